@@ -1,0 +1,71 @@
+#include "app/BatchMode.h"
+
+#include "platform/Document.h"
+#include "platform/DocumentController.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+bool BatchMode::isRequested(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--batch"));
+}
+
+QString BatchMode::usageText()
+{
+    return QCoreApplication::translate("BatchMode",
+                                       "usage: corvanta [FILE...]\n"
+                                       "       corvanta --batch FILE...\n"
+                                       "  FILE...          opens commands (.kvcmd), results (.mpm, .fea) and plot files\n"
+                                       "  --batch FILE...  works without windows: interprets each commands file and\n"
+                                       "                   parses each results file, printing to standard output\n");
+}
+
+int BatchMode::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList files;
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--batch"))
+            continue;
+        if (a.startsWith(QLatin1Char('-'))) {
+            err << QCoreApplication::translate("BatchMode", "corvanta: unknown option %1").arg(a) << '\n'
+                << usageText();
+            return Unreadable;
+        }
+        files << a;
+    }
+    if (files.isEmpty()) {
+        err << usageText();
+        return Unreadable;
+    }
+
+    int status = Success;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.isFile() || !info.isReadable()) {
+            err << QCoreApplication::translate("BatchMode", "corvanta: %1: the file cannot be read").arg(file) << '\n';
+            err.flush();
+            return Unreadable;
+        }
+        DocumentController &controller = DocumentController::shared();
+        if (!controller.typeForFile(file)) {
+            err << QCoreApplication::translate("BatchMode", "corvanta: %1: Corvanta cannot open files of this type")
+                       .arg(file)
+                << '\n';
+            err.flush();
+            return Unreadable;
+        }
+        QString error;
+        Document *document = controller.openDocument(file, false, &error);
+        if (!document) {
+            err << file << ": " << error << '\n';
+            status = Failed;
+            continue;
+        }
+        controller.closeDocument(document);
+    }
+    out.flush();
+    err.flush();
+    return status;
+}

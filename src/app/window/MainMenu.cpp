@@ -1,0 +1,173 @@
+#include "app/window/MainMenu.h"
+
+#include "platform/Alerts.h"
+#include "platform/Document.h"
+#include "platform/DocumentController.h"
+#include "platform/UndoManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace {
+
+Document *frontDocument()
+{
+    return DocumentController::shared().currentDocument();
+}
+
+// Edit commands go to the widget with the keyboard focus when it takes them.
+void sendToFocus(const char *member)
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focus, member);
+}
+
+void saveDocument(Document *document, bool askForPath)
+{
+    if (!document)
+        return;
+    QString path = document->filePath();
+    if (askForPath || path.isEmpty()) {
+        PanelRequest request;
+        request.title = QCoreApplication::translate("MainMenu", "Save As");
+        request.fileName = document->displayName();
+        if (const DocumentType *type = DocumentController::shared().typeNamed(document->fileType()))
+            request.extensions = type->extensions.mid(0, 1);
+        path = Alerts::runSavePanel(request);
+        if (path.isEmpty())
+            return;
+    }
+    const QString error = document->saveAs(path);
+    if (!error.isNull())
+        Alerts::runModal({QCoreApplication::translate("MainMenu", "The document could not be saved."), error, {},
+                          AlertStyle::Warning});
+    else
+        DocumentController::shared().noteNewRecentDocument(document->filePath());
+}
+
+} // namespace
+
+MainMenu::MainMenu(QMainWindow *window)
+    : QObject(window)
+    , m_window(window)
+{
+    QMenuBar *bar = window->menuBar();
+    auto tr = [](const char *text) { return QCoreApplication::translate("MainMenu", text); };
+
+    QMenu *file = bar->addMenu(tr("&File"));
+    QAction *newAction = file->addAction(tr("New"));
+    newAction->setShortcut(QKeySequence::New);
+    newAction->setObjectName(QStringLiteral("New"));
+    file->addAction(tr("Open…"), QKeySequence::Open, [] { openWithPanel(); })->setObjectName(QStringLiteral("Open"));
+    m_recent = file->addMenu(tr("Open Recent"));
+    m_recent->setObjectName(QStringLiteral("Open Recent"));
+    connect(m_recent, &QMenu::aboutToShow, this, &MainMenu::fillRecentMenu);
+    file->addSeparator();
+    file->addAction(tr("Close"), QKeySequence::Close, [this] { m_window->close(); })->setObjectName(QStringLiteral("Close"));
+    file->addAction(tr("Save"), QKeySequence::Save, [] { saveDocument(frontDocument(), false); })
+        ->setObjectName(QStringLiteral("Save"));
+    file->addAction(tr("Save As…"), QKeySequence::SaveAs, [] { saveDocument(frontDocument(), true); })
+        ->setObjectName(QStringLiteral("Save As"));
+    file->addAction(tr("Revert"), [] {
+        if (Document *d = frontDocument()) {
+            const QString error = d->revert();
+            if (!error.isNull())
+                Alerts::runModal({QCoreApplication::translate("MainMenu", "The document could not be reverted."), error,
+                                  {}, AlertStyle::Warning});
+        }
+    })->setObjectName(QStringLiteral("Revert"));
+    file->addSeparator();
+    file->addAction(tr("Quit"), QKeySequence::Quit, [] { QApplication::closeAllWindows(); QApplication::quit(); })
+        ->setObjectName(QStringLiteral("Quit"));
+
+    QMenu *edit = bar->addMenu(tr("&Edit"));
+    edit->addAction(tr("Undo"), QKeySequence::Undo, [] {
+        Document *d = frontDocument();
+        if (d && d->undoManager()->canUndo())
+            d->undoManager()->undo();
+        else
+            sendToFocus("undo");
+    })->setObjectName(QStringLiteral("Undo"));
+    edit->addAction(tr("Redo"), QKeySequence::Redo, [] {
+        Document *d = frontDocument();
+        if (d && d->undoManager()->canRedo())
+            d->undoManager()->redo();
+        else
+            sendToFocus("redo");
+    })->setObjectName(QStringLiteral("Redo"));
+    edit->addSeparator();
+    edit->addAction(tr("Cut"), QKeySequence::Cut, [] { sendToFocus("cut"); })->setObjectName(QStringLiteral("Cut"));
+    edit->addAction(tr("Copy"), QKeySequence::Copy, [] { sendToFocus("copy"); })->setObjectName(QStringLiteral("Copy"));
+    edit->addAction(tr("Paste"), QKeySequence::Paste, [] { sendToFocus("paste"); })->setObjectName(QStringLiteral("Paste"));
+    edit->addAction(tr("Select All"), QKeySequence::SelectAll, [] { sendToFocus("selectAll"); })
+        ->setObjectName(QStringLiteral("Select All"));
+
+    m_windowMenu = bar->addMenu(tr("&Window"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &MainMenu::fillWindowMenu);
+    fillWindowMenu();
+
+    QMenu *help = bar->addMenu(tr("&Help"));
+    help->addAction(tr("About Corvanta"), [this] {
+        QMessageBox::about(m_window, QStringLiteral("Corvanta"),
+                           QCoreApplication::translate("MainMenu", "Corvanta, a workbench for the TarvekMPM and "
+                                                                   "TarvekFEA solvers."));
+    });
+}
+
+void MainMenu::install(QMainWindow *window)
+{
+    new MainMenu(window);
+}
+
+void MainMenu::openWithPanel()
+{
+    PanelRequest request;
+    request.title = QCoreApplication::translate("MainMenu", "Open");
+    request.allowsMultiple = true;
+    for (const QString &path : Alerts::runOpenPanel(request))
+        openFile(path);
+}
+
+void MainMenu::openFile(const QString &path)
+{
+    QString error;
+    if (!DocumentController::shared().openDocument(path, true, &error))
+        Alerts::runModal({QCoreApplication::translate("MainMenu", "The file %1 could not be opened.")
+                              .arg(QFileInfo(path).fileName()),
+                          error, {}, AlertStyle::Warning});
+}
+
+void MainMenu::fillRecentMenu()
+{
+    m_recent->clear();
+    const QStringList recent = DocumentController::shared().recentDocuments();
+    for (const QString &path : recent)
+        m_recent->addAction(QFileInfo(path).fileName(), [path] { openFile(path); })->setToolTip(path);
+    if (!recent.isEmpty())
+        m_recent->addSeparator();
+    QAction *clear = m_recent->addAction(QCoreApplication::translate("MainMenu", "Clear Menu"),
+                                         [] { DocumentController::shared().clearRecentDocuments(); });
+    clear->setEnabled(!recent.isEmpty());
+}
+
+void MainMenu::fillWindowMenu()
+{
+    m_windowMenu->clear();
+    m_windowMenu->addAction(QCoreApplication::translate("MainMenu", "Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                            [this] { m_window->showMinimized(); });
+    m_windowMenu->addSeparator();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !qobject_cast<QMainWindow *>(w))
+            continue;
+        QAction *a = m_windowMenu->addAction(w->windowTitle(), [w] {
+            w->raise();
+            w->activateWindow();
+        });
+        a->setCheckable(true);
+        a->setChecked(w == m_window);
+    }
+}
