@@ -1,0 +1,7 @@
+#include "mesh/SpectrumSettings.h"
+
+SpectrumSettings &SpectrumSettings::shared()
+{
+    static SpectrumSettings settings;
+    return settings;
+}

@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Writes the reference values that the fitting-library tests compare against.
+
+Computed with Debian's python3-numpy and python3-scipy, outside the test suite:
+
+    /usr/bin/python3 tools/make_fitlib_reference.py
+
+It writes tests/xyplot/FitLibReference.h. The cases are fixed by the seed below, so running it
+again gives the same file unless numpy or scipy answer differently.
+"""
+import os
+
+import numpy as np
+from scipy.interpolate import BSpline, make_interp_spline, make_lsq_spline
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "tests", "xyplot", "FitLibReference.h")
+rng = np.random.default_rng(20240515)
+lines = []
+
+
+def num(v):
+    return "%.17g" % v
+
+
+def array(name, values):
+    values = [num(v) for v in np.asarray(values, dtype=float).ravel()]
+    lines.append("inline constexpr double %s[] = {" % name)
+    for i in range(0, len(values), 4):
+        lines.append("    " + ", ".join(values[i:i + 4]) + ",")
+    lines.append("};")
+
+
+def integer(name, value):
+    lines.append("inline constexpr int %s = %d;" % (name, value))
+
+
+def section(title):
+    lines.append("")
+    lines.append("// " + title)
+
+
+# Linear systems: one random system and one whose first pivot is 0, so rows must be exchanged.
+section("LUSolve: A (row-major), b and numpy.linalg.solve(A, b)")
+a = rng.uniform(-2.0, 2.0, (6, 6))
+b = rng.uniform(-5.0, 5.0, 6)
+integer("kSolveSize", 6)
+array("kSolveA", a)
+array("kSolveB", b)
+array("kSolveX", np.linalg.solve(a, b))
+p = np.array([[0.0, 2.0, 1.0, -1.0], [3.0, 0.5, 0.0, 2.0], [1.0, 1.0, 4.0, 0.0], [-2.0, 0.0, 1.0, 0.0]])
+bp = np.array([1.0, -2.0, 0.5, 3.0])
+integer("kPivotSize", 4)
+array("kPivotA", p)
+array("kPivotB", bp)
+array("kPivotX", np.linalg.solve(p, bp))
+
+section("InvertMatrix: A (row-major) and numpy.linalg.inv(A)")
+m = rng.uniform(-1.0, 1.0, (5, 5)) + 2.0 * np.eye(5)
+integer("kInverseSize", 5)
+array("kInverseA", m)
+array("kInverseResult", np.linalg.inv(m))
+
+section("PolynomialFit: points, and the normal-equation solutions for orders 1 to 3")
+px = np.sort(rng.uniform(-1.5, 2.5, 15))
+py = 1.0 - 0.7 * px + 0.4 * px ** 3 + rng.normal(0.0, 0.2, px.size)
+integer("kPolyPoints", px.size)
+array("kPolyX", px)
+array("kPolyY", py)
+for order in (1, 2, 3):
+    v = np.vander(px, order + 1, increasing=True)
+    array("kPolyOrder%d" % order, np.linalg.solve(v.T @ v, v.T @ py))
+
+section("BSplineBasis: cubic basis functions 1 to N over the knots at the points, by scipy BSpline")
+knots = np.array([0.0, 0.0, 0.0, 0.0, 1.0, 2.5, 3.0, 4.0, 4.0, 4.0, 4.0])
+nb = knots.size - 4
+xs = np.array([0.0, 0.3, 1.0, 1.7, 2.5, 2.99, 3.6, 4.0])
+basis = np.array([[BSpline(knots, np.eye(nb)[i], 3)(x) for i in range(nb)] for x in xs])
+integer("kBasisCount", nb)
+integer("kBasisPoints", xs.size)
+array("kBasisKnots", knots)
+array("kBasisX", xs)
+array("kBasisValues", basis)
+
+section("SplineInterpolateSolve: not-a-knot interpolation by scipy make_interp_spline")
+t = np.cumsum(rng.uniform(0.3, 1.2, 9))
+v = np.sin(t) + 0.3 * t
+s = make_interp_spline(t, v, k=3)
+integer("kInterpPoints", t.size)
+array("kInterpT", t)
+array("kInterpV", v)
+array("kInterpKnots", s.t)
+array("kInterpCoefficients", s.c)
+
+section("SplineInterpolate: x(t) and y(t) over t = 0, 1, ... n-1")
+cx = np.array([0.0, 1.0, 1.5, 3.0, 2.0, 4.5, 5.0])
+cy = np.array([1.0, -0.5, 2.0, 2.5, 0.0, 1.0, 3.0])
+idx = np.arange(cx.size, dtype=float)
+sx = make_interp_spline(idx, cx, k=3)
+sy = make_interp_spline(idx, cy, k=3)
+integer("kCurvePoints", cx.size)
+array("kCurveX", cx)
+array("kCurveY", cy)
+array("kCurveKnots", sy.t)
+array("kCurveXCoefficients", sx.c)
+array("kCurveYCoefficients", sy.c)
+# The curve and its first derivative at 9 equally spaced parameters, first to last point.
+ts = np.linspace(idx[0], idx[-1], 9)
+array("kCurveSampleY", sy(ts))
+array("kCurveSampleDY", sy(ts, nu=1))
+
+section("SplineInterpolateSlopesSolve: first derivatives at both ends, by make_interp_spline")
+slope0, slope1 = 0.75, -1.25
+ss = make_interp_spline(t, v, k=3, bc_type=([(1, slope0)], [(1, slope1)]))
+array("kSlopesEnds", [slope0, slope1])
+array("kSlopesKnots", ss.t)
+array("kSlopesCoefficients", ss.c)
+
+section("SplineSmooth: least squares with equal intervals by scipy make_lsq_spline, and samples")
+sxs = np.sort(rng.uniform(0.0, 6.0, 40))
+smooth_y = np.sin(sxs) + rng.normal(0.0, 0.1, sxs.size)
+intervals = 5
+inner = [sxs[0] + j * (sxs[-1] - sxs[0]) / intervals for j in range(1, intervals)]
+sk = np.r_[[sxs[0]] * 4, inner, [sxs[-1]] * 4]
+lsq = make_lsq_spline(sxs, smooth_y, sk, k=3)
+integer("kSmoothPoints", sxs.size)
+integer("kSmoothIntervals", intervals)
+array("kSmoothX", sxs)
+array("kSmoothY", smooth_y)
+array("kSmoothKnots", sk)
+array("kSmoothCoefficients", lsq.c)
+samples = np.linspace(sxs[0], sxs[-1], 11)
+for nu in (0, 1, 2):
+    array("kSmoothSamplesD%d" % nu, lsq(samples, nu=nu))
+
+with open(OUT, "w") as f:
+    f.write("// Generated by tools/make_fitlib_reference.py with numpy %s and scipy %s; do not edit.\n"
+            % (np.__version__, __import__("scipy").__version__))
+    f.write("// Arrays are 0-based and row-major; the tests copy them into the library's 1-based records.\n")
+    f.write("#pragma once\n")
+    f.write("\n".join(lines))
+    f.write("\n")
