@@ -1,15 +1,33 @@
 // corvanta: the workbench, in windows or, with --batch, on the command line.
+#include "app/AppController.h"
 #include "app/BatchMode.h"
 #include "app/window/ApplicationWindow.h"
 #include "app/window/MainMenu.h"
+#include "app/window/WindowedAppController.h"
 
 #include "platform/Alerts.h"
+#include "platform/UserDefaults.h"
 #include "platform/window/WidgetAlertResponder.h"
 
 #include <QApplication>
 #include <QTextStream>
 
-#include <cstdio>
+#include <functional>
+
+namespace {
+
+// What runs around every session, with or without windows: the defaults before anything else,
+// the launch steps, and the clean-up at the end.
+int runSession(AppController &controller, const std::function<int()> &session)
+{
+    controller.applicationDidFinishLaunching();
+    const int status = session();
+    controller.applicationWillTerminate();
+    UserDefaults::standard().synchronize();
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -26,28 +44,36 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (batch)
-        return BatchMode::run(arguments, out, err);
+    if (!batch) {
+        for (const QString &a : arguments) {
+            if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+                out << BatchMode::usageText();
+                return 0;
+            }
+            if (a.startsWith(QLatin1Char('-'))) {
+                err << BatchMode::usageText();
+                return BatchMode::Unreadable;
+            }
+        }
+    }
 
-    for (const QString &a : arguments) {
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            out << BatchMode::usageText();
-            return 0;
-        }
-        if (a.startsWith(QLatin1Char('-'))) {
-            err << BatchMode::usageText();
-            return BatchMode::Unreadable;
-        }
+    AppController::initializeClass();
+    if (batch) {
+        AppController controller;
+        return runSession(controller, [&] { return BatchMode::run(arguments, out, err); });
     }
 
     WidgetAlertResponder responder;
     Alerts::setResponder(&responder);
-
-    ApplicationWindow window;
-    window.show();
-    for (const QString &path : arguments)
-        MainMenu::openFile(path);
-    const int status = app.exec();
+    WindowedAppController controller;
+    const int status = runSession(controller, [&] {
+        ApplicationWindow window;
+        window.show();
+        // No untitled document opens at launch: only the files asked for.
+        for (const QString &path : arguments)
+            MainMenu::openFile(path);
+        return app.exec();
+    });
     Alerts::setResponder(nullptr);
     return status;
 }

@@ -1,5 +1,7 @@
 #include "app/window/MainMenu.h"
 
+#include "app/AppController.h"
+
 #include "platform/Alerts.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
@@ -105,6 +107,11 @@ MainMenu::MainMenu(QMainWindow *window)
     edit->addAction(tr("Paste"), QKeySequence::Paste, [] { sendToFocus("paste"); })->setObjectName(QStringLiteral("Paste"));
     edit->addAction(tr("Select All"), QKeySequence::SelectAll, [] { sendToFocus("selectAll"); })
         ->setObjectName(QStringLiteral("Select All"));
+    edit->addSeparator();
+    edit->addAction(tr("Preferences…"), QKeySequence::Preferences, [] {
+        if (AppController *app = SharedAppController())
+            app->showPreferencePanel();
+    })->setObjectName(QStringLiteral("Preferences"));
 
     m_windowMenu = bar->addMenu(tr("&Window"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainMenu::fillWindowMenu);
@@ -159,6 +166,15 @@ void MainMenu::fillWindowMenu()
     m_windowMenu->clear();
     m_windowMenu->addAction(QCoreApplication::translate("MainMenu", "Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M),
                             [this] { m_window->showMinimized(); });
+    m_windowMenu->addSeparator();
+    m_windowMenu->addAction(QCoreApplication::translate("MainMenu", "Plot Expression"), [] {
+        if (AppController *app = SharedAppController())
+            app->showExpressionPanel();
+    });
+    m_windowMenu->addAction(QCoreApplication::translate("MainMenu", "Messages"), [] {
+        if (AppController *app = SharedAppController())
+            app->showMessagePanel();
+    });
     m_windowMenu->addSeparator();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !qobject_cast<QMainWindow *>(w))

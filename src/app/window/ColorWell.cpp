@@ -1,0 +1,29 @@
+#include "app/window/ColorWell.h"
+
+#include <QColorDialog>
+
+ColorWell::ColorWell(QWidget *parent)
+    : QPushButton(parent)
+{
+    setFixedSize(44, 24);
+    connect(this, &QPushButton::clicked, this, &ColorWell::pickWithDialog);
+}
+
+void ColorWell::setColor(const QColor &color)
+{
+    m_color = color;
+    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(color.name()));
+}
+
+void ColorWell::chooseColor(const QColor &color)
+{
+    setColor(color);
+    emit colorChanged(color);
+}
+
+void ColorWell::pickWithDialog()
+{
+    const QColor chosen = QColorDialog::getColor(m_color, this);
+    if (chosen.isValid())
+        chooseColor(chosen);
+}

@@ -1,0 +1,131 @@
+#include "app/window/WindowedAppController.h"
+
+#include "app/window/ExpressionController.h"
+#include "app/window/MessageController.h"
+#include "app/window/PreferencesWindow.h"
+
+#include "mesh/PlotExpressionHolder.h"
+#include "platform/NotificationCenter.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Document and plot windows become main; panels, dialogs and menus never do.
+bool canBecomeMain(QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && widget->isWindow() && widget->windowType() == Qt::Window;
+}
+
+void showPanel(QWidget *panel)
+{
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+} // namespace
+
+WindowedAppController::WindowedAppController(QObject *parent)
+    : AppController(parent)
+{
+}
+
+WindowedAppController::~WindowedAppController()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    delete m_preferences;
+    delete m_expression;
+    delete m_messages;
+}
+
+void WindowedAppController::applicationDidFinishLaunching()
+{
+    AppController::applicationDidFinishLaunching();
+    qApp->installEventFilter(this);
+}
+
+void WindowedAppController::applicationWillTerminate()
+{
+    delete m_expression;
+    m_expression = nullptr;
+    AppController::applicationWillTerminate();
+}
+
+bool WindowedAppController::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowActivate || type == QEvent::Close) && canBecomeMain(watched)) {
+        NotificationCenter::defaultCenter().post(
+            type == QEvent::WindowActivate ? WindowDidBecomeMainNotification : WindowWillCloseNotification, watched);
+    }
+    return AppController::eventFilter(watched, event);
+}
+
+void WindowedAppController::updatePanels(QObject *window)
+{
+    m_mainWindow = qobject_cast<QWidget *>(window);
+    AppController::updatePanels(window);
+}
+
+void WindowedAppController::updateNoWindows(QObject *window)
+{
+    // Until another window becomes main there is none: the panel's plot button then reaches
+    // no window.
+    if (window == m_mainWindow)
+        m_mainWindow = nullptr;
+    AppController::updateNoWindows(window);
+}
+
+void WindowedAppController::showPreferencePanel()
+{
+    if (!m_preferences)
+        m_preferences = new PreferencesWindow;
+    showPanel(m_preferences);
+}
+
+void WindowedAppController::showExpressionPanel()
+{
+    if (!m_expression)
+        m_expression = new ExpressionController([this] { return objectForExpression(m_mainWindow); });
+    showPanel(m_expression);
+    loadExpression(m_mainWindow);
+}
+
+void WindowedAppController::loadExpression(QObject *window)
+{
+    if (!m_expression)
+        return;
+    PlotExpressionHolder *holder = objectForExpression(window);
+    if (holder)
+        m_expression->setExpression(holder->expression(), holder->expressionTitle());
+    else
+        m_expression->setExpression(QString(), QString());
+}
+
+void WindowedAppController::setPlotExprEnabled(bool enabled)
+{
+    if (m_expression)
+        m_expression->enableButton(enabled);
+}
+
+void WindowedAppController::showMessagePanel()
+{
+    if (!m_messages)
+        m_messages = new MessageController;
+    showPanel(m_messages);
+}
+
+void WindowedAppController::setMsgPanelText(const QString &text, bool asAppend)
+{
+    showMessagePanel();
+    m_messages->setMessage(text, asAppend);
+}
+
+QString WindowedAppController::saveMessagePanel(const QString &path)
+{
+    return m_messages ? m_messages->writeMessage(path) : QString();
+}

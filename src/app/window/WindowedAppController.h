@@ -1,0 +1,51 @@
+// The application delegate of a windowed run: it makes the preferences window and the two
+// panels on first use and tells the panels which window is in front.
+#pragma once
+
+#include "app/AppController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ExpressionController;
+class MessageController;
+class PreferencesWindow;
+
+class WindowedAppController : public AppController
+{
+    Q_OBJECT
+public:
+    explicit WindowedAppController(QObject *parent = nullptr);
+    ~WindowedAppController() override;
+
+    void applicationDidFinishLaunching() override;
+    void applicationWillTerminate() override;
+    void updatePanels(QObject *window) override;
+    void updateNoWindows(QObject *window) override;
+
+    void showPreferencePanel() override;
+    void showExpressionPanel() override;
+    void loadExpression(QObject *window) override;
+    void setPlotExprEnabled(bool enabled) override;
+    void showMessagePanel() override;
+    void setMsgPanelText(const QString &text, bool asAppend) override;
+    bool hasMessagePanel() const override { return m_messages != nullptr; }
+    QString saveMessagePanel(const QString &path) override;
+
+    /// The window that became main last (document and plot windows, not panels); null once it
+    /// closed.
+    QWidget *mainWindow() const { return m_mainWindow; }
+    PreferencesWindow *preferencesWindow() const { return m_preferences; }
+    ExpressionController *expressionPanel() const { return m_expression; }
+    MessageController *messagePanel() const { return m_messages; }
+
+protected:
+    /// Turns window activation and closing into the two window notifications.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_mainWindow;
+    PreferencesWindow *m_preferences = nullptr;
+    ExpressionController *m_expression = nullptr;
+    MessageController *m_messages = nullptr;
+};

@@ -1,0 +1,136 @@
+// The reader of one run's commands text: hands the back end one command at a time as a list of
+// unevaluated words, performs else, endif, break, breakall, endsub and return itself, and keeps
+// the if, repeat and subroutine state that the statement handlers drive.
+#pragma once
+
+#include "language/RepeatObject.h"
+#include "language/SubroutineCall.h"
+#include "language/SubroutineDef.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+class VariableTable;
+
+/// Reading is one forward scan over the text; loops, calls and returns jump to recorded
+/// locations, so the text is never split into lines and never re-scanned from its start.
+/// Locations are QString indices (16-bit text units), the units in which the commands window
+/// selects text. All loop and call state lives in lists, never on the C++ stack, so deep
+/// gosub recursion costs memory, not stack.
+///
+/// A command whose word 0 is one of the markers below reports a failure of the reader:
+///   "_termination_error_" + the words read before an unclosed quote or parenthesis, or a
+///                          stray ")";
+///   "_formatting_error_"  + the assignment line that could not be split;
+///   "_logic_error_"       + the message + the words of the failing control command.
+///
+/// How a run drives it: construct over the text; findSubroutines() once; then nextCommand()
+/// until it returns none, with the statement handlers calling in between:
+///   If, IfStr, IfDef, IfNDef, IfNum, false  -> skipIfBlock(false)
+///   Repeat                                  -> repeatCmd_from_to_step_variables(), and
+///                                              breakCmd(false) when the loop cannot run once
+///   EndRepeat / Continue                    -> continueCmd(variables, true / false)
+///   GoSub (arguments evaluated)             -> callSubroutine()
+///   end of text                             -> inLoop() for the open-loop check
+/// The markers are produced by nextCommand(); the error texts of the block operations are
+/// returned for the caller to report.
+class CommandParcer
+{
+public:
+    static constexpr const char *terminationErrorMarker = "_termination_error_";
+    static constexpr const char *formattingErrorMarker = "_formatting_error_";
+    static constexpr const char *logicErrorMarker = "_logic_error_";
+
+    /// init: a reader over an empty text.
+    CommandParcer();
+    /// initWithCommands: a reader at location 0 with no loop or subroutine state. Making a
+    /// reader seeds the C random generator from the clock (the back end reseeds it per run).
+    explicit CommandParcer(const QString &commands);
+
+    const QString &commands() const { return m_commands; }
+
+    /// The next command, or none when the text is exhausted. Word 0 is the command word as
+    /// typed; the arguments keep their quotes and parentheses but lose every blank and tab
+    /// outside double quotes. Assignment lines come as [name, "=", value]; conditional lines
+    /// as [word, left, operator, right] or [word, argument].
+    std::optional<QStringList> nextCommand();
+
+    /// The reading location: index of the next character to read. Setting it one past the
+    /// end of the text ends a run early.
+    qsizetype commandLoc() const { return m_commandLoc; }
+    void setCommandLoc(qsizetype location) { m_commandLoc = location; }
+    /// Where the reading of the last command began (the start of its line).
+    qsizetype previousLoc() const { return m_previousLoc; }
+    bool skipping() const { return m_skipping; }
+
+    /// The raw text of the lines from the reading location up to the line whose first word,
+    /// in lower case, is `endWord` (given in lower case), without the line end before that
+    /// line; reading goes on after it. None (a null text) when no such line follows.
+    QString collectBlock(QStringView endWord);
+
+    // ---- block operations, driven by the statement handlers
+
+    /// Skips a conditional branch to its else or endif, or with `endifOnly` to its endif;
+    /// false when the text ends first (the reader is then at the end).
+    bool skipIfBlock(bool endifOnly);
+    /// Opens a loop whose body starts at the reading location; a null `name` opens an
+    /// endless loop. With a name (a variable key), the variable is set to `min` at once.
+    void repeatCmd_from_to_step_variables(const QString &name, double min, double max, double step,
+        VariableTable &variables);
+    /// Steps the innermost loop of the current level at an endrepeat (`atEnd`) or a continue;
+    /// false when no loop of this level is open, or a continue on the last pass cannot find
+    /// the loop's end.
+    bool continueCmd(VariableTable &variables, bool atEnd);
+    /// Leaves the innermost loop, or with `all` every loop of the current level; false when
+    /// none is open at this level or the end cannot be found.
+    bool breakCmd(bool all);
+    /// Whether a loop of the current subroutine level is open.
+    bool inLoop() const;
+    /// Number of loops that belong to callers: loops above this index are the current level's.
+    qsizetype minRepeatCount() const;
+
+    /// Collects the sub blocks at the very start of the text; call once before the first
+    /// command. None on success, else the message.
+    QString findSubroutines();
+    /// Performs an evaluated gosub command [gosub, name, argument ...]: sets the parameters,
+    /// records the return and jumps to the body. None on success, else the message.
+    QString callSubroutine(const QStringList &command, VariableTable &variables);
+    /// Performs "endsub" or "return" (the lower-cased word). None on success, else the message.
+    QString exitSubroutine(QStringView word);
+
+    const std::vector<RepeatObject> &repeatStack() const { return m_repeatStack; }
+    const std::vector<SubroutineCall> &subStack() const { return m_subStack; }
+    const QHash<QString, SubroutineDef> &subDefs() const { return m_subDefs; }
+
+private:
+    /// The words the reader and its block scans recognise, in any case.
+    enum class ControlWord { Other, Conditional, Else, EndIf, Break, BreakAll, EndSub, Return, Repeat,
+        EndRepeat, Sub };
+    static ControlWord controlWordOf(QStringView word);
+
+    /// Passes blanks, tabs, no-break spaces and a comment; the character reached, or a null
+    /// character at the end of the text.
+    QChar nextNonWhite();
+    /// Reads one word at the reading location; false, with the location at the failing
+    /// character, when a quote or parenthesis is not closed on its line or ")" is stray.
+    bool nextArgument(QString *word);
+    /// The text up to the next line end; the reader moves past that line end.
+    QString restOfCommand();
+    QStringList parceEquation(const QString &line) const;
+    QStringList parceConditional(const QString &word, const QString &rest) const;
+    static QStringList eqnCondError(const QString &line);
+    static QStringList logicError(const QString &message, QStringList words);
+
+    QString m_commands;
+    qsizetype m_commandLoc = 0;
+    qsizetype m_previousLoc = 0;
+    bool m_skipping = false;
+    std::vector<RepeatObject> m_repeatStack;   ///< open loops of every level, innermost last
+    std::vector<SubroutineCall> m_subStack;    ///< active calls, innermost last
+    QHash<QString, SubroutineDef> m_subDefs;   ///< subroutines by exact name
+};

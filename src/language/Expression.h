@@ -1,0 +1,102 @@
+// The expression evaluator of the commands language, also used by plot expressions, particle
+// value loading and boundary-condition formulas.
+#pragma once
+
+#include "language/Atomic.h"
+#include "language/VariableTable.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+/// One expression over a VariableTable. The text is tokenized once (explicitly or by the first
+/// evaluation) and evaluated any number of times; every value is a text, a number being carried
+/// as its "%.8g" text. Copies share the immutable tokens and keep their own evaluation state,
+/// so copies of one expression may be evaluated on several threads at once (one thread per
+/// copy). Failures come back as the message text; none (a null QString) means success.
+class Expression
+{
+public:
+    /// What answers "@" words. Only the interpreter back end is ever one.
+    class AtDelegate
+    {
+    public:
+        virtual ~AtDelegate() = default;
+        /// The value of the "@" word (given with its "@").
+        virtual QString evaluateAtString(const QString &word) = 0;
+    };
+
+    /// A new expression over an empty text (init) or over `text` (initWithString): nothing is
+    /// tokenized yet and there is no delegate.
+    Expression();
+    explicit Expression(const QString &text);
+    /// copyWithZone: the same text, tokens, value and delegate; its own evaluation state.
+    Expression(const Expression &other);
+    Expression &operator=(const Expression &other);
+    Expression(Expression &&other) noexcept;
+    Expression &operator=(Expression &&other) noexcept;
+    ~Expression();
+
+    /// Setting the text drops the tokens.
+    void setString(const QString &text);
+    const QString &string() const { return m_string; }
+    QString description() const { return m_string; }
+
+    /// Rebuilds the tokens; none on success, else the message (and no tokens are kept).
+    QString tokenizeExpr();
+    bool isTokenized() const { return m_tokens != nullptr; }
+    /// Tokenizes first when there are no tokens, then evaluates. On success value() holds the
+    /// result; on failure the message is returned and value() is left as it was.
+    QString evaluateWith(const VariableTable &variables);
+    /// The result of the last successful evaluation ("" after an empty expression).
+    const QString &value() const { return m_value; }
+    /// True, with the number, when value() begins with a number.
+    bool numericValue(double *number) const;
+    /// One entry per distinct variable token ("#" words without their index groups), each with
+    /// an empty value; empty before tokenizing. Callers fill the values and evaluate.
+    VariableTable usedVariables() const;
+
+    void setAtDelegate(AtDelegate *delegate) { m_atDelegate = delegate; }
+    AtDelegate *atDelegate() const { return m_atDelegate; }
+
+    /// Deletes every blank and tab outside double quotes, in place; returns the same text.
+    static QString &removeWhiteSpaces(QString &text);
+    /// "#", a letter or "_", letters, digits or "_", at most one allowed end character (last,
+    /// or just before the first index group), then balanced index groups and nothing after.
+    static bool validVarname(QStringView name);
+    /// Replaces the process-wide set of characters allowed at the end of a variable name.
+    /// Call it once at start-up, before any thread evaluates; it is only read afterwards.
+    static void setAllowedEndCharacters(const QString &characters);
+    static const QString &allowedEndCharacters();
+    /// The table key a word names: the word itself when it has no "[", else the variable and
+    /// its evaluated indices ("#a[2][0]"); none when it is not a variable with valid indices.
+    static QString getVariable(const QString &word, const VariableTable &variables);
+
+    /// 2 for box, cosramp, mod, ramp and sinbox, 1 for every other math function.
+    static int functionNumDbles(FunctionCode code);
+    /// A math function on its one or two arguments.
+    static double doFunction(FunctionCode code, double x, double t = 0);
+    /// A text function on its argument text (parameters packed in front, split by "\").
+    static QString doStringFunction(FunctionCode code, const QString &text);
+    /// Splits the parameters packed in front of a text function's text; returns the text
+    /// proper. `second` may be null when the function takes one parameter.
+    static QString extractArgsFrom(const QString &text, QString *first, QString *second);
+
+    /// Seeds the C library generator behind the rand function; a run calls this as it starts.
+    static void seedRandomGenerator(unsigned int seed);
+    /// Seeds it from the current time.
+    static void seedRandomGeneratorFromClock();
+
+    struct TokenList;
+    struct Scratch;
+
+private:
+    QString m_string;
+    QString m_value;
+    std::shared_ptr<const TokenList> m_tokens;
+    AtDelegate *m_atDelegate = nullptr;
+    /// Buffers reused from one evaluation to the next; never shared between copies.
+    std::unique_ptr<Scratch> m_scratch;
+};

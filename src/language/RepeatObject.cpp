@@ -1,0 +1,21 @@
+#include "language/RepeatObject.h"
+
+#include "language/StringHelpers.h"
+
+RepeatObject::RepeatObject(const QString &name, double min, double max, double step)
+    : m_repeatVar(name), m_rmax(max), m_rstep(step), m_current(min)
+{
+}
+
+bool RepeatObject::incrementValue()
+{
+    if (m_repeatVar.isNull())
+        return true;
+    m_current += m_rstep;
+    return (m_rstep > 0 && m_current <= m_rmax) || (m_rstep < 0 && m_current >= m_rmax);
+}
+
+QString RepeatObject::currentValue() const
+{
+    return zvq_DbleToString(m_current);
+}

@@ -1,0 +1,553 @@
+#include "language/StringHelpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+// ---- numbers and white space
+
+namespace {
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// a (finite, above zero) rounded to eight significant digits, as the digits `mantissa`
+/// (10000000 to 99999999) and the decimal exponent of the first digit. Works in doubles: the
+/// scaled value is off by at most 1.2e-8, so rounding is decided only when it is farther than
+/// 1e-6 from a tie; false when it is not, or when the exponent is out of the exact range.
+bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
+{
+    int e = int(std::floor(std::log10(a)));
+    double scaled = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (e < -14 || e > 29)
+            return false;
+        scaled = e <= 7 ? a * PowersOfTen[7 - e] : a / PowersOfTen[e - 7];
+        if (scaled >= 1e8)
+            ++e;
+        else if (scaled < 1e7)
+            --e;
+        else
+            break;
+    }
+    if (scaled < 1e7 || scaled >= 1e8)
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    std::uint32_t digits = std::uint32_t(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits == 100000000) {
+        digits = 10000000;
+        ++e;
+    }
+    *mantissa = digits;
+    *exponent = e;
+    return true;
+}
+
+/// Writes eight digits with exponent e the way "%.8g" does: fixed notation for exponents from
+/// -4 to 7, else d.ddddddde+XX, trailing zeros (and a bare point) removed.
+int writeEightDigits(bool negative, std::uint32_t mantissa, int e, char *out)
+{
+    char digits[8];
+    for (int k = 7; k >= 0; --k) {
+        digits[k] = char('0' + mantissa % 10);
+        mantissa /= 10;
+    }
+    int significant = 8;
+    while (significant > 1 && digits[significant - 1] == '0')
+        --significant;
+    int n = 0;
+    if (negative)
+        out[n++] = '-';
+    if (e < -4 || e >= 8) {
+        out[n++] = digits[0];
+        if (significant > 1) {
+            out[n++] = '.';
+            for (int k = 1; k < significant; ++k)
+                out[n++] = digits[k];
+        }
+        out[n++] = 'e';
+        out[n++] = e < 0 ? '-' : '+';
+        const int magnitude = e < 0 ? -e : e;
+        if (magnitude >= 100)
+            out[n++] = char('0' + magnitude / 100);
+        out[n++] = char('0' + magnitude / 10 % 10);
+        out[n++] = char('0' + magnitude % 10);
+    } else if (e < 0) {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int k = -1; k > e; --k)
+            out[n++] = '0';
+        for (int k = 0; k < significant; ++k)
+            out[n++] = digits[k];
+    } else {
+        for (int k = 0; k <= e; ++k)
+            out[n++] = digits[k];
+        if (significant > e + 1) {
+            out[n++] = '.';
+            for (int k = e + 1; k < significant; ++k)
+                out[n++] = digits[k];
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+int zvq_formatDouble(double number, char (&buffer)[32])
+{
+    // printf would print "-nan" for a negative not-a-number and follows the C locale the
+    // application sets from the environment; what is written here does neither.
+    if (std::isnan(number)) {
+        std::copy_n("nan", 3, buffer);
+        return 3;
+    }
+    if (std::isinf(number)) {
+        if (number < 0) {
+            std::copy_n("-inf", 4, buffer);
+            return 4;
+        }
+        std::copy_n("inf", 3, buffer);
+        return 3;
+    }
+    if (number == 0) {
+        if (std::signbit(number)) {
+            std::copy_n("-0", 2, buffer);
+            return 2;
+        }
+        buffer[0] = '0';
+        return 1;
+    }
+    std::uint32_t mantissa = 0;
+    int exponent = 0;
+    if (eightDigits(std::fabs(number), &mantissa, &exponent))
+        return writeEightDigits(number < 0, mantissa, exponent, buffer);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 8);
+    return int(result.ptr - buffer);
+}
+
+double zvq_roundedAsText(double number)
+{
+    if (!std::isfinite(number) || number == 0)
+        return number;
+    std::uint32_t mantissa = 0;
+    int e = 0;
+    if (eightDigits(std::fabs(number), &mantissa, &e)) {
+        // An integer below 2^53 times or over an exact power of ten: one correctly rounded step.
+        const int power = e - 7;
+        if (power >= -22 && power <= 22) {
+            const double magnitude = power < 0 ? mantissa / PowersOfTen[-power] : mantissa * PowersOfTen[power];
+            return number < 0 ? -magnitude : magnitude;
+        }
+    }
+    char buffer[32];
+    const int length = zvq_formatDouble(number, buffer);
+    double rounded = number;
+    std::from_chars(buffer, buffer + length, rounded);
+    return rounded;
+}
+
+QString zvq_DbleToString(double number)
+{
+    char buffer[32];
+    const int length = zvq_formatDouble(number, buffer);
+    return QString::fromLatin1(buffer, length);
+}
+
+void zvq_setDouble(QString &target, double number)
+{
+    char buffer[32];
+    const int length = zvq_formatDouble(number, buffer);
+    target.resize(length);
+    QChar *out = target.data();
+    for (int i = 0; i < length; ++i)
+        out[i] = QLatin1Char(buffer[i]);
+}
+
+QString zvq_removeWhiteTail(const QString &text)
+{
+    const int last = zvq_lastNotWhite(text);
+    if (last < 0)
+        return text;
+    return text.left(last + 1);
+}
+
+int zvq_firstNotWhite(QStringView text)
+{
+    return zvq_notWhiteFrom(text, 0);
+}
+
+int zvq_notWhiteFrom(QStringView text, int i)
+{
+    const int length = int(text.size());
+    if (i >= length)
+        return i;
+    for (i = std::max(i, 0); i < length; ++i) {
+        if (!zvq_isWhite(text[i]))
+            return i;
+    }
+    return length;
+}
+
+int zvq_whiteFrom(QStringView text, int i)
+{
+    const int length = int(text.size());
+    if (i >= length)
+        return i;
+    for (i = std::max(i, 0); i < length; ++i) {
+        if (zvq_isWhite(text[i]))
+            return i;
+    }
+    return length;
+}
+
+bool zvq_isAllWhite(QStringView text)
+{
+    return zvq_firstNotWhite(text) >= int(text.size());
+}
+
+int zvq_lastNotWhite(QStringView text)
+{
+    return zvq_notWhiteBefore(text, int(text.size()) - 1);
+}
+
+int zvq_notWhiteBefore(QStringView text, int i)
+{
+    if (i < 0)
+        return i;
+    for (i = std::min(i, int(text.size()) - 1); i >= 0; --i) {
+        if (!zvq_isWhite(text[i]))
+            return i;
+    }
+    return -1;
+}
+
+int zvq_whiteBefore(QStringView text, int i)
+{
+    if (i < 0)
+        return i;
+    for (i = std::min(i, int(text.size()) - 1); i >= 0; --i) {
+        if (zvq_isWhite(text[i]))
+            return i;
+    }
+    return -1;
+}
+
+TextRange zvq_notWhiteRange(QStringView text)
+{
+    const int first = zvq_firstNotWhite(text);
+    if (first >= int(text.size()))
+        return {TextRange::NotFound, 0};
+    return {first, zvq_lastNotWhite(text) - first + 1};
+}
+
+// ---- words
+
+QString zvq_getFirstWord(QStringView text)
+{
+    const int start = zvq_firstNotWhite(text);
+    return text.mid(start, zvq_whiteFrom(text, start) - start).toString();
+}
+
+QString zvq_getLastWord(QStringView text)
+{
+    const int end = zvq_lastNotWhite(text);
+    if (end < 0)
+        return QStringLiteral("");
+    const int before = zvq_whiteBefore(text, end);
+    return text.mid(before + 1, end - before).toString();
+}
+
+QString zvq_deleteFirstWord(QStringView text)
+{
+    const int second = zvq_notWhiteFrom(text, zvq_whiteFrom(text, zvq_firstNotWhite(text)));
+    if (second >= int(text.size()))
+        return QStringLiteral("");
+    return text.mid(second).toString();
+}
+
+QString zvq_deleteLastWord(QStringView text)
+{
+    const int lastEnd = zvq_lastNotWhite(text);
+    const int before = lastEnd < 0 ? -1 : zvq_whiteBefore(text, lastEnd);
+    const int previousEnd = before < 0 ? -1 : zvq_notWhiteBefore(text, before);
+    if (previousEnd < 0)
+        return QStringLiteral("");
+    return text.left(previousEnd + 1).toString();
+}
+
+// ---- arguments and comments
+
+int zvq_notSpaceFrom(QStringView text, int i, QChar *c)
+{
+    const int length = int(text.size());
+    for (i = std::max(i, 0); i < length; ++i) {
+        if (text[i] != u' ') {
+            if (c)
+                *c = text[i];
+            return i;
+        }
+    }
+    if (c)
+        *c = u' ';
+    return i;
+}
+
+namespace {
+
+/// The first character at or after `from` outside quoted stretches for which `wanted` holds, or
+/// the length. A double quote opens a stretch only the next double quote closes, a single
+/// quote one only the next single quote closes.
+template <typename Wanted>
+int firstOutsideQuotes(QStringView text, int from, Wanted wanted)
+{
+    const int length = int(text.size());
+    QChar openQuote;
+    for (int i = std::max(from, 0); i < length; ++i) {
+        const QChar ch = text[i];
+        if (!openQuote.isNull()) {
+            if (ch == openQuote)
+                openQuote = QChar();
+        } else if (ch == u'"' || ch == u'\'') {
+            openQuote = ch;
+        } else if (wanted(ch)) {
+            return i;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+int zvq_argSeparatorFrom_onChar_delims(QStringView text, int i, QChar *c, QStringView delims)
+{
+    const int at = firstOutsideQuotes(text, i, [&](QChar ch) { return delims.contains(ch); });
+    if (c)
+        *c = at < text.size() ? text[at] : QChar(u'?');
+    return at;
+}
+
+int zvq_argSeparatorFrom_onChar(QStringView text, int i, QChar *c)
+{
+    return zvq_argSeparatorFrom_onChar_delims(text, i, c, u" \t,");
+}
+
+QString zvq_unquote(QStringView text)
+{
+    const TextRange range = zvq_notWhiteRange(text);
+    if (range.location == TextRange::NotFound)
+        return QStringLiteral("");
+    QStringView inner = text.mid(range.location, range.length);
+    while (inner.size() >= 2 && (inner.front() == u'"' || inner.front() == u'\'') && inner.back() == inner.front())
+        inner = inner.mid(1, inner.size() - 2);
+    return inner.toString();
+}
+
+QStringList zvq_notWhiteArgsWithDelims(QStringView text, QStringView delims)
+{
+    QStringList args;
+    const int length = int(text.size());
+    int i = 0;
+    while (i < length) {
+        QChar c;
+        i = zvq_notSpaceFrom(text, i, &c);
+        if (i >= length)
+            break;
+        QChar separator;
+        const int end = zvq_argSeparatorFrom_onChar_delims(text, i, &separator, delims);
+        args << zvq_unquote(text.mid(i, end - i));
+        i = end + 1;
+        // "a , b" separates once: a blank followed by another separator counts as one.
+        if (separator == u' ') {
+            const int next = zvq_notSpaceFrom(text, i, &c);
+            if (next < length && delims.contains(c))
+                i = next + 1;
+        }
+    }
+    return args;
+}
+
+QStringList zvq_notWhiteArgs(QStringView text)
+{
+    return zvq_notWhiteArgsWithDelims(text, u" \t,");
+}
+
+QString zvq_makeArg(const QString &text)
+{
+    const bool blank = text.contains(u' ');
+    const bool doubleQuote = text.contains(u'"');
+    if (!doubleQuote)
+        return blank ? u'"' + text + u'"' : text;
+    if (!text.contains(u'\''))
+        return u'\'' + text + u'\'';
+    QString swapped = text;
+    swapped.replace(u'"', u'\'');
+    return u'"' + swapped + u'"';
+}
+
+QString zvq_deleteComment(const QString &text)
+{
+    return text.left(firstOutsideQuotes(text, 0, [](QChar ch) { return ch == u'!'; }));
+}
+
+QString zvq_replaceOccurrencesOfString(const QString &text, const QString &find, const QString &with)
+{
+    if (find.isEmpty())
+        return text;
+    QString result = text;
+    return result.replace(find, with, Qt::CaseSensitive);
+}
+
+// ---- lines and paths
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
+
+/// The end of the contents of the line that starts at `start`.
+int contentsEnd(QStringView text, int start)
+{
+    const int length = int(text.size());
+    while (start < length && !isLineBreak(text[start]))
+        ++start;
+    return start;
+}
+
+/// The start of the line after the one whose contents end at `end`.
+int nextLineStart(QStringView text, int end)
+{
+    const int length = int(text.size());
+    if (end >= length)
+        return length;
+    if (text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n')
+        return end + 2;
+    return end + 1;
+}
+
+/// The start of the line that holds location `at` (a line end belongs to the line it ends).
+int lineStartHolding(QStringView text, int at)
+{
+    at = std::clamp(at, 0, int(text.size()));
+    while (at > 0) {
+        const QChar previous = text[at - 1];
+        // The CR of a CR LF pair is not a line end by itself: its LF is.
+        const bool ends = isLineBreak(previous) && !(previous == u'\r' && at < text.size() && text[at] == u'\n');
+        if (ends)
+            break;
+        --at;
+    }
+    return at;
+}
+
+/// The start of the n-th line after the one holding `from`; -1 when the text ends first.
+int nthLineStart(QStringView text, int n, int from)
+{
+    int start = lineStartHolding(text, from);
+    for (int k = 0; k < n && start < text.size(); ++k)
+        start = nextLineStart(text, contentsEnd(text, start));
+    return start >= text.size() ? -1 : start;
+}
+
+} // namespace
+
+QStringList zvq_linesToArray(QStringView text)
+{
+    QStringList lines;
+    int start = 0;
+    while (start < text.size()) {
+        const int end = contentsEnd(text, start);
+        lines << text.mid(start, end - start).toString();
+        start = nextLineStart(text, end);
+    }
+    return lines;
+}
+
+QString zvq_getFirstLine(QStringView text, bool *more)
+{
+    const int end = contentsEnd(text, 0);
+    if (more)
+        *more = nextLineStart(text, end) < text.size();
+    return text.left(end).toString();
+}
+
+bool zvq_isOneLine(QStringView text)
+{
+    return nextLineStart(text, contentsEnd(text, 0)) >= text.size();
+}
+
+QString getLine(QStringView text, int n, int from, int *next)
+{
+    const int start = nthLineStart(text, n, from);
+    if (start < 0) {
+        if (next)
+            *next = int(text.size());
+        return QStringLiteral("");
+    }
+    const int end = contentsEnd(text, start);
+    if (next)
+        *next = nextLineStart(text, end);
+    return text.mid(start, end - start).toString();
+}
+
+int getLineIndex(QStringView text, int n, int from)
+{
+    const int start = nthLineStart(text, n, from);
+    return start < 0 ? int(text.size()) : start;
+}
+
+QString getLastLine(QStringView text)
+{
+    int last = int(text.size()) - 1;
+    while (last >= 0 && (text[last] == u'\n' || text[last] == u'\r'))
+        --last;
+    if (last < 0)
+        return QStringLiteral("");
+    const int start = lineStartHolding(text, last);
+    return text.mid(start, contentsEnd(text, start) - start).toString();
+}
+
+int findLineWith(QStringView text, QStringView find, int from)
+{
+    if (find.isEmpty() || from >= text.size())
+        return TextRange::NotFound;
+    const qsizetype at = text.indexOf(find, std::max(from, 0));
+    return at < 0 ? TextRange::NotFound : int(at);
+}
+
+TextRange rangeOfLine(QStringView text, int n, bool *last)
+{
+    TextRange range;
+    bool beyond = true;
+    int start = 0;
+    for (int line = 1; start < text.size(); ++line) {
+        const int end = contentsEnd(text, start);
+        range = {start, end - start};
+        if (line == n) {
+            beyond = false;
+            break;
+        }
+        start = nextLineStart(text, end);
+    }
+    if (last)
+        *last = beyond;
+    return range;
+}
+
+QString zvq_macPathToUnix(const QString &text)
+{
+    if (!text.contains(u':'))
+        return text;
+    QStringList parts = text.split(u':');
+    if (parts.first().isEmpty()) {
+        parts.removeFirst();
+        return parts.join(u'/');
+    }
+    return QStringLiteral("/Volumes/") + parts.join(u'/');
+}

@@ -1,0 +1,3 @@
+#include "mesh/PhysicalCoreCount.h"
+
+std::atomic<int> PhysicalCoreCount{1};
