@@ -1,5 +1,7 @@
 #include "inputmodel/xml/XMLText.h"
 
+#include "language/StringHelpers.h"
+
 namespace {
 
 bool isAsciiLetter(char16_t c)
@@ -73,7 +75,7 @@ const char16_t *escapeOf(const QString &text, qsizetype at)
 
 QString xmlNumberText(double value)
 {
-    return QString::asprintf("%.8g", value);
+    return zvq_DbleToString(value);
 }
 
 QString xmlEscapedText(const QString &text)
