@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 
+#include "app/BatchInterpretController.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
 
@@ -47,6 +48,15 @@ int BatchMode::run(const QStringList &arguments, QTextStream &out, QTextStream &
             err << QCoreApplication::translate("BatchMode", "corvanta: %1: the file cannot be read").arg(file) << '\n';
             err.flush();
             return Unreadable;
+        }
+        // Commands files are interpreted as the Interpret command does, not opened.
+        if (BatchInterpretController::isCommandsFile(file)) {
+            const int interpreted = BatchInterpretController::interpretFile(file, out, err);
+            if (interpreted == Unreadable)
+                return Unreadable;
+            if (interpreted != Success)
+                status = Failed;
+            continue;
         }
         DocumentController &controller = DocumentController::shared();
         if (!controller.typeForFile(file)) {

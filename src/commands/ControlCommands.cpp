@@ -1,0 +1,314 @@
+// The statements of the commands language: conditionals, loops, subroutine calls, stopping,
+// writing to the output and the message panel, echoing, and cutting texts into array variables.
+// Every handler gets its arguments evaluated; loops, calls and skips live in the reader.
+#include "commands/RunServer.h"
+
+#include "commands/InterpretController.h"
+#include "commands/MessagePanelHost.h"
+#include "language/LocalizedMessage.h"
+#include "language/StringHelpers.h"
+#include "platform/MainThread.h"
+
+namespace {
+
+bool compareNumbers(double a, const QString &op, double b)
+{
+    if (op == u'=' || op == QLatin1StringView("==") || op == QLatin1StringView(" is "))
+        return a == b;
+    if (op == QLatin1StringView("!="))
+        return a != b;
+    if (op == u'>')
+        return a > b;
+    if (op == QLatin1StringView(">="))
+        return a >= b;
+    if (op == u'<')
+        return a < b;
+    if (op == QLatin1StringView("<="))
+        return a <= b;
+    return false;
+}
+
+bool compareTexts(const QString &s, const QString &op, const QString &t)
+{
+    if (op == QLatin1StringView("=="))
+        return s == t;
+    const int order = s.compare(t, Qt::CaseInsensitive);
+    if (op == u'=' || op == QLatin1StringView(" is "))
+        return order == 0;
+    if (op == QLatin1StringView("!="))
+        return order != 0;
+    if (op == u'>')
+        return order > 0;
+    if (op == u'<')
+        return order < 0;
+    if (op == QLatin1StringView(">="))
+        return order >= 0;
+    if (op == QLatin1StringView("<="))
+        return order <= 0;
+    return false;
+}
+
+/// The arguments of a command joined by tabs, as Write and Message print them.
+QString argumentsJoined(const QStringList &command)
+{
+    return command.mid(1).join(u'\t');
+}
+
+} // namespace
+
+void RunServer::skipFalseBranch(const QStringList &command, const char *message)
+{
+    if (!m_parce->skipIfBlock(false))
+        outputError(LocalizedMessage(message), &command);
+}
+
+void RunServer::doIf(QStringList &command)
+{
+    double a = 0;
+    bool valid = false;
+    if (!m_read.doubleValue_isValid(&a, &valid))
+        return;
+    if (!valid) {
+        m_read.backup(1);
+        doIfstr(command);
+        return;
+    }
+    QString op = QStringLiteral("!=");
+    double b = 0;
+    if (m_read.more()) {
+        if (!m_read.string(&op) || !m_read.doubleValue_isValid(&b, &valid))
+            return;
+        if (!valid) {
+            m_read.backup(3);
+            doIfstr(command);
+            return;
+        }
+    }
+    if (!compareNumbers(a, op, b))
+        skipFalseBranch(command, "End of conditional block not found:");
+}
+
+void RunServer::doIfstr(QStringList &command)
+{
+    QString s;
+    if (!m_read.string(&s))
+        return;
+    QString op = QStringLiteral("!=");
+    QString t = QStringLiteral("");
+    if (m_read.more() && (!m_read.string(&op) || !m_read.string(&t)))
+        return;
+    if (!compareTexts(s, op, t))
+        skipFalseBranch(command, "End of conditional block not found:");
+}
+
+void RunServer::ifDefined(QStringList &command, bool wantDefined, bool askObjects, const char *message)
+{
+    QString name;
+    if (!m_read.string(&name))
+        return;
+    bool defined = m_variables.contains(name);
+    if (!defined && (askObjects || runningScript())) {
+        const ScriptValue object = scriptObjectForKey(name);
+        defined = !object.isAbsent() && !object.isNone();
+    }
+    if (defined != wantDefined)
+        skipFalseBranch(command, message);
+}
+
+void RunServer::doIfdef(QStringList &command)
+{
+    ifDefined(command, true, false, "End of conditional block not found:");
+}
+
+void RunServer::doIfndef(QStringList &command)
+{
+    ifDefined(command, false, false, "End of conditional block not found:");
+}
+
+void RunServer::doIfnum(QStringList &command)
+{
+    double number = 0;
+    bool valid = false;
+    QString text;
+    if (!m_read.doubleValue_isValid_string(&number, &valid, &text))
+        return;
+    if (!valid)
+        skipFalseBranch(command, "End of conditional block not found.");
+}
+
+void RunServer::doRepeat(QStringList &command)
+{
+    if (!m_read.more()) {
+        m_parce->repeatCmd_from_to_step_variables(QString(), 0, 0, 0, m_variables);
+        return;
+    }
+    QString name;
+    if (!m_read.string(&name))
+        return;
+    if (!Expression::validVarname(name)) {
+        outputError(LocalizedMessage("First parameter in <repeat> command not a variable:"), &command);
+        return;
+    }
+    double start = 0;
+    double end = 0;
+    double step = 1;
+    if (!m_read.doubleValue(&start) || !m_read.doubleValue(&end))
+        return;
+    if (m_read.more()) {
+        if (!m_read.doubleValue(&step))
+            return;
+        if (step == 0) {
+            outputError(LocalizedMessage("Step size of zero not allowed:"), &command);
+            return;
+        }
+    }
+    m_parce->repeatCmd_from_to_step_variables(name, start, end, step, m_variables);
+    const bool never = (step > 0 && start > end) || (step < 0 && start < end);
+    if (never && !m_parce->breakCmd(false))
+        outputError(LocalizedMessage("Matching <endrepeat> cound not be found:"), &command);
+}
+
+void RunServer::doEndrepeat(QStringList &command)
+{
+    if (!m_parce->continueCmd(m_variables, true))
+        outputError(LocalizedMessage("<endrepeat> not in a loop:"), &command);
+}
+
+void RunServer::doContinue(QStringList &command)
+{
+    if (!m_parce->continueCmd(m_variables, false))
+        outputError(LocalizedMessage("<continue> not in a loop:"), &command);
+}
+
+void RunServer::doGosub(QStringList &command)
+{
+    m_read.doneReading();
+    const QString message = m_parce->callSubroutine(command, m_variables);
+    if (!message.isNull())
+        outputError(message, &command);
+}
+
+void RunServer::doStop(QStringList &command)
+{
+    if (!m_read.more()) {
+        m_control.store(RunIdle);
+        return;
+    }
+    QString text;
+    if (m_read.string(&text))
+        outputError(text, &command);
+}
+
+void RunServer::doWrite(QStringList &command)
+{
+    m_read.doneReading();
+    if (command.size() > 1)
+        appendString(argumentsJoined(command));
+}
+
+void RunServer::doWriteline(QStringList &command)
+{
+    m_read.doneReading();
+    appendString(argumentsJoined(command) + u'\n');
+}
+
+void RunServer::doMessage(QStringList &command)
+{
+    m_read.doneReading();
+    const bool append = command.size() > 1;
+    const QString text = append ? argumentsJoined(command) : QStringLiteral("");
+    MainThread::performAndWait([&] {
+        if (MessagePanelHost *panel = MessagePanelHost::shared())
+            panel->setMsgPanelText(text, append);
+    });
+}
+
+void RunServer::doClear(QStringList &)
+{
+    onController([](InterpretController &window) { window.clear(); });
+}
+
+void RunServer::doDump(QStringList &command)
+{
+    if (!m_read.more()) {
+        m_run.dump |= 3;
+        return;
+    }
+    while (m_read.more()) {
+        QString option;
+        m_read.string(&option);
+        option = option.toLower();
+        if (option == QLatin1StringView("off"))
+            m_run.dump = 0;
+        else if (option == QLatin1StringView("parsed") || option == QLatin1StringView("parced"))
+            m_run.dump ^= 1;
+        else if (option == QLatin1StringView("evaluated"))
+            m_run.dump ^= 2;
+        else
+            outputError(LocalizedMessage("Warning: unknown option in <dump> command:"), &command);
+    }
+}
+
+void RunServer::fillArrayVariable(QStringList &command, bool words)
+{
+    if (command.size() - 1 < 4) {
+        outputError(words ? LocalizedMessage("Words command needs at least four arguments.")
+                          : LocalizedMessage("Lines command needs at least four arguments."),
+                    &command);
+        return;
+    }
+    QString name;
+    int first = 0;
+    int last = 0;
+    QString text;
+    m_read.string(&name);
+    const QString asVariable = name.startsWith(u'#') ? name : u'#' + name;
+    if (name.isEmpty() || !Expression::validVarname(asVariable)) {
+        outputError(words ? LocalizedMessage("First parameter in Words command not a variable name:")
+                          : LocalizedMessage("First parameter in Lines command not a variable name:"),
+                    &command);
+        return;
+    }
+    m_read.intValue(&first);
+    m_read.intValue(&last);
+    m_read.string(&text);
+
+    QStringList pieces;
+    if (!words) {
+        pieces = zvq_linesToArray(text);
+    } else if (m_read.more()) {
+        QString separator;
+        m_read.string(&separator);
+        // An empty separator occurs nowhere in the text.
+        pieces = separator.isEmpty() ? QStringList{text} : text.split(separator);
+    } else {
+        pieces = text.split(u' ', Qt::SkipEmptyParts);
+    }
+    m_read.doneReading();
+
+    const int count = int(pieces.size());
+    if (first < 1)
+        first = qMax(1, first + count);
+    if (last < 1)
+        last += count;
+    const QString zeroKey = name + QStringLiteral("[0]");
+    if (last < first) {
+        m_variables.setValue(zeroKey, QStringLiteral("0"));
+        return;
+    }
+    const int stop = qMin(last, count);
+    int stored = 0;
+    for (int i = first; i <= stop; ++i)
+        m_variables.setValue(name + u'[' + QString::number(++stored) + u']', pieces[i - 1]);
+    m_variables.setValue(zeroKey, QString::number(stored));
+}
+
+void RunServer::doLines(QStringList &command)
+{
+    fillArrayVariable(command, false);
+}
+
+void RunServer::doWords(QStringList &command)
+{
+    fillArrayVariable(command, true);
+}
