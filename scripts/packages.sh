@@ -9,6 +9,7 @@ CORVANTA_PACKAGES=(
     libgl-dev libglu1-mesa-dev freeglut3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri dbus tcsh
+    libxml2-utils
 )
 
 corvanta_install_packages() {

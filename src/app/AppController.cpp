@@ -1,5 +1,7 @@
 #include "app/AppController.h"
 
+#include "app/PreferencesController.h"
+#include "commands/BinaryPathResolver.h"
 #include "language/Expression.h"
 #include "language/StringHelpers.h"
 #include "mesh/PhysicalCoreCount.h"
@@ -160,6 +162,8 @@ void AppController::initializeClass()
     // DefaultPlotColors is a constant list, fixed before any code runs.
     Expression::setAllowedEndCharacters(QStringLiteral("$"));
     g_recentlyOpened = nullptr;
+    // The solver input names the DTD files the preferences point to, in windows and in batch mode.
+    BinaryPathResolver::install(&PreferencesController::pathForBinary);
 }
 
 void AppController::loadSpectrumSettings()

@@ -3,6 +3,7 @@
 #include "app/BatchInterpretController.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
+#include "results/ResultsBatch.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,6 +56,12 @@ int BatchMode::run(const QStringList &arguments, QTextStream &out, QTextStream &
             if (interpreted == Unreadable)
                 return Unreadable;
             if (interpreted != Success)
+                status = Failed;
+            continue;
+        }
+        // Results files are parsed and their section names listed.
+        if (ResultsBatch::isResultsFile(file)) {
+            if (ResultsBatch::listSections(file, out, err) != Success)
                 status = Failed;
             continue;
         }

@@ -28,7 +28,6 @@ void RunServer::materialBlockLine(QStringList &command, const QString &word)
         m_read.warnIfTooMany();
 }
 
-// The property lines (colour, contact, friction, interface, phases, criteria, directions,
-// traction laws and the properties of each material class) belong to the material model. No
-// material block can be opened before it exists, so this is never reached until then.
-void RunServer::materialPropertyLine(QStringList &, const QString &) {}
+// The property lines themselves (colour, contact, friction, interface, phases, criteria,
+// directions, traction laws and the properties of each material class) are in
+// MaterialCommands.cpp.

@@ -101,16 +101,19 @@ void RunServer::onController(const std::function<void(InterpretController &)> &c
 
 void RunServer::appendString(const QString &text)
 {
-    onController([&](InterpretController &window) { window.appendString(text); });
+    const QString shown = m_runStyle.load() == 2 ? text : m_run.printed.commentSafe(text);
+    onController([&](InterpretController &window) { window.appendString(shown); });
 }
 
 void RunServer::appendString(const QString &text, const QString &colorName)
 {
+    // What an analysis prints ends up inside a comment of its solver input (writeXML).
+    const QString shown = m_runStyle.load() == 2 ? text : m_run.printed.commentSafe(text);
     // The colour is set with the text in one visit to the main thread, so the window never sees
     // a colour without the text that goes with it.
     onController([&](InterpretController &window) {
         window.setColorByName(colorName);
-        window.appendString(text);
+        window.appendString(shown);
         window.setColorByName(QStringLiteral("default"));
     });
 }
@@ -344,7 +347,11 @@ void RunServer::outputError(const QString &message, const QStringList *command)
 
 void RunServer::dumpCommand(const QStringList &command, const QString &label)
 {
-    const QString echo = QStringLiteral("<!-- ") + label + commandText(command) + QStringLiteral(" -->\n");
+    // An analysis's echoes already stand inside the comment that holds everything it printed
+    // (writeXML), where comment marks of their own would end it early.
+    const QString echo = m_runStyle.load() == 2
+        ? QStringLiteral("<!-- ") + label + commandText(command) + QStringLiteral(" -->\n")
+        : label + commandText(command) + u'\n';
     appendString(echo, QStringLiteral("dump"));
 }
 

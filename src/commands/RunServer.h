@@ -28,6 +28,7 @@
 #include <vector>
 
 class InterpretController;
+class XMLNode;
 
 /// How a run goes: the window calls doAnalysisThread on the main thread; a worker thread reads
 /// the text command by command (CommandParcer), performs assignments itself, evaluates every
@@ -200,6 +201,44 @@ public:
     void doObjectCommand(const ScriptValue &target, const QString &rest, QStringList &command);
     /// The "@" words of script mode.
     QString scriptEvaluateAtString(const QString &word);
+
+    // ---- Material commands (MaterialCommands.cpp)
+
+    /// Reads a friction coefficient ("none" 0, "stick" -5, "ignore" or "single" -20, "traction"
+    /// -31, or a number of 0 or more) and, when `material` is given, the argument after it as a
+    /// material (readMatID). False after the reader's error, or for a negative number (which is
+    /// stored all the same); the callers word the message.
+    bool doFrictionRead(double *coefficient, int *material);
+    /// Reads Dt, Dn and the optional Dnc (default Dn) and applies them by `forCrack`: 0 the global
+    /// crack settings, 1 the current crack, 2 with `material` the open material toward the material
+    /// read next, 2 without it multimaterial mode. False after reporting why not.
+    bool setInterface(QStringList &command, int forCrack, int *material);
+    /// A crack growth criterion or direction word (or its code) to its code; CodeNotFound when the
+    /// table has neither.
+    static int decodeCriterion(const QString &word);
+    static int decodeDirection(const QString &word);
+
+    // ---- Solver input, analysis setup, archiving and grid (SolverInput.cpp, AnalysisCommands.cpp,
+    //      ArchiveCommands.cpp, GridCommands.cpp)
+
+    /// Appends to `node` an element `name` holding `entity` when it is not empty (an "&name;"
+    /// reference), else `value` ("%.8g"); with the attribute units='`units`' when `units` is not
+    /// null.
+    static void inSection(XMLNode *node, const QString &name, double value, const QString &entity,
+                          const QString &units = QString());
+    /// The AnalysisType in the Analysis element of the Header of ready solver input; when there
+    /// is none, minus the location to show (of "<Header>", or of "<Analysis>" when its end tag
+    /// is missing), with the reason in `problem` when given. A value that is not a whole number
+    /// counts as missing: read as 0 it would silently make the input a plane strain FEA.
+    static int findAnalysis(const QString &text, QString *problem = nullptr);
+    /// The text with the SYSTEM path of its DOCTYPE replaced by `dtdPath` (in single quotes);
+    /// unchanged when it has no DOCTYPE, no SYSTEM or no quoted path.
+    static QString fixDOCTYPE(const QString &text, const QString &dtdPath);
+    /// A bit-set character of the archive flag strings made safe for XML: "&", "<" and ">"
+    /// become the characters 64 codes higher, which keep the same low bits.
+    static QChar xmlSafe(QChar c);
+    /// GridHoriz, GridVert and GridDepth: axis 1, 2 or 3.
+    void doGridAxis(QStringList &command, int axis);
 
     // ---- Handlers (one line each in RunServerHandlers.h)
 #define RUNSERVER_HANDLER(name) void name(QStringList &command);

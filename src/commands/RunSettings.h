@@ -2,6 +2,8 @@
 // back end, with the value every run starts from.
 #pragma once
 
+#include "commands/PrintedOutput.h"
+#include "inputmodel/MPMCracksInfo.h"
 #include "inputmodel/MPMGridInfo.h"
 #include "inputmodel/RawXMLData.h"
 #include "language/ScriptValue.h"
@@ -157,6 +159,10 @@ struct RunSettings
     std::vector<MaterialEntry> materials;    ///< in order of definition
     std::shared_ptr<Region> currentRegion;
     std::vector<RegionEntry> regions;
+    // ---- regions and shapes (RegionCommands.cpp)
+    /// The image region whose block is open (BMPRegion); at most one of it and currentRegion is
+    /// set, since region blocks do not nest.
+    std::shared_ptr<BMPFile> currentBMP;
     std::shared_ptr<BCZone> currentBC;
     std::vector<BCEntry> nodalBCs;  ///< grid boundary conditions
     std::vector<BCEntry> loadedPts; ///< particle boundary conditions
@@ -164,8 +170,8 @@ struct RunSettings
     /// field, so that two windows interpreting at once keep their own.
     int currentBCID = 0;
     std::shared_ptr<CrackInput> currentCrack; ///< newest crack of the chain
-    /// Global crack settings; made by the crack model at the start of each run.
-    std::shared_ptr<MPMCracksInfo> crackSettings;
+    /// Global crack settings, made anew with every run's settings.
+    std::shared_ptr<MPMCracksInfo> crackSettings = std::make_shared<MPMCracksInfo>();
     std::shared_ptr<Path> currentPath;
     std::vector<std::shared_ptr<Path>> paths;
     std::shared_ptr<Area> currentArea;
@@ -196,6 +202,10 @@ struct RunSettings
     QString lengthU;
     QString massU;
     QString timeU;
+
+    // ---- solver input assembly (SolverInput.cpp)
+    /// What the run printed before its solver input, kept fit to be closed into one comment.
+    PrintedOutput printed;
 
     // ---- handler names and control scripts
     QString cmdFormat = QStringLiteral("do%c%@:");

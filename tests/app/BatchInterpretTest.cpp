@@ -46,7 +46,9 @@ TEST(BatchInterpret, PrintsWhatTheWindowWouldShow)
     const QString loop = writeFile("loop.kvcmd", "Repeat \"#i\",1,3\nWriteLine #i\nEndRepeat\n");
     const BatchRun run = runBatch({loop});
     EXPECT_EQ(run.status, BatchMode::Success);
-    EXPECT_EQ(run.out, "1\n2\n3\n");
+    // what the run printed, inside the comment that keeps the solver input well-formed
+    EXPECT_TRUE(run.out.startsWith("<?xml")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\n<!--\n1\n2\n3\n-->\n<ZVQFEAInput")) << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
@@ -57,8 +59,9 @@ TEST(BatchInterpret, AnErrorNamesTheFileAndLine)
     const BatchRun run = runBatch({bad, good});
     EXPECT_EQ(run.status, BatchMode::Failed);
     EXPECT_EQ(run.err, bad + ":2: Unknown command encountered:\nFoo, 1\n");
-    // the output up to the error, then the next file
-    EXPECT_EQ(run.out, "1\nok\n");
+    // the output up to the error (no solver input), then the next file
+    EXPECT_TRUE(run.out.startsWith("1\n<?xml")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\n<!--\nok\n-->\n<ZVQFEAInput")) << run.out.toStdString();
 }
 
 TEST(BatchInterpret, LinesAndEncodings)

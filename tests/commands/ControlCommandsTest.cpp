@@ -76,26 +76,28 @@ TEST(ControlCommands, SubroutinesAndStop)
 
 TEST(ControlCommands, OutputStatements)
 {
+    // What an analysis prints stands inside one comment of its solver input, so echoes carry no
+    // comment marks of their own there.
     runInterpretCases({
         {"write", "Write 1,2\n", "1\t2", nullptr, nullptr},
         {"writeline alone", "WriteLine\n", "\n", nullptr, nullptr},
         {"clear", "WriteLine 1\nClear\nWriteLine 2\n", "2\n", nullptr, nullptr},
-        {"dump parsed", "#x = 4\nDump parsed\nWriteLine #x\n", "<!-- [PARCED COMMAND]:WriteLine, #x -->\n4\n", nullptr,
+        {"dump parsed", "#x = 4\nDump parsed\nWriteLine #x\n", "[PARCED COMMAND]:WriteLine, #x\n4\n", nullptr,
          nullptr},
         {"dump both, then off", "Dump\nWriteLine 1\nDump off\nWriteLine 2\n",
-         "<!-- [PARCED COMMAND]:WriteLine, 1 -->\n<!-- [EVALUATED COMMAND]:WriteLine, 1 -->\n1\n"
-         "<!-- [PARCED COMMAND]:Dump, off -->\n<!-- [EVALUATED COMMAND]:Dump, off -->\n2\n",
+         "[PARCED COMMAND]:WriteLine, 1\n[EVALUATED COMMAND]:WriteLine, 1\n1\n"
+         "[PARCED COMMAND]:Dump, off\n[EVALUATED COMMAND]:Dump, off\n2\n",
          nullptr, nullptr},
-        {"dump toggles", "Dump evaluated, parced, parsed\nWriteLine 1+1\n", "<!-- [EVALUATED COMMAND]:WriteLine, 2 -->\n2\n",
+        {"dump toggles", "Dump evaluated, parced, parsed\nWriteLine 1+1\n", "[EVALUATED COMMAND]:WriteLine, 2\n2\n",
          nullptr, nullptr},
         {"unknown dump option", "Dump loud, evaluated\nWriteLine 1\n",
-         "Warning: unknown option in <dump> command:\n\tDump, loud, evaluated\n<!-- [EVALUATED COMMAND]:WriteLine, 1 -->\n1\n",
+         "Warning: unknown option in <dump> command:\n\tDump, loud, evaluated\n[EVALUATED COMMAND]:WriteLine, 1\n1\n",
          nullptr, nullptr},
     });
 
     Interpretation run;
     run.run("Dump parsed\nWriteLine 1\n");
-    EXPECT_EQ(run.window.coloured, QStringList({"dump:<!-- [PARCED COMMAND]:WriteLine, 1 -->\n", "default:1\n"}));
+    EXPECT_EQ(run.window.coloured.mid(0, 2), QStringList({"dump:[PARCED COMMAND]:WriteLine, 1\n", "default:1\n"}));
 }
 
 TEST(ControlCommands, MessagePanel)
@@ -184,5 +186,5 @@ TEST(ControlCommands, IfDefAsksScriptObjectsOfScriptedRuns)
     Interpretation run;
     run.window.scripted = true;
     run.run("IfDef None\nWriteLine yes\nElse\nWriteLine no\nEndIf\nIfNDef None\nWriteLine undefined\nEndIf\n");
-    EXPECT_EQ(run.window.output, "no\nundefined\n");
+    EXPECT_EQ(run.window.printed(), "no\nundefined\n");
 }

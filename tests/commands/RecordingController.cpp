@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@ void RecordingController::appendString(const QString &text)
 {
     note(QStringLiteral("append"));
     output += text;
+    if (m_afterStart)
+        solverDocument = text;
+    m_afterStart = false;
     coloured << m_color + u':' + text;
     if (onAppend)
         onAppend();
@@ -34,6 +38,18 @@ void RecordingController::startString(const QString &text)
 {
     note(QStringLiteral("start"));
     output.prepend(text);
+    prolog = text;
+    m_afterStart = true;
+}
+
+QString RecordingController::printed() const
+{
+    QString text = output;
+    if (!prolog.isEmpty() && text.startsWith(prolog))
+        text.remove(0, prolog.size());
+    if (!solverDocument.isEmpty() && text.endsWith(solverDocument))
+        text.chop(solverDocument.size());
+    return text;
 }
 
 void RecordingController::handleError(const QString &message, const QString &commandText, qsizetype location)
@@ -86,6 +102,16 @@ void RecordingMessagePanel::setMsgPanelText(const QString &text, bool asAppend)
     texts << (asAppend ? QStringLiteral("append:") : QStringLiteral("set:")) + text;
 }
 
+QString xmlWellFormednessError(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return QString();
+    return QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+}
+
 void waitUntil(const std::function<bool()> &condition)
 {
     // The worker's calls arrive as events; a short nap keeps the loop from spinning when the
@@ -111,7 +137,7 @@ void runInterpretCases(const std::vector<InterpretCase> &cases)
     for (const InterpretCase &c : cases) {
         Interpretation run;
         run.run(QString::fromUtf8(c.text));
-        EXPECT_EQ(run.window.output, QString::fromUtf8(c.output)) << c.name;
+        EXPECT_EQ(run.window.printed(), QString::fromUtf8(c.output)) << c.name;
         if (c.error) {
             EXPECT_EQ(run.window.errors.size(), 1) << c.name;
             EXPECT_EQ(run.firstError(), QString::fromUtf8(c.error)) << c.name;
@@ -121,6 +147,8 @@ void runInterpretCases(const std::vector<InterpretCase> &cases)
             EXPECT_EQ(run.window.done, QList<int>{-1}) << c.name;
         } else {
             EXPECT_TRUE(run.window.errors.isEmpty()) << c.name << ": " << run.firstError().toStdString();
+            const QString notWellFormed = xmlWellFormednessError(run.window.output);
+            EXPECT_TRUE(notWellFormed.isNull()) << c.name << ": " << notWellFormed.toStdString();
             EXPECT_EQ(run.window.done, QList<int>{AnalysisType::PlaneStressMPM}) << c.name;
         }
         EXPECT_FALSE(run.window.offMainThread) << c.name;

@@ -37,6 +37,12 @@ public:
 
     /// What the output view shows.
     QString output;
+    /// The solver input of a successful analysis, as it arrived: the prolog put at the start of
+    /// the output and the document appended after it; both empty when none was written.
+    QString prolog;
+    QString solverDocument;
+    /// The output without the solver input around it: what the run printed.
+    QString printed() const;
     /// Every call by name ("clear", "append", "start", "error", "done", "display"), in order.
     QStringList calls;
     /// Each appended text with the colour it was shown in, as "colour:text".
@@ -55,6 +61,7 @@ public:
 private:
     void note(const QString &call);
     QString m_color = QStringLiteral("default");
+    bool m_afterStart = false; ///< the next append is the solver input's document
 };
 
 /// A message panel that records what it was given.
@@ -81,6 +88,9 @@ struct Interpretation
     QString firstError() const { return window.errors.isEmpty() ? QString() : window.errors.first().message; }
 };
 
+/// Why `xml` is not a well-formed XML document (with its line), or none when it is.
+QString xmlWellFormednessError(const QString &xml);
+
 /// Processes main-thread events until `condition` holds.
 void waitUntil(const std::function<bool()> &condition);
 
@@ -94,6 +104,7 @@ struct InterpretCase
     const char *command; ///< the command text of that error, or null to leave it unchecked
 };
 
-/// Interprets each case and checks its output, its error, the end reported and that every
-/// window call came on the main thread.
+/// Interprets each case and checks what it printed, its error, the end reported and that every
+/// window call came on the main thread; the output of a run that succeeds must be well-formed
+/// XML, the solver input.
 void runInterpretCases(const std::vector<InterpretCase> &cases);

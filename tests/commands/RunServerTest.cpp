@@ -20,7 +20,7 @@ TEST(RunServer, CommandWordsNameHandlersInAnyCase)
         {"no such handler", "Foo\n", "", "Unknown command encountered:", "Foo"},
         {"too few arguments", "Lines\n", "", "Lines command needs at least four arguments.", nullptr},
     });
-    EXPECT_EQ(RunServer::handlerFor("do%c%@:", "archivetime"), nullptr); // not a handler of this lot
+    EXPECT_EQ(RunServer::handlerFor("do%c%@:", "archivetime"), &RunServer::doArchivetime);
     EXPECT_EQ(RunServer::handlerFor("do%c%@:", "writeline"), &RunServer::doWriteline);
     EXPECT_EQ(RunServer::handlerFor("script%c%@:", "writeline"), &RunServer::scriptWriteline);
     EXPECT_EQ(RunServer::handlerFor("script%c%@:", "message"), nullptr);
@@ -92,7 +92,8 @@ TEST(RunServer, WarningsArePrintedAndTheRunGoesOn)
     Interpretation run;
     run.run("Clear 1\nWriteLine 2\n");
     EXPECT_TRUE(run.window.errors.isEmpty());
-    EXPECT_EQ(run.window.coloured,
+    // (the solver input follows)
+    EXPECT_EQ(run.window.coloured.mid(0, 2),
               QStringList({"error:Warning: <Clear> command has more than expected 0 arguments.\n\tClear, 1\n",
                            "default:2\n"}));
     EXPECT_EQ(run.window.done, QList<int>{AnalysisType::PlaneStressMPM});
@@ -121,10 +122,11 @@ TEST(RunServer, EndOfTextChecks)
 TEST(RunServer, ReadySolverInputIsPassedThrough)
 {
     Interpretation run;
-    const QString xml = "<?xml version='1.0'?>\n<ZVQFEAInput/>\n";
+    const QString xml = "<?xml version='1.0'?>\n<ZVQFEAInput><Header><Analysis>10</Analysis></Header></ZVQFEAInput>\n";
     run.run(xml);
     EXPECT_EQ(run.window.output, xml);
     EXPECT_EQ(run.window.calls.first(), "clear");
+    EXPECT_EQ(run.window.done, QList<int>{AnalysisType::PlaneStrainMPM});
 
     // without a line end the same line is a command
     Interpretation single;
@@ -136,13 +138,13 @@ TEST(RunServer, ScriptModeVariable)
 {
     Interpretation window;
     window.run("WriteLine #ScriptMode\n");
-    EXPECT_EQ(window.window.output, "false\n");
+    EXPECT_EQ(window.window.printed(), "false\n");
 
     Interpretation scripted;
     VariableTable seed;
     seed.setValue("#x", "7");
     scripted.run("WriteLine #ScriptMode, _ScriptMode_, #x\n", &seed);
-    EXPECT_EQ(scripted.window.output, "true\ttrue\t7\n");
+    EXPECT_EQ(scripted.window.printed(), "true\ttrue\t7\n");
     // the run worked on a copy
     EXPECT_FALSE(seed.contains(QStringLiteral("#ScriptMode")));
     EXPECT_EQ(scripted.server->variables().value(QStringLiteral("#x")), "7");
@@ -160,7 +162,7 @@ TEST(RunServer, StopFromTheWindowEndsTheRunBeforeTheNextCommand)
     // and the back end takes the next run
     run.window.onAppend = nullptr;
     run.run("WriteLine 2\n");
-    EXPECT_EQ(run.window.output, "2\n");
+    EXPECT_EQ(run.window.printed(), "2\n");
     EXPECT_EQ(run.window.done, QList<int>({-1, AnalysisType::PlaneStressMPM}));
 }
 

@@ -1,0 +1,520 @@
+#include "mesh/Element.h"
+
+#include "mesh/CSTriangle.h"
+#include "mesh/EightNodeIso.h"
+#include "mesh/EightNodeIsoBrick.h"
+#include "mesh/FourNodeIso.h"
+#include "mesh/Lagrange2D.h"
+#include "mesh/LinearInt.h"
+#include "mesh/PlotDrawingContext2D.h"
+#include "mesh/QuadInt.h"
+#include "mesh/SixNodeIso.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+float meshLineWidth = 0.5f;
+QColor meshLineColor;
+QColor displacedMeshColor;
+
+/// The Newton search stops when its step is shorter than this (in natural coordinates).
+constexpr double NewtonTolerance = 0.001;
+constexpr int NewtonSteps = 100;
+} // namespace
+
+Element::Element(const int *nodeNumbers, int count, qint64 number)
+    : m_index(number)
+{
+    for (int i = 0; i < count; ++i)
+        m_node[i] = nodeNumbers[i] - 1;
+    m_node[count] = m_node[0];
+}
+
+Element::~Element() = default;
+
+std::unique_ptr<Element> Element::elementOfType(int type, const int *nodeNumbers, qint64 number)
+{
+    switch (type) {
+    case 1: return std::make_unique<CSTriangle>(nodeNumbers, number);
+    case 2: return std::make_unique<FourNodeIso>(nodeNumbers, number);
+    case 3: return std::make_unique<EightNodeIso>(nodeNumbers, number);
+    case 4: return std::make_unique<SixNodeIso>(nodeNumbers, number);
+    case 5: return std::make_unique<LinearInt>(nodeNumbers, number);
+    case 6: return std::make_unique<QuadInt>(nodeNumbers, number);
+    case 7: return std::make_unique<EightNodeIsoBrick>(nodeNumbers, number);
+    case 8: return std::make_unique<Lagrange2D>(nodeNumbers, number);
+    default: return nullptr;
+    }
+}
+
+// ---- FEA data
+
+void Element::setFEAMat(int material, double angle, double thickness)
+{
+    m_material = material;
+    m_angle = angle;
+    m_thickness = thickness;
+    m_feaValues = std::make_unique<double[]>(size_t(9 * numnds()));
+}
+
+void Element::setForceX(double fx, double fy, int local)
+{
+    if (!m_feaValues || local < 0 || local >= numnds())
+        return;
+    double *force = &m_feaValues[size_t(3 * local)];
+    force[0] = fx;
+    force[1] = fy;
+}
+
+void Element::setSigX(double sxx, double syy, double sxy, int local)
+{
+    double *stress = const_cast<double *>(stressOnNode(local));
+    if (!stress)
+        return;
+    stress[0] = sxx;
+    stress[1] = syy;
+    stress[3] = sxy;
+}
+
+void Element::setSigZ(double szz, int local)
+{
+    if (double *stress = const_cast<double *>(stressOnNode(local)))
+        stress[2] = szz;
+}
+
+Point3 Element::forceOnNode(int local) const
+{
+    if (!m_feaValues || local < 0 || local >= numnds())
+        return Point3Zero();
+    const double *force = &m_feaValues[size_t(3 * local)];
+    return Point3FromXYZ(force[0], force[1], force[2]);
+}
+
+const double *Element::stressOnNode(int local) const
+{
+    if (!m_feaValues || local < 0 || local >= numnds())
+        return nullptr;
+    return &m_feaValues[size_t(3 * numnds() + 6 * local)];
+}
+
+void Element::setElemPath(const NodeList &nodes)
+{
+    m_elemPath = makeElemPath(nodes, false);
+}
+
+void Element::setDispPath(const NodeList &nodes)
+{
+    std::optional<ElementOutline> path = makeElemPath(nodes, true);
+    m_dispPath = path ? std::make_unique<ElementOutline>(*path) : nullptr;
+}
+
+// ---- coordinates
+
+void Element::getCoordinates(Point3 *coords, const NodeList &nodes) const
+{
+    for (int i = 0, n = numnds(); i < n; ++i)
+        coords[i] = nodes[size_t(m_node[i])].pt();
+}
+
+void Element::getDisplacedCoords(Point3 *coords, const NodeList &nodes) const
+{
+    for (int i = 0, n = numnds(); i < n; ++i) {
+        const Point3 p = nodes[size_t(m_node[i])].ptDisplaced(true);
+        coords[i].x = p.x;
+        coords[i].y = p.y;
+    }
+}
+
+void Element::shapeFunction(double *N, double xi, double eta) const
+{
+    shape(N, nullptr, nullptr, nullptr, ShapeOnly, xi, eta, nullptr);
+}
+
+bool Element::ptInElement(const Point3 &point) const
+{
+    return m_elemPath && m_elemPath->contains(point.x, point.y);
+}
+
+int Element::nearestNode(const Point3 &point, const NodeList &nodes, bool displaced) const
+{
+    int best = 0;
+    double bestDistance = 0.0;
+    for (int i = 0, n = numnds(); i < n; ++i) {
+        const double d = DistanceSquared2D(point, nodes[size_t(m_node[i])].ptDisplaced(displaced));
+        if (i == 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return nodes[size_t(m_node[best])].index();
+}
+
+void Element::faceStart(Point3 &start, Point3 &slope, int face, int half, const NodeList &nodes) const
+{
+    const int faces = numFaces();
+    if (face < 0 || face >= faces) {
+        start = slope = Point3Zero();
+        return;
+    }
+    const Point3 first = nodes[size_t(m_node[face])].pt();
+    const Point3 second = nodes[size_t(m_node[(face + 1) % faces])].pt();
+    const Point3 middle = hasMidSideNodes()
+        ? nodes[size_t(m_node[face + faces])].pt()
+        : Point3FromXYZ((first.x + second.x) / 2.0, (first.y + second.y) / 2.0, (first.z + second.z) / 2.0);
+    const Point3 from = half == 1 ? first : middle;
+    const Point3 to = half == 1 ? middle : second;
+    start = from;
+    slope = Point3FromXYZ(to.x - from.x, to.y - from.y, to.z - from.z);
+}
+
+// ---- the virtual interface
+
+std::optional<ElementOutline> Element::makeElemPath(const NodeList &nodes, bool displaced)
+{
+    ElementOutline path;
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    auto add = [&](int local) {
+        const Point3 p = nodes[size_t(m_node[local])].ptDisplaced(displaced);
+        path.append(p.x, p.y);
+        const float x = float(p.x), y = float(p.y);
+        if (path.count() == 1) {
+            minX = maxX = x;
+            minY = maxY = y;
+        } else {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    };
+
+    const int faces = numFaces();
+    const int firstMidSide = numnds() / 2;
+    add(0);
+    for (int k = 0; k < faces; ++k) {
+        if (hasMidSideNodes()) {
+            add(firstMidSide + k);
+            // The slot after the last corner is a mid-side node in these classes, so the last
+            // side closes on the start point instead.
+            add(k == faces - 1 ? 0 : k + 1);
+        } else {
+            add(k + 1);
+        }
+    }
+    if (!displaced)
+        m_extent = Rect3Make(minX, minY, 0.0, double(maxX) - double(minX), double(maxY) - double(minY), 0.0);
+    return path;
+}
+
+SideRange Element::sideRange() const
+{
+    const double w = m_extent.size.x, h = m_extent.size.y;
+    return {float(std::min(w, h)), float(std::max(w, h))};
+}
+
+void Element::getCentroidXi(double &xi, double &eta) const
+{
+    xi = 0.0;
+    eta = 0.0;
+}
+
+Point3 Element::plotLimits() const
+{
+    double low = m_plotValues[0], high = m_plotValues[0];
+    for (int i = 1, n = numnds(); i < n; ++i) {
+        low = std::min(low, m_plotValues[i]);
+        high = std::max(high, m_plotValues[i]);
+    }
+    return Point3FromXYZ(low, high, 0.0);
+}
+
+bool Element::getXi(double &xi, double &eta, const Point3 &point, const Point3 *coords) const
+{
+    // Zeroed so that a class that computes no derivatives (interfaces, bricks) gives a singular
+    // Jacobian instead of reading garbage.
+    double N[MaxNodes] = {}, dNdxi[MaxNodes] = {}, dNdeta[MaxNodes] = {};
+    const int n = numnds();
+    for (int step = 0; step < NewtonSteps; ++step) {
+        shape(N, dNdxi, dNdeta, nullptr, NaturalDerivatives, xi, eta, coords);
+        double fx = -point.x, fy = -point.y, a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+        for (int i = 0; i < n; ++i) {
+            fx += N[i] * coords[i].x;
+            fy += N[i] * coords[i].y;
+            a += coords[i].x * dNdxi[i];
+            b += coords[i].x * dNdeta[i];
+            c += coords[i].y * dNdxi[i];
+            d += coords[i].y * dNdeta[i];
+        }
+        const double det = a * d - b * c;
+        if (det == 0.0 || !std::isfinite(det))
+            return false;
+        const double dxi = (b * fy - d * fx) / det;
+        const double deta = (c * fx - a * fy) / det;
+        if (!std::isfinite(dxi) || !std::isfinite(deta))
+            return false;
+        xi += dxi;
+        eta += deta;
+        if (std::sqrt(dxi * dxi + deta * deta) < NewtonTolerance)
+            break;
+    }
+    return true;
+}
+
+double Element::findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok) const
+{
+    double xi = 0.0, eta = 0.0;
+    getCentroidXi(xi, eta);
+    const bool found = getXi(xi, eta, point, coords);
+    if (ok)
+        *ok = found;
+    return findValueAtXi(xi, eta);
+}
+
+double Element::findValueAtXi(double xi, double eta) const
+{
+    double N[MaxNodes] = {};
+    shapeFunction(N, xi, eta);
+    const int n = numnds();
+    double value = 0.0;
+    for (int i = 0; i < n; ++i)
+        value += N[i] * m_plotValues[i];
+    if (std::isnan(value)) {
+        qWarning("(xi,eta) = (%lf,%lf)", xi, eta);
+        for (int i = 0; i < n; ++i)
+            qWarning("%d %lf %lf", i, N[i], m_plotValues[i]);
+    }
+    return value;
+}
+
+void Element::shape(double *, double *, double *, double *, int, double, double, const Point3 *) const
+{
+    qWarning("element without shape function override");
+}
+
+void Element::finishCartesian(const double *N, double *dNdxi, double *dNdeta, double *asbe, const Point3 *coords) const
+{
+    const int n = numnds();
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0, r = 0.0;
+    for (int i = 0; i < n; ++i) {
+        a += coords[i].x * dNdxi[i];
+        b += coords[i].x * dNdeta[i];
+        c += coords[i].y * dNdxi[i];
+        d += coords[i].y * dNdeta[i];
+        r += N[i] * coords[i].x;
+    }
+    const double det = a * d - b * c;
+    for (int i = 0; i < n; ++i) {
+        const double dxi = dNdxi[i], deta = dNdeta[i];
+        dNdxi[i] = (d * dxi - c * deta) / det;
+        dNdeta[i] = (a * deta - b * dxi) / det;
+        if (asbe)
+            asbe[i] = r == 0.0 ? 0.0 : N[i] / r;
+    }
+}
+
+void Element::stroke(PlotDrawingContext2D &context) const
+{
+    if (!m_elemPath)
+        return;
+    QPainter *painter = context.painter();
+    painter->setPen(QPen(meshLineColor, double(meshLineWidth * context.pixel())));
+    painter->setBrush(Qt::NoBrush);
+    m_elemPath->stroke(*painter);
+}
+
+void Element::glStroke(PlotDrawingContextGL &, const NodeList &) const {}
+
+void Element::strokeNumber(PlotDrawingContext2D &context, bool displaced, const NodeList &nodes) const
+{
+    strokeNumberAt(context, displaced, nodes, 0.0, 0.0);
+}
+
+void Element::strokeNumberAt(PlotDrawingContext2D &context, bool displaced, const NodeList &nodes, double xi,
+                             double eta) const
+{
+    QPainter *painter = context.painter();
+    painter->setPen(meshLineColor);
+    Point3 coords[MaxNodes];
+    if (displaced)
+        getDisplacedCoords(coords, nodes);
+    else
+        getCoordinates(coords, nodes);
+    Point3 at;
+    findCoords(at, xi, eta, coords);
+    context.paintLabel(elementLabel(), 0.0, at.x, at.y,
+                       PlotDrawingContext2D::LabelCentred | PlotDrawingContext2D::LabelFramed);
+    painter->setPen(meshLineColor);
+}
+
+void Element::strokeDisplaced(PlotDrawingContext2D &context) const
+{
+    if (!m_dispPath)
+        return;
+    QPainter *painter = context.painter();
+    painter->setPen(QPen(displacedMeshColor, double(meshLineWidth * context.pixel())));
+    painter->setBrush(Qt::NoBrush);
+    m_dispPath->stroke(*painter);
+}
+
+void Element::findCoords(Point3 &point, double xi, double eta, const Point3 *coords) const
+{
+    double N[MaxNodes] = {};
+    shapeFunction(N, xi, eta);
+    double x = 0.0, y = 0.0;
+    for (int i = 0, n = numnds(); i < n; ++i) {
+        x += N[i] * coords[i].x;
+        y += N[i] * coords[i].y;
+    }
+    point.x = x;
+    point.y = y;
+}
+
+int Element::numnds() const
+{
+    return 4;
+}
+
+bool Element::hasMidSideNodes() const
+{
+    return false;
+}
+
+int Element::numFaces() const
+{
+    return 4;
+}
+
+void Element::getNode_xi_eta_nodes(int local, double &xi, double &eta, const Point3 *coords) const
+{
+    if (local < 0 || local >= numnds() || !coords)
+        return;
+    xi = coords[local].x;
+    eta = coords[local].y;
+}
+
+double Element::area(const NodeList &nodes) const
+{
+    // The outline polygon: corners in order, each followed by its mid-side node.
+    Point3 polygon[MaxNodes];
+    int count = 0;
+    const int faces = numFaces();
+    for (int k = 0; k < faces; ++k) {
+        polygon[count++] = nodes[size_t(m_node[k])].pt();
+        if (hasMidSideNodes())
+            polygon[count++] = nodes[size_t(m_node[faces + k])].pt();
+    }
+    double twice = 0.0;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+        twice += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+    return twice / 2.0;
+}
+
+bool Element::solidElement() const
+{
+    return false;
+}
+
+// ---- class side
+
+int Element::numnds(int type)
+{
+    static constexpr int counts[] = {3, 4, 8, 6, 4, 6, 8, 9};
+    return type >= 1 && type <= 8 ? counts[type - 1] : 0;
+}
+
+bool Element::isInterfaceElement(int type)
+{
+    return type == 5 || type == 6;
+}
+
+bool Element::allowedForType(int type, int np, int oldType)
+{
+    bool allowed;
+    if (np < 10)
+        allowed = type >= 1 && type <= 8 && type != 7;
+    else if (type == 7)
+        allowed = np == 12;
+    else if (type == 2)
+        allowed = np != 12;
+    else
+        allowed = false;
+    return allowed && element_compatibleWith(type, oldType);
+}
+
+bool Element::element_compatibleWith(int type, int oldType)
+{
+    if (oldType == 0 || type == oldType)
+        return true;
+    auto family = [](int t) {
+        switch (t) {
+        case 1:
+        case 2:
+        case 5: return 1;
+        case 3:
+        case 4:
+        case 6:
+        case 8: return 2;
+        default: return 0;
+        }
+    };
+    return family(type) != 0 && family(type) == family(oldType);
+}
+
+Element *Element::findPt(const Point3 &point, Element *hint, const ElementList &elements)
+{
+    if (hint && hint->ptInElement(point))
+        return hint;
+    for (const std::unique_ptr<Element> &element : elements) {
+        if (element->ptInElement(point))
+            return element.get();
+    }
+    return nullptr;
+}
+
+SideRange Element::findElemSideRange(const ElementList &elements)
+{
+    if (elements.empty())
+        return {1.0f, 1.0f};
+    SideRange range = elements.front()->sideRange();
+    for (const std::unique_ptr<Element> &element : elements) {
+        const SideRange sides = element->sideRange();
+        range.first = std::min(range.first, sides.first);
+        range.second = std::min(range.second, sides.second);
+    }
+    return range;
+}
+
+float Element::lineWidth()
+{
+    return meshLineWidth;
+}
+
+void Element::setLineWidth(float width)
+{
+    meshLineWidth = width;
+}
+
+QColor Element::color()
+{
+    return meshLineColor;
+}
+
+void Element::setColor(const QColor &color)
+{
+    meshLineColor = color;
+}
+
+QColor Element::dispColor()
+{
+    return displacedMeshColor;
+}
+
+void Element::setDispColor(const QColor &color)
+{
+    displacedMeshColor = color;
+}

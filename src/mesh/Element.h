@@ -1,0 +1,214 @@
+// The abstract element of a results mesh. An element knows its nodes only by their positions in
+// the results document's node list, so every operation that needs coordinates is handed that
+// list or a coordinate array filled from it. The eight concrete classes (one per ElementType)
+// override the virtual interface below; Element, Element3 and Interface are never made.
+#pragma once
+
+#include "inputmodel/geometry/Point3.h"
+#include "inputmodel/geometry/Rect3.h"
+#include "mesh/ElementOutline.h"
+#include "mesh/NodalPoint.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Element;
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
+
+/// The elements of a results mesh in element-number order.
+using ElementList = std::vector<std::unique_ptr<Element>>;
+
+/// (short side, long side), in single precision.
+using SideRange = std::pair<float, float>;
+
+class Element
+{
+public:
+    /// The largest node count of a class (the 9-node Lagrange quadrilateral).
+    static constexpr int MaxNodes = 9;
+
+    /// What Element::shape computes: N only; N and dN/dxi, dN/deta; or N, the Cartesian
+    /// derivatives dN/dx, dN/dy in place of the natural ones and N/r.
+    enum ShapeType { ShapeOnly = 0, NaturalDerivatives = 1, CartesianDerivatives = 2 };
+
+    virtual ~Element();
+    Element(const Element &) = delete;
+    Element &operator=(const Element &) = delete;
+
+    /// The element of an ElementType (1 to 8) from its 1-based node numbers in local order and
+    /// its 1-based number; null for any other type. The node numbers must lie in 1 to the node
+    /// count of the mesh: the caller checks them.
+    static std::unique_ptr<Element> elementOfType(int type, const int *nodeNumbers, qint64 number);
+    /// The ElementType of the class.
+    virtual int elementType() const = 0;
+
+    // ---- filled by the results reader
+
+    /// Stores the FEA material number, material angle (degrees) and thickness, and makes zeroed
+    /// force and stress storage for every node; it precedes the force and stress setters.
+    void setFEAMat(int material, double angle, double thickness);
+    /// Force x and y of local node `local` (0-based).
+    void setForceX(double fx, double fy, int local);
+    /// Stress xx, yy and xy of local node `local` (slots 0, 1 and 3).
+    void setSigX(double sxx, double syy, double sxy, int local);
+    /// The out-of-plane stress of local node `local` (slot 2).
+    void setSigZ(double szz, int local);
+    void setEnergy(double energy) { m_energy = energy; }
+    /// Builds and keeps the undeformed outline; this also sets the extent.
+    void setElemPath(const NodeList &nodes);
+    /// Builds and keeps the displaced outline (node positions plus displacements).
+    void setDispPath(const NodeList &nodes);
+
+    // ---- queries
+
+    qint64 index() const { return m_index; }
+    /// The 0-based node-list position of local node `local`; node(numnds()) repeats node(0).
+    int node(int local) const { return m_node[local]; }
+    const NodalPoint &node_nodes(int local, const NodeList &nodes) const { return nodes[size_t(m_node[local])]; }
+    /// The element number as drawn ("%d"); made when asked.
+    QString elementLabel() const { return QString::number(m_index); }
+    int material() const { return m_material; }
+    double angle() const { return m_angle; }
+    double thickness() const { return m_thickness; }
+    double energy() const { return m_energy; }
+    /// Whether setFEAMat made force and stress storage (FEA results only).
+    bool hasFEAStorage() const { return bool(m_feaValues); }
+    /// The stored force of a local node; zero without FEA storage.
+    Point3 forceOnNode(int local) const;
+    /// The six stress slots of a local node; null without FEA storage.
+    const double *stressOnNode(int local) const;
+    /// The bounding box of the undeformed element, set with the undeformed outline.
+    const Rect3 &extent() const { return m_extent; }
+    /// The undeformed and displaced outlines; null until built (interfaces and bricks have no
+    /// undeformed one).
+    const ElementOutline *elemPath() const { return m_elemPath ? &*m_elemPath : nullptr; }
+    const ElementOutline *dispPath() const { return m_dispPath.get(); }
+    /// The current plot value of each node in local order.
+    double *plotValues() { return m_plotValues; }
+    const double *plotValues() const { return m_plotValues; }
+
+    // ---- coordinates and mapping (a coordinate array holds one Point3 per node, local order)
+
+    void getCoordinates(Point3 *coords, const NodeList &nodes) const;
+    /// x and y of position plus displacement; z is not written.
+    void getDisplacedCoords(Point3 *coords, const NodeList &nodes) const;
+    /// The shape functions alone at (xi, eta).
+    void shapeFunction(double *N, double xi, double eta) const;
+    /// Whether a 2D point lies inside the undeformed outline.
+    bool ptInElement(const Point3 &point) const;
+    /// The 1-based number of the element's node nearest to a 2D point; the first of equally near
+    /// nodes wins.
+    int nearestNode(const Point3 &point, const NodeList &nodes, bool displaced) const;
+    /// Start and direction of one half of face `face` (0-based): half 1 runs from the face's
+    /// first corner to its middle, any other half from the middle to its second corner.
+    void faceStart(Point3 &start, Point3 &slope, int face, int half, const NodeList &nodes) const;
+
+    // ---- the virtual interface
+
+    /// The outline of the undeformed or displaced element; the undeformed call also sets the
+    /// extent. Answers none for classes without such an outline.
+    virtual std::optional<ElementOutline> makeElemPath(const NodeList &nodes, bool displaced);
+    virtual SideRange sideRange() const;
+    /// The starting guess of the natural-coordinate search.
+    virtual void getCentroidXi(double &xi, double &eta) const;
+    /// (smallest, largest, 0) of the element's plot values.
+    virtual Point3 plotLimits() const;
+    /// Natural coordinates of a model point; xi and eta carry the starting guess in and the
+    /// result out. False when the mapping is singular there (a degenerate element): xi and eta
+    /// then hold the last finite iterate. A point outside the element is no failure; its
+    /// coordinates lie outside the natural range.
+    virtual bool getXi(double &xi, double &eta, const Point3 &point, const Point3 *coords) const;
+    /// The plot value interpolated at a model point; `ok` (when given) is false when the point's
+    /// natural coordinates could not be found, and the value is then the one at the last iterate.
+    virtual double findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok = nullptr) const;
+    /// The plot value interpolated at natural coordinates.
+    virtual double findValueAtXi(double xi, double eta) const;
+    /// Shape functions (one entry per node in each array) at (xi, eta); see ShapeType. The
+    /// derivative, asbe and coordinate arguments may be null for ShapeOnly.
+    virtual void shape(double *N, double *dNdxi, double *dNdeta, double *asbe, int type, double xi, double eta,
+                       const Point3 *coords) const;
+    /// Strokes the undeformed outline in the mesh line colour.
+    virtual void stroke(PlotDrawingContext2D &context) const;
+    /// Draws the element in the OpenGL view; nothing in the base.
+    virtual void glStroke(PlotDrawingContextGL &context, const NodeList &nodes) const;
+    /// Paints the element number at the model point of the element's centre.
+    virtual void strokeNumber(PlotDrawingContext2D &context, bool displaced, const NodeList &nodes) const;
+    /// Strokes the displaced outline, when there is one, in the displaced-mesh colour.
+    virtual void strokeDisplaced(PlotDrawingContext2D &context) const;
+    /// The model point (x and y) of natural coordinates (xi, eta).
+    virtual void findCoords(Point3 &point, double xi, double eta, const Point3 *coords) const;
+    virtual int numnds() const;
+    virtual bool hasMidSideNodes() const;
+    /// The number of sides (equal to the number of corners).
+    virtual int numFaces() const;
+    /// The natural coordinates of a local node (0-based); an index beyond the class's nodes
+    /// leaves them unchanged. The base answers the node's own x and y.
+    virtual void getNode_xi_eta_nodes(int local, double &xi, double &eta, const Point3 *coords) const;
+    /// The signed area of the outline polygon (counter-clockwise positive).
+    virtual double area(const NodeList &nodes) const;
+    virtual bool solidElement() const;
+
+    // ---- class side
+
+    /// The node count of an ElementType: 3, 4, 8, 6, 4, 6, 8, 9 for 1 to 8, else 0.
+    static int numnds(int type);
+    /// True for the interface types 5 and 6.
+    static bool isInterfaceElement(int type);
+    /// Whether the element command may use `type` in an analysis of AnalysisType `np` after
+    /// elements of `oldType` (0 when none yet): FEA (np below 10) allows every type but 7; MPM
+    /// allows 7 only in 3D (12) and 2 only outside 3D; the type must then be compatible.
+    static bool allowedForType(int type, int np, int oldType);
+    /// True when no type was used yet, the types are equal, or both belong to one family:
+    /// {1, 2, 5} linear or {3, 4, 6, 8} quadratic; 7 mixes with nothing else.
+    static bool element_compatibleWith(int type, int oldType);
+    /// The element whose undeformed outline contains a 2D point: the hint when it does, else
+    /// the first in list order; null when none does.
+    static Element *findPt(const Point3 &point, Element *hint, const ElementList &elements);
+    /// (smallest short side, smallest long side) over the elements; (1, 1) for none.
+    static SideRange findElemSideRange(const ElementList &elements);
+
+    /// Class-wide drawing settings, set by the plot views on the main thread: the mesh line
+    /// width (0.5, times the view's pixel size), the mesh line colour (also of element numbers and
+    /// boundary-condition glyphs) and the displaced-mesh colour. The colours start as none
+    /// (invalid).
+    static float lineWidth();
+    static void setLineWidth(float width);
+    static QColor color();
+    static void setColor(const QColor &color);
+    static QColor dispColor();
+    static void setDispColor(const QColor &color);
+
+protected:
+    /// Stores each node number minus one for the first `count` local nodes, repeats the first
+    /// after the last, and keeps `number` as the element's number.
+    Element(const int *nodeNumbers, int count, qint64 number);
+
+    /// Turns the natural derivatives just computed into Cartesian ones and fills N/r, as
+    /// CartesianDerivatives asks (Jacobian from `coords`).
+    void finishCartesian(const double *N, double *dNdxi, double *dNdeta, double *asbe, const Point3 *coords) const;
+    /// The label point of strokeNumber, in natural coordinates.
+    void strokeNumberAt(PlotDrawingContext2D &context, bool displaced, const NodeList &nodes, double xi,
+                        double eta) const;
+
+    /// The extent of the undeformed element; classes with their own outline rules set it.
+    Rect3 m_extent;
+
+private:
+    qint64 m_index = 0;
+    int m_node[MaxNodes + 1] = {};
+    double m_plotValues[MaxNodes] = {};
+    std::optional<ElementOutline> m_elemPath;
+    std::unique_ptr<ElementOutline> m_dispPath;
+    int m_material = 0;
+    double m_angle = 0.0;
+    double m_thickness = 0.0;
+    double m_energy = 0.0;
+    /// FEA only: three force components per node, then six stress slots per node.
+    std::unique_ptr<double[]> m_feaValues;
+};

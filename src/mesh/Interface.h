@@ -1,0 +1,36 @@
+// The base of the interface elements: two faces that start together, natural coordinate xi
+// along the faces only. An interface has no undeformed outline (its faces coincide), so it is
+// never found by a point search and strokes nothing.
+#pragma once
+
+#include "mesh/Element.h"
+
+class Interface : public Element
+{
+public:
+    /// No undeformed outline (the extent is the box over all nodes); the displaced one runs
+    /// through every node in local order and back.
+    std::optional<ElementOutline> makeElemPath(const NodeList &nodes, bool displaced) override;
+    /// Both sides are the larger of the extent's width and height.
+    SideRange sideRange() const override;
+    /// Interpolated over the first face.
+    double findValueAtXi(double xi, double eta) const override;
+    void stroke(PlotDrawingContext2D &context) const override;
+    void strokeDisplaced(PlotDrawingContext2D &context) const override;
+    /// The point on the first face.
+    void findCoords(Point3 &point, double xi, double eta, const Point3 *coords) const override;
+    int numFaces() const override { return 2; }
+    double area(const NodeList &nodes) const override;
+
+    /// Whether the plot being loaded is an interface traction.
+    bool plottingTraction() const { return m_plottingTraction; }
+    void setPlottingTraction(bool traction) { m_plottingTraction = traction; }
+
+protected:
+    Interface(const int *nodeNumbers, int count, qint64 number);
+    /// Logged when asked for derivatives, which interfaces do not have.
+    void refuseDerivatives(int type, const char *message) const;
+
+private:
+    bool m_plottingTraction = false;
+};

@@ -1,0 +1,254 @@
+// One particle of one archived time step of an MPM results set: every quantity its archive
+// record carries (already in display units), and the calculator of every particle plot
+// quantity. A step holds up to millions of them, so a particle keeps its optional values in a
+// block shared by the whole step (MaterialPointList) and makes no text until asked.
+#pragma once
+
+#include "inputmodel/geometry/Point3.h"
+
+#include <QColor>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class LoadParticleData;
+class Matrix3;
+class MaterialPointDocument;
+struct ArchiveFormat;
+
+class MaterialPoint
+{
+public:
+    /// The optional arrays, each present exactly when its `mpmOrder` position holds 'Y'.
+    enum OptionalArray { Vel, Sigma, Eps, Eplast, Sc, Pc, Erot, Dnorm, Lp, Wp, OptionalArrays };
+    /// The most history values a particle can carry.
+    static constexpr int MaxHistories = 19;
+
+    /// Where a particle's optional arrays sit in its block of doubles; the same for every
+    /// particle of a step.
+    struct ValueLayout
+    {
+        qint8 offset[OptionalArrays] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        quint8 historyOffset = 0;
+        quint8 historyCapacity = 0;
+        /// Doubles of the whole block.
+        quint8 doubles = 0;
+    };
+    /// The layout for the arrays the format announces, with room for `historyCapacity` values.
+    static ValueLayout valueLayout(const ArchiveFormat &format, int historyCapacity);
+    /// The highest history number the format's bit-set positions select (0 for none).
+    static int highestHistory(const ArchiveFormat &format);
+
+    /// An empty particle, numbered 0, without optional arrays.
+    MaterialPoint() = default;
+    /// A particle with 1-based number `index`, making room for the optional arrays the format
+    /// announces and for every history value (initWithMPMIndex).
+    MaterialPoint(qint64 index, const ArchiveFormat &format);
+    /// A particle of a step list: its optional values live in `values` (layout.doubles of
+    /// them, owned by the list), which it zeroes.
+    MaterialPoint(qint64 index, const ValueLayout &layout, double *values);
+    ~MaterialPoint();
+    MaterialPoint(const MaterialPoint &) = delete;
+    MaterialPoint &operator=(const MaterialPoint &) = delete;
+
+    /// Starts over as a new particle of the format (see the constructor).
+    void initWithMPMIndex(qint64 index, const ArchiveFormat &format);
+
+    qint64 index() const { return m_index; }
+    void setMPMIndex(qint64 index) { m_index = index; }
+    /// The particle number as drawn beside it.
+    QString ptLabel() const { return QString::number(m_index); }
+
+    // ---- setters of the archive decoder (values in display units)
+
+    /// 0-based element position. An archived element of 0 (no element) would give -1; it is
+    /// kept at 0, which marks a reservoir particle, so that no list is ever indexed with it.
+    void setInElem(int n) { m_inElem = n < 0 ? 0 : n; }
+    void setMass(double mass) { m_mass = mass; }
+    /// 0-based material number; below 0 (an archived 0) is kept at 0 for the same reason.
+    void setMaterial(int m) { m_material = m < 0 ? 0 : m; }
+    void setThickness(double thickness) { m_thickness = thickness; }
+    void setMatAngleZ(double degrees) { m_matAngle[0] = degrees; }
+    void setMatAngleY(double degrees) { m_matAngle[1] = degrees; }
+    void setMatAngleX(double degrees) { m_matAngle[2] = degrees; }
+    void setPt(const Point3 &pt) { m_pt = pt; }
+    void setOrigpos(const Point3 &pt) { m_origpos = pt; }
+    void setVelocity(const Point3 &v) { setVector(Vel, v); }
+    /// xz and yz become 0, then values[0..upto] times scale fill xx, yy, zz, xy, xz, yz.
+    void setStress(const double *values, int upto, double scale) { setTensor(Sigma, values, upto, scale); }
+    void setStrain(const double *values, int upto, double scale) { setTensor(Eps, values, upto, scale); }
+    void setPlasticStrain(const double *values, int upto, double scale) { setTensor(Eplast, values, upto, scale); }
+    void setWorkEnergy(double value) { m_workEnergy = value; }
+    void setDeltaTemp(double value) { m_deltaTemp = value; }
+    void setPlastEnergy(double value) { m_plastEnergy = value; }
+    void setStrainEnergy(double value) { m_strainEnergy = value; }
+    void setHeatEnergy(double value) { m_heatEnergy = value; }
+    void setDudy(double value) { setEntry(Sc, 0, value); }
+    void setDvdx(double value) { setEntry(Sc, 1, value); }
+    void setConcentration(double value) { setEntry(Pc, 0, value); }
+    void setConcentrationGradient(const Point3 &g)
+    {
+        if (double *a = array(Pc)) {
+            a[1] = g.x;
+            a[2] = g.y;
+            a[3] = g.z;
+        }
+    }
+    void setElementCrossings(int n) { m_elementCrossings = n; }
+    /// One angle (about z) in 2D, three (about z, y, x) in 3D, in degrees.
+    void setRotStrain(const double *values, bool is3D)
+    {
+        if (double *a = array(Erot)) {
+            a[0] = values[0];
+            if (is3D) {
+                a[1] = values[1];
+                a[2] = values[2];
+            }
+        }
+    }
+    /// x, y, and z in 3D (z is 0 in 2D).
+    void setDamageNormal(const double *values, bool is3D)
+    {
+        if (double *a = array(Dnorm)) {
+            a[0] = values[0];
+            a[1] = values[1];
+            a[2] = is3D ? values[2] : 0.0;
+        }
+    }
+    /// x, y, z in 3D; in 2D values[0] is z and x, y are 0.
+    void setSpinMomentum(const double *values, bool is3D) { setAxial(Lp, values, is3D); }
+    void setSpinVelocity(const double *values, bool is3D) { setAxial(Wp, values, is3D); }
+    /// History value n (1-based), the list first growing with zeros to n entries.
+    void setHistory(double value, int n);
+
+    // ---- readers
+
+    int inElem() const { return m_inElem; }
+    /// Reservoir particles are skipped by drawing, totals, histograms and extrapolation.
+    bool inReservoir() const { return m_inElem == 0; }
+    double mass() const { return m_mass; }
+    int material() const { return m_material; }
+    double thickness() const { return m_thickness; }
+    /// Initial material angles in degrees: about z, about y, about x.
+    const double *matAngleVec() const { return m_matAngle; }
+    const Point3 &pt() const { return m_pt; }
+    const Point3 &origpos() const { return m_origpos; }
+    double workEnergy() const { return m_workEnergy; }
+    double deltaTemp() const { return m_deltaTemp; }
+    double plastEnergy() const { return m_plastEnergy; }
+    double strainEnergy() const { return m_strainEnergy; }
+    double heatEnergy() const { return m_heatEnergy; }
+    int elementCrossings() const { return m_elementCrossings; }
+    /// History value n (1-based); 0 when not stored.
+    double history(int n) const;
+    /// An optional array, null when the archive does not hold it: Vel (x, y, z), Sigma, Eps and
+    /// Eplast (xx, yy, zz, xy, xz, yz), Sc (du/dy, dv/dx), Pc (concentration, gradient x, y, z),
+    /// Erot (degrees about z, y, x), Dnorm, Lp, Wp (x, y, z).
+    const double *values(OptionalArray array) const
+    {
+        return m_layout.offset[array] < 0 ? nullptr : m_values + m_layout.offset[array];
+    }
+
+    double plotValue() const { return m_plotValue; }
+    void setPlotValue(double value) { m_plotValue = value; }
+    const QColor &color() const { return m_color; }
+    void setColor(const QColor &color) { m_color = color; }
+    /// Natural coordinates in the holding element, cached by the mesh extrapolation.
+    void setXi(double xi, double eta);
+    bool getXi(double *xi, double *eta) const;
+
+    // ---- kinematics (absolute strain; the archived strains are divided by the strain scale)
+
+    /// The material's type code is 11, 35 or 36.
+    bool isRigid(const MaterialPointDocument &doc) const;
+    /// Half sizes for the loaded step; (1, 1, 1) without a size list.
+    Point3 particleRadius(const MaterialPointDocument &doc) const;
+    double deformedVolume(const MaterialPointDocument &doc) const;
+    /// The plastic strain, when the material lets it count toward the deformation gradient.
+    const double *eplastForGradient(const MaterialPointDocument &doc) const;
+    /// Each fills a fresh matrix (zeros, 2D).
+    void deformationGradient(Matrix3 &f, const MaterialPointDocument &doc) const;
+    void biotStrain(Matrix3 &strain, const MaterialPointDocument &doc) const;
+    void elasticStrain(Matrix3 &strain, const MaterialPointDocument &doc) const;
+    void plasticStrain(Matrix3 &strain, const MaterialPointDocument &doc) const;
+    void elasticStrainFromB(Matrix3 &strain, const MaterialPointDocument &doc) const;
+    /// Unit direction of the material x (84), y (85) or z (any other code) axis.
+    Point3 initialAxis(int axis, const MaterialPointDocument &doc) const;
+
+    /// The value of PlotComponent `code` (1 to 144; any other code gives 0) for this particle,
+    /// with in-plane components turned counter-clockwise by `angle` degrees; stored through
+    /// `value` when given, else into plotValue. `arch`, `np` and `delegate` serve the expression
+    /// plot (code 35), which is computed elsewhere; here it gives 0.
+    void loadForPlot(int code, double angle, const ArchiveFormat &arch, int np, double time, double *value,
+                     const MaterialPointDocument &doc, LoadParticleData *delegate = nullptr);
+
+private:
+    double *array(OptionalArray array)
+    {
+        return m_layout.offset[array] < 0 ? nullptr : m_values + m_layout.offset[array];
+    }
+    void setEntry(OptionalArray which, int i, double value)
+    {
+        if (double *a = array(which))
+            a[i] = value;
+    }
+    void setVector(OptionalArray which, const Point3 &v)
+    {
+        if (double *a = array(which)) {
+            a[0] = v.x;
+            a[1] = v.y;
+            a[2] = v.z;
+        }
+    }
+    void setTensor(OptionalArray which, const double *values, int upto, double scale)
+    {
+        if (double *a = array(which)) {
+            a[4] = 0.0;
+            a[5] = 0.0;
+            for (int i = 0; i <= upto && i < 6; ++i)
+                a[i] = values[i] * scale;
+        }
+    }
+    void setAxial(OptionalArray which, const double *values, bool is3D)
+    {
+        if (double *a = array(which)) {
+            a[0] = is3D ? values[0] : 0.0;
+            a[1] = is3D ? values[1] : 0.0;
+            a[2] = is3D ? values[2] : values[0];
+        }
+    }
+    /// The value loadForPlot stores.
+    double plotQuantity(int code, double angle, double time, const MaterialPointDocument &doc) const;
+    /// Kinetic energy in display units; 0 for a rigid material or without velocities.
+    double kineticEnergy(const MaterialPointDocument &doc) const;
+    /// What the archived plastic-strain slots of the particle's material hold (0 without one).
+    int altStrainContains(const MaterialPointDocument &doc) const;
+
+    qint64 m_index = 0;
+    double m_mass = 1.0;
+    double m_thickness = 0.0;
+    double m_matAngle[3] = {0.0, 0.0, 0.0};
+    Point3 m_pt;
+    Point3 m_origpos;
+    double m_workEnergy = 0.0;
+    double m_deltaTemp = 0.0;
+    double m_plastEnergy = 0.0;
+    double m_strainEnergy = 0.0;
+    double m_heatEnergy = 0.0;
+    double m_xi = 0.0;
+    double m_eta = 0.0;
+    double m_plotValue = 0.0;
+    /// The optional arrays and history values, laid out by m_layout: the step list's block, or
+    /// m_ownValues for a particle made on its own.
+    double *m_values = nullptr;
+    std::unique_ptr<double[]> m_ownValues;
+    QColor m_color = QColor(Qt::black);
+    qint32 m_inElem = 0;
+    qint32 m_material = 0;
+    qint32 m_elementCrossings = 0;
+    ValueLayout m_layout;
+    /// History values stored so far (the list length).
+    quint8 m_historyCount = 0;
+    bool m_hasXiEta = false;
+};

@@ -1,0 +1,53 @@
+// The material points of one archive step. Their optional values live in one block for the
+// whole step, so that making millions of particles costs two allocations, not millions.
+#pragma once
+
+#include "mesh/MaterialPoint.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+struct ArchiveFormat;
+
+/// Made once per loaded step and replaced as a whole by the next one; it cannot be copied
+/// (the particles point into its block) but can be moved.
+class MaterialPointList
+{
+public:
+    MaterialPointList() = default;
+    /// Particles numbered 1 to count for the format, each with the optional arrays the format
+    /// announces and room for the histories it selects.
+    MaterialPointList(qsizetype count, const ArchiveFormat &format);
+    /// Fills particles of consecutive slices: `fill`(points, first, n) gets the n particles
+    /// starting at index `first`, just made. Up to `threads` threads fill slices at once, each
+    /// particle being made and filled while it is in the cache. `fill` must not throw.
+    using SliceFiller = std::function<void(MaterialPoint *points, qsizetype first, qsizetype n)>;
+    MaterialPointList(qsizetype count, const ArchiveFormat &format, int threads, const SliceFiller &fill);
+    ~MaterialPointList();
+    MaterialPointList(MaterialPointList &&other) noexcept;
+    MaterialPointList &operator=(MaterialPointList &&other) noexcept;
+    MaterialPointList(const MaterialPointList &) = delete;
+    MaterialPointList &operator=(const MaterialPointList &) = delete;
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    MaterialPoint &operator[](qsizetype i) { return m_points[i]; }
+    const MaterialPoint &operator[](qsizetype i) const { return m_points[i]; }
+    MaterialPoint *begin() { return m_points; }
+    MaterialPoint *end() { return m_points + m_size; }
+    const MaterialPoint *begin() const { return m_points; }
+    const MaterialPoint *end() const { return m_points + m_size; }
+
+    /// Keeps the first n particles (n at most size()).
+    void truncate(qsizetype n);
+
+private:
+    void release();
+
+    /// Raw storage: the particles are constructed in place, each once.
+    MaterialPoint *m_points = nullptr;
+    qsizetype m_size = 0;
+    std::unique_ptr<double[]> m_values;
+};

@@ -1,0 +1,135 @@
+#include "mesh/NodalPoint.h"
+
+#include "inputmodel/geometry/Tolerance.h"
+#include "mesh/PlotDrawingContext2D.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+QColor nodeColor = Qt::black;
+float nodeRadius = 2.0f;
+} // namespace
+
+NodalPoint NodalPoint::ptWithX(double x, double y, double z, int number, bool fea)
+{
+    NodalPoint node;
+    node.initWithX(x, y, z, number, fea);
+    return node;
+}
+
+void NodalPoint::initWithX(double x, double y, double z, int number, bool fea)
+{
+    *this = NodalPoint();
+    m_pt = Point3FromXYZ(x, y, z);
+    m_index = number;
+    m_hasFEAStorage = fea;
+}
+
+void NodalPoint::setDisplace(const Point3 &displacement)
+{
+    if (m_hasFEAStorage)
+        m_displace = displacement;
+}
+
+void NodalPoint::setStress(const double values[6])
+{
+    if (!m_hasFEAStorage)
+        return;
+    for (int i = 0; i < 6; ++i)
+        m_stress[i] = values[i];
+}
+
+Point3 NodalPoint::ptDisplaced(bool displaced) const
+{
+    if (!displaced || !m_hasFEAStorage)
+        return m_pt;
+    return Point3FromXYZ(m_pt.x + m_displace.x, m_pt.y + m_displace.y, m_pt.z + m_displace.z);
+}
+
+void NodalPoint::zeroPlotValue()
+{
+    m_plotValue = 0.0;
+    m_weight = 0.0;
+    m_numpts = 0;
+}
+
+void NodalPoint::addPlotValue(double value, double weight)
+{
+    m_plotValue += value * weight;
+    m_weight += weight;
+    ++m_numpts;
+}
+
+void NodalPoint::normPlotValue()
+{
+    if (m_numpts > 0)
+        m_plotValue /= m_weight;
+}
+
+void NodalPoint::loadForMeshPlot(int component, double angle)
+{
+    m_plotValue = 0.0;
+    if (!m_hasFEAStorage)
+        return;
+    const double xx = m_stress[0], yy = m_stress[1], zz = m_stress[2], xy = m_stress[3];
+    const double ux = m_displace.x, uy = m_displace.y;
+    // The stored components serve unrotated when the angle counts as 0, so that an unrotated
+    // plot shows the file's values bit for bit.
+    const bool rotated = !NearlyEqual(angle, 0.0);
+    const double t = angle * M_PI / 180.0;
+    const double c = rotated ? std::cos(t) : 1.0;
+    const double s = rotated ? std::sin(t) : 0.0;
+    switch (component) {
+    case 1002: m_plotValue = rotated ? c * c * xx + s * s * yy - 2.0 * c * s * xy : xx; break;
+    case 1003: m_plotValue = rotated ? s * s * xx + c * c * yy + 2.0 * c * s * xy : yy; break;
+    case 1004: m_plotValue = rotated ? (c * c - s * s) * xy + c * s * (xx - yy) : xy; break;
+    case 1005: m_plotValue = zz; break;
+    case 1006: m_plotValue = rotated ? c * ux - s * uy : ux; break;
+    case 1007: m_plotValue = rotated ? s * ux + c * uy : uy; break;
+    case 1032: m_plotValue = -(xx + yy + zz) / 3.0; break;
+    default: break;
+    }
+}
+
+void NodalPoint::stroke(PlotDrawingContext2D &context, bool displaced) const
+{
+    QPainter *painter = context.painter();
+    const QColor color = nodeColor;
+    const Point3 at = ptDisplaced(displaced);
+    const QPointF position(double(float(at.x)), double(float(at.y)));
+    const double pixel = context.pixel();
+    const quint32 options = context.nodeOptions();
+    if (options & 1) {
+        const double r = double(nodeRadius) * pixel;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        painter->drawEllipse(position, r, r);
+        painter->setBrush(Qt::NoBrush);
+    }
+    if (options & 2) {
+        painter->setPen(color);
+        context.paintLabel(nodeLabel(), 0.0, position.x() + 2.0 * pixel, position.y() + 2.0 * pixel, 0);
+    }
+}
+
+QColor NodalPoint::color()
+{
+    return nodeColor;
+}
+
+void NodalPoint::setColor(const QColor &color)
+{
+    nodeColor = color;
+}
+
+float NodalPoint::radius()
+{
+    return nodeRadius;
+}
+
+void NodalPoint::setRadius(float radius)
+{
+    nodeRadius = radius;
+}

@@ -1,0 +1,80 @@
+// One node of a results mesh: its position, its 1-based number, the FEA nodal results when the
+// results carry them, and the accumulator that turns weighted contributions into a plot value.
+#pragma once
+
+#include "inputmodel/geometry/Point3.h"
+
+#include <QColor>
+#include <QString>
+
+#include <vector>
+
+class PlotDrawingContext2D;
+class NodalPoint;
+
+/// The nodes of a results mesh in node-number order: node n sits at position n - 1.
+using NodeList = std::vector<NodalPoint>;
+
+/// Nodes are values, not separately allocated objects: a mesh of a million nodes is one block.
+/// The FEA storage lives inline and is flagged, so that a node made without it answers none.
+class NodalPoint
+{
+public:
+    NodalPoint() = default;
+
+    /// A new node at (x, y, z) with the 1-based `number`; with `fea` it carries zeroed
+    /// displacement and stress storage.
+    static NodalPoint ptWithX(double x, double y, double z, int number, bool fea);
+    void initWithX(double x, double y, double z, int number, bool fea);
+
+    const Point3 &pt() const { return m_pt; }
+    int index() const { return m_index; }
+    /// The node number as drawn ("%d"); made when asked, so a large mesh holds no label texts.
+    QString nodeLabel() const { return QString::number(m_index); }
+
+    bool hasFEAStorage() const { return m_hasFEAStorage; }
+    /// The nodal displacement; null for a node without FEA storage.
+    const Point3 *displace() const { return m_hasFEAStorage ? &m_displace : nullptr; }
+    /// The averaged nodal stress xx, yy, zz, xy and two unused slots; null without FEA storage.
+    const double *stress() const { return m_hasFEAStorage ? m_stress : nullptr; }
+    /// Fill the FEA storage; a node without it ignores them.
+    void setDisplace(const Point3 &displacement);
+    void setStress(const double values[6]);
+
+    /// The position, plus the displacement when `displaced` and the node has one.
+    Point3 ptDisplaced(bool displaced) const;
+
+    double plotValue() const { return m_plotValue; }
+    void setPlotValue(double value) { m_plotValue = value; }
+    double weight() const { return m_weight; }
+    int numpts() const { return m_numpts; }
+    /// The weighted mean: reset, add value times weight, divide by the summed weight.
+    void zeroPlotValue();
+    void addPlotValue(double value, double weight);
+    void normPlotValue();
+
+    /// Sets the plot value from the FEA nodal results for a mesh PlotComponent, with tensor and
+    /// vector components turned `angle` degrees counter-clockwise: 1002 to 1005 stresses, 1006
+    /// and 1007 displacements, 1032 pressure; anything else (and any code on a node without FEA
+    /// storage) gives 0.
+    void loadForMeshPlot(int component, double angle);
+
+    /// Draws the node: a filled circle with node option bit 1, its number with bit 2.
+    void stroke(PlotDrawingContext2D &context, bool displaced) const;
+
+    /// Class-wide drawing settings, set by the 2D view on the main thread.
+    static QColor color();
+    static void setColor(const QColor &color);
+    static float radius();
+    static void setRadius(float radius);
+
+private:
+    Point3 m_pt;
+    int m_index = 0;
+    bool m_hasFEAStorage = false;
+    int m_numpts = 0;
+    Point3 m_displace;
+    double m_stress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double m_plotValue = 0.0;
+    double m_weight = 0.0;
+};

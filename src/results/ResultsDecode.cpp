@@ -1,0 +1,207 @@
+// The parse entry of the results document: the order of work, the units line, the analysis
+// description, the counts and analysis type, the locator of table data and the switch to a
+// smaller length unit for tiny meshes.
+#include "results/ResultsDocument.h"
+
+#include "language/LocalizedMessage.h"
+#include "language/StringHelpers.h"
+#include "results/ResultsTableCursor.h"
+#include "results/VKSFileError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+/// The white-separated words of a line.
+QList<QStringView> wordsOf(QStringView line)
+{
+    QList<QStringView> words;
+    qsizetype i = 0;
+    const qsizetype length = line.size();
+    while (i < length) {
+        while (i < length && zvq_isWhite(line[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < length && !zvq_isWhite(line[i]))
+            ++i;
+        if (i > start)
+            words.append(line.mid(start, i - start));
+    }
+    return words;
+}
+
+/// Word `n` (1-based), or the empty text when the line has fewer.
+QStringView word(const QList<QStringView> &words, int n)
+{
+    return n <= words.size() ? words[n - 1] : QStringView(u"");
+}
+
+int decimalOrZero(QStringView text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+/// A side-file name from the results names a file in the results folder, never one elsewhere.
+bool staysInFolder(const QString &name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    return !parts.contains(QLatin1String(".."));
+}
+
+} // namespace
+
+QString ResultsDocument::decodeResults(bool checkRescale)
+{
+    if (m_resultParts.empty())
+        return LocalizedMessage("These results have no sections to read.");
+    try {
+        clearResults();
+        readUnitsLine();
+        readAnalysisDescription();
+        m_grid[0] = -1.0;
+        if (const QString failure = readCountsAndType(); !failure.isNull())
+            return failure;
+        m_arch.is3D = is3D();
+        if (const QString failure = readNodes(checkRescale); !failure.isNull())
+            return failure;
+        if (const QString failure = readElements(); !failure.isNull())
+            return failure;
+        // The materials, the boundary conditions and the nodal displacements come here, in that
+        // order; FEA meshes are judged for the unit switch after the displacements, since those
+        // widen the displaced mesh box.
+        if (isFEAAnalysis() && checkRescale && needsMeshRescaling())
+            return QStringLiteral("rescale");
+    } catch (const VKSFileError &error) {
+        return error.message();
+    } catch (const std::bad_alloc &) {
+        return LocalizedMessage("There is not enough memory to read these results.");
+    }
+    return {};
+}
+
+void ResultsDocument::readUnitsLine()
+{
+    QString units = QStringLiteral("_none_");
+    ResultsTableCursor cursor(m_resultParts.front().content());
+    while (cursor.nextLine()) {
+        const QStringView line = cursor.line();
+        if (line.size() >= 11 && line.startsWith(u"Units:")) {
+            units = line.mid(7).toString();
+            break;
+        }
+    }
+    m_units.setOutputUnits(units);
+}
+
+void ResultsDocument::readAnalysisDescription()
+{
+    const QString section = resultsSection(u"ANALYSIS DESCRIPTION");
+    const QString title = getLine(section, 2, 0);
+    m_analTitle = title.size() < 8 ? QStringLiteral("untitled") : title.mid(7);
+    const QString user = getLine(section, 3, 0);
+    m_analUser = user.size() < 7 ? QStringLiteral("unknown") : user.mid(6);
+}
+
+QString ResultsDocument::readCountsAndType()
+{
+    const QString section = resultsSection(u"NODES AND ELEMENTS");
+    if (getLineIndex(section, 3, 0) >= section.size())
+        return LocalizedMessage("Cannot read number of nodes and element");
+
+    const QString countsLine = getLine(section, 2, 0);
+    const QList<QStringView> counts = wordsOf(countsLine);
+    m_nnodes = decimalOrZero(word(counts, 2));
+    m_nelems = decimalOrZero(word(counts, 4));
+
+    const QString typeLine = getLine(section, 3, 0);
+    const QList<QStringView> words = wordsOf(typeLine);
+    bool integer = false;
+    (void)word(words, 4).toInt(&integer);
+    const QStringView w5 = integer ? word(words, 5) : QStringView();
+    const QStringView w6 = integer ? word(words, 6) : QStringView();
+    const QStringView w7 = integer ? word(words, 7) : QStringView();
+    const QStringView w8 = integer ? word(words, 8) : QStringView();
+
+    if (w7 == u"Strain")
+        m_np = w8 == u"MPM" ? 10 : 0;
+    else if (w7 == u"Stress")
+        m_np = w8 == u"MPM" ? 11 : 1;
+    else if (w5 == u"Axisymmetric")
+        m_np = w6 == u"MPM" ? 13 : 2;
+    else if (w5 == u"3D")
+        m_np = 12;
+    else
+        return LocalizedMessage("These results have an unknown analysis type.");
+    return {};
+}
+
+QString ResultsDocument::extractDataFrom(const QString &section, QStringView after, QStringView oldAfter)
+{
+    QString sideFile;
+    const QStringView data = locateData(section, after, oldAfter, sideFile);
+    return sideFile.isNull() ? data.toString() : sideFile;
+}
+
+QStringView ResultsDocument::locateData(const QString &section, QStringView after, QStringView oldAfter,
+                                        QString &sideFile)
+{
+    ResultsTableCursor cursor(section);
+    if (!cursor.nextLine() || cursor.position() >= section.size())
+        return section;
+    while (cursor.nextLine()) {
+        const QStringView line = cursor.line();
+        if (line.startsWith(after) || (!oldAfter.isNull() && line.startsWith(oldAfter))) {
+            // The line after the column heading is its underline.
+            cursor.nextLine();
+            return QStringView(section).mid(cursor.position());
+        }
+        if (line.size() >= 6 && line.startsWith(u"File:")) {
+            const QString name = line.mid(5).trimmed().toString();
+            if (!staysInFolder(name))
+                throw VKSFileError(LocalizedMessage(
+                    "Error reading archived file: %@",
+                    {LocalizedMessage("the name \"%@\" does not name a file in the folder of the results", {name})}));
+            const QString path = rootPath(name);
+            if (path.isNull())
+                throw VKSFileError(LocalizedMessage(
+                    "Error reading archived file: %@",
+                    {LocalizedMessage("the results have no file yet, so \"%@\" has no folder", {name})}));
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw VKSFileError(LocalizedMessage("Error reading archived file: %@", {file.errorString()}));
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw VKSFileError(LocalizedMessage("Error reading archived file: %@", {file.errorString()}));
+            addMoreArchives(path);
+            sideFile = QString::fromLatin1(bytes);
+            return sideFile;
+        }
+    }
+    return section;
+}
+
+bool ResultsDocument::needsMeshRescaling()
+{
+    const float largest = float(std::max({m_meshBounds.size.x, m_meshBounds.size.y, m_dispMeshBounds.size.x,
+                                          m_dispMeshBounds.size.y}));
+    int index;
+    if (largest < 0.001f)
+        index = 0;
+    else if (largest < 1.0f)
+        index = 1;
+    else
+        return false;
+    // Only ever towards a smaller unit: a mesh between 1e-9 and 1e-6 mm measures below 1 in nm
+    // and below 0.001 in μm, and would otherwise flip between the two on every parse.
+    if (index >= m_units.lengthScaleIndex())
+        return false;
+    return m_units.setLengthScaleIndex(index);
+}
