@@ -72,10 +72,13 @@ void RunServer::doAnalysis(QStringList &command)
     m_run.trackSpin = code >= 100;
     m_run.np = m_run.trackSpin ? code - 100 : code;
 
+    // Without an element, MPM takes the one element its grid allows: the 4-node quadrilateral,
+    // or in 3D the 8-node brick (the quadrilateral there would refuse a later Element command
+    // naming the brick as incompatible).
     if (m_read.more())
         doElement(command);
     else if (m_run.np > 9 && m_run.lnameEl == 0)
-        m_run.lnameEl = 2;
+        m_run.lnameEl = isThreeD() ? 7 : 2;
 }
 
 void RunServer::doElement(QStringList &command)

@@ -32,8 +32,8 @@ bool stopped(const RunServer &server)
 
 /// The newest crack when there is one of the right kind; otherwise reports `missing` or `wrongKind`
 /// and answers null.
-CrackInput *crackFor(RunServer &server, const QStringList &command, bool want3D, const QString &missing,
-                     const QString &wrongKind)
+CrackInput *crackFor(
+    RunServer &server, const QStringList &command, bool want3D, const QString &missing, const QString &wrongKind)
 {
     CrackInput *crack = server.runSettings().currentCrack.get();
     if (!crack) {
@@ -99,8 +99,9 @@ void getCrackTip(RunServer &server, const QStringList &command, CrackInput *crac
         return;
     }
     int law = 0;
-    if (readKnownMaterial(server, command, LocalizedMessage("Crack propagation traction law parameter has unknown material ID."),
-            &law) && law > 0)
+    if (readKnownMaterial(server, command,
+            LocalizedMessage("Crack propagation traction law parameter has unknown material ID."), &law)
+        && law > 0)
         crack->setTractionMaterial(law);
 }
 
@@ -116,7 +117,8 @@ void readNewCrackContact(RunServer &server, const QStringList &command, CrackInp
     if (lower == "traction"_L1) {
         const int law = read.more() ? server.readMatID() : 0;
         if (law < 1) {
-            server.outputError(LocalizedMessage("Traction law material for 'NewCrack' has unknown material ID or is not specified."),
+            server.outputError(
+                LocalizedMessage("Traction law material for 'NewCrack' has unknown material ID or is not specified."),
                 &command);
             return;
         }
@@ -193,14 +195,16 @@ void addFacetOrPlane(RunServer &server, const QStringList &command, CrackInput *
         return;
     if (!crack->addCrackFacet(labels[0], labels[1], labels[2], length, plane)) {
         // A facet is also refused on a crack that holds its plane: a crack is one plane or facets.
-        server.outputError(plane ? LocalizedMessage("'CrackPlane' command has an invalid keypoints ID or not only element for this crack.")
-                          : LocalizedMessage("'CrackFacet' command has an invalid keypoint IDs."),
+        server.outputError(plane ? LocalizedMessage(
+                               "'CrackPlane' command has an invalid keypoints ID or not only element for this crack.")
+                                 : LocalizedMessage("'CrackFacet' command has an invalid keypoint IDs."),
             &command);
         return;
     }
     int law = 0;
-    if (readKnownMaterial(server, command, LocalizedMessage("Crack facet traction law parameter has unknown material ID."),
-            &law) && law > 0)
+    if (readKnownMaterial(
+            server, command, LocalizedMessage("Crack facet traction law parameter has unknown material ID."), &law)
+        && law > 0)
         crack->setTractionMaterial(law);
 }
 
@@ -229,8 +233,9 @@ void RunServer::doNewcrack(QStringList &command)
         m_run.currentCrack = std::make_shared<CrackInput>(m_run.currentCrack, xy[0], xy[1]);
         m_run.currentCrack->setThreeDandZ(z, label);
         int law = 0;
-        if (readKnownMaterial(*this, command, LocalizedMessage("Contact law material for 'NewCrack' has unknown material ID."),
-                &law) && law > 0)
+        if (readKnownMaterial(
+                *this, command, LocalizedMessage("Contact law material for 'NewCrack' has unknown material ID."), &law)
+            && law > 0)
             m_run.currentCrack->setCrackContact(law);
         return;
     }
@@ -259,9 +264,9 @@ void RunServer::doNewcrack(QStringList &command)
 
 void RunServer::doGrowcrack(QStringList &command)
 {
-    CrackInput *crack = crackFor(*this, command, false,
-        LocalizedMessage("'GrowCrack' commands must come after a 'NewCrack' command."),
-        LocalizedMessage("'GrowCrack' command only alowed for 2D cracks."));
+    CrackInput *crack =
+        crackFor(*this, command, false, LocalizedMessage("'GrowCrack' commands must come after a 'NewCrack' command."),
+            LocalizedMessage("'GrowCrack' command only alowed for 2D cracks."));
     double xy[2] = {0.0, 0.0};
     if (!crack || !readNumbers(m_read, xy, 2))
         return;
@@ -313,18 +318,18 @@ void RunServer::doCrackkeypoint(QStringList &command)
 
 void RunServer::doCrackfacet(QStringList &command)
 {
-    CrackInput *crack = crackFor(*this, command, true,
-        LocalizedMessage("'CrackFacet' commands must come after a 'NewCrack' command."),
-        LocalizedMessage("'CrackFacet' command only alowed for 3D cracks."));
+    CrackInput *crack =
+        crackFor(*this, command, true, LocalizedMessage("'CrackFacet' commands must come after a 'NewCrack' command."),
+            LocalizedMessage("'CrackFacet' command only alowed for 3D cracks."));
     if (crack)
         addFacetOrPlane(*this, command, crack, false);
 }
 
 void RunServer::doCrackplane(QStringList &command)
 {
-    CrackInput *crack = crackFor(*this, command, true,
-        LocalizedMessage("'CrackPlane' command must come after a 'NewCrack' command."),
-        LocalizedMessage("'CrackPlane' command only alowed for 3D cracks."));
+    CrackInput *crack =
+        crackFor(*this, command, true, LocalizedMessage("'CrackPlane' command must come after a 'NewCrack' command."),
+            LocalizedMessage("'CrackPlane' command only alowed for 3D cracks."));
     if (crack)
         addFacetOrPlane(*this, command, crack, true);
 }
@@ -474,8 +479,8 @@ void RunServer::doMoveplane(QStringList &command)
         return;
     const int prevent = yesNo(word);
     if (prevent == CodeNotFound) {
-        outputError(LocalizedMessage("The MovePlane option to prevent crack surface crossing was not recognized."),
-            &command);
+        outputError(
+            LocalizedMessage("The MovePlane option to prevent crack surface crossing was not recognized."), &command);
         return;
     }
     m_run.crackSettings->setMovePlanePreventCrossings(prevent);

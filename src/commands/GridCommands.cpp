@@ -82,7 +82,8 @@ void RunServer::doGridAxis(QStringList &command, int axis)
                 return;
             }
             if (!m_read.more()) {
-                outputError(LocalizedMessage("Entering 'R-Style' options but no R provided in next parameter."), &command);
+                outputError(LocalizedMessage("Entering 'R-Style' options but no R provided in next parameter."),
+                            &command);
                 return;
             }
             m_read.doubleValue(&ratio);

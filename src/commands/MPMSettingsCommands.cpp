@@ -131,8 +131,8 @@ void readDamping(RunServer &server, QStringList &command, bool particle)
 
 /// FeedbackDamping and PFeedbackDamping: gain, optional target (an empty text clears it) and
 /// optional maximum.
-void readFeedback(RunServer &server, QStringList &command, const char *name, double &gain, QString &target,
-                  double &maximum)
+void readFeedback(
+    RunServer &server, QStringList &command, const char *name, double &gain, QString &target, double &maximum)
 {
     if (!mpmOnly(server, name, command))
         return;
@@ -201,8 +201,8 @@ void RunServer::doMpmmethod(QStringList &command)
         return;
     const int code = getCodeFor(shape, shapeWords, false);
     if (code == CodeNotFound) {
-        outputError(LocalizedMessage("The selected MPM shape function method (%@) was not recognized.", {shape}),
-            &command);
+        outputError(
+            LocalizedMessage("The selected MPM shape function method (%@) was not recognized.", {shape}), &command);
         return;
     }
     m_run.shapeMethod = code;
@@ -275,8 +275,7 @@ void RunServer::doFeedbackdamping(QStringList &command)
 
 void RunServer::doPfeedbackdamping(QStringList &command)
 {
-    readFeedback(*this, command, "PFeedbackDamping", m_run.mpmPFeedbackDamping, m_run.pfeedbackTarget,
-        m_run.maxPAlpha);
+    readFeedback(*this, command, "PFeedbackDamping", m_run.mpmPFeedbackDamping, m_run.pfeedbackTarget, m_run.maxPAlpha);
 }
 
 void RunServer::doLeavelimit(QStringList &command)
@@ -468,8 +467,8 @@ void RunServer::doDiffusion(QStringList &command)
     const int code = getCodeFor(mode, diffusionWords, false);
     if (code == 1) {
         if (m_run.hasDiffusion != 0) {
-            outputError(LocalizedMessage("Cannot activate diffusion when diffusion or poroelasticy already active."),
-                &command);
+            outputError(
+                LocalizedMessage("Cannot activate diffusion when diffusion or poroelasticy already active."), &command);
             return;
         }
         m_run.hasDiffusion = 1;
@@ -495,7 +494,8 @@ void RunServer::doPoroelasticity(QStringList &command)
         return;
     if (getCodeFor(mode, poroelasticityWords, false) == 2) {
         if (m_run.hasDiffusion != 0) {
-            outputError(LocalizedMessage("Cannot activate oroelasticity when diffusion or poroelasticy already active."),
+            outputError(
+                LocalizedMessage("Cannot activate oroelasticity when diffusion or poroelasticy already active."),
                 &command);
             return;
         }

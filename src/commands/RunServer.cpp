@@ -279,6 +279,7 @@ bool RunServer::finalStatusCheck()
         {m_run.currentBC != nullptr, "Commands ended while still in boundary condition definition."},
         {m_run.currentPath != nullptr, "Commands ended while still in path definition."},
         {m_run.currentArea != nullptr, "Commands ended while still in area definition."},
+        {m_run.currentBMP != nullptr, "Commands ended while still in BMPRegion definition."},
     };
     for (const auto &check : checks) {
         if (check.open) {

@@ -4,6 +4,7 @@
 
 #include "commands/RunControlState.h"
 #include "commands/RunSettings.h"
+#include "inputmodel/KeywordCode.h"
 #include "language/CommandParcer.h"
 #include "language/Expression.h"
 #include "language/ReadInterface.h"
@@ -57,11 +58,7 @@ public:
     /// The value of an "@" word of analysis mode, from its "."-split atoms.
     using AtWordHandler = QString (RunServer::*)(const QStringList &atoms);
     /// A keyword of a getCodeFor table (lower case) and its code.
-    struct CodeWord
-    {
-        QLatin1StringView word;
-        int code;
-    };
+    using CodeWord = KeywordCode;
     /// What getCodeFor answers for a word it does not know.
     static constexpr int CodeNotFound = INT_MAX;
 

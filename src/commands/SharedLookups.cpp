@@ -65,21 +65,7 @@ QString RunServer::evaluateAtString(const QString &word)
 
 int RunServer::getCodeFor(const QString &word, std::span<const CodeWord> list, bool allowAnyInt)
 {
-    const QString lower = word.toLower();
-    for (const CodeWord &entry : list) {
-        if (lower == entry.word)
-            return entry.code;
-    }
-    const int number = zvq_integerStart(word);
-    if (number == 0 && word != u'0')
-        return CodeNotFound;
-    if (allowAnyInt)
-        return number;
-    for (const CodeWord &entry : list) {
-        if (entry.code == number)
-            return number;
-    }
-    return CodeNotFound;
+    return keywordCode(word, list, allowAnyInt).value_or(CodeNotFound);
 }
 
 int RunServer::readMatID(const QString &idText, int *number)

@@ -98,7 +98,6 @@ public:
         m_parent->addWhitespace(m_indent);
         return m_parent->addElement_intValue(name, value);
     }
-    XMLNode *parent() const { return m_parent; }
     const QString &indent() const { return m_indent; }
 
 private:
@@ -282,7 +281,8 @@ void RunServer::writeXML()
             if (run.PICDamping > 0)
                 element->addAttribute(QStringLiteral("PIC"), xmlNumberText(run.PICDamping));
             if (run.PICDamping > 0 && run.XPICOrder > 1)
-                lines.element(QStringLiteral("XPIC"))->addAttribute(QStringLiteral("order"), QString::number(run.XPICOrder));
+                lines.element(QStringLiteral("XPIC"))
+                    ->addAttribute(QStringLiteral("order"), QString::number(run.XPICOrder));
         }
         if (run.mpmPDamping > 0 || !run.mpmPDampFunction.isEmpty()) {
             XMLElement *element = lines.number(QStringLiteral("PDamping"), run.mpmPDamping);
@@ -565,7 +565,8 @@ int RunServer::findAnalysis(const QString &text, QString *problem)
     double number = 0;
     qsizetype end = 0;
     if (!zvq_numericStart(value, &number, &end) || end != value.size() || number < 0 || number != int(number))
-        return fail(analysis, LocalizedMessage("The <Analysis> element in the <Header> does not hold an analysis type number."));
+        return fail(analysis,
+                    LocalizedMessage("The <Analysis> element in the <Header> does not hold an analysis type number."));
     return int(number);
 }
 
@@ -583,8 +584,10 @@ QString RunServer::fixDOCTYPE(const QString &text, const QString &dtdPath)
         if (end < 0)
             return text;
     }
+    // The DTD's own SYSTEM comes before the internal subset; one inside it belongs to an
+    // entity declaration, whose file must stay as it is.
     const qsizetype system = text.indexOf(QLatin1StringView("SYSTEM"), doctype);
-    if (system < 0 || system > end)
+    if (system < 0 || system > (subset >= 0 && subset < end ? subset : end))
         return text;
     qsizetype open = system + 6;
     while (open < end && (text[open] == u' ' || text[open] == u'\t' || text[open] == u'\n' || text[open] == u'\r'))

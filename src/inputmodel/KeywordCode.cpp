@@ -8,7 +8,7 @@ std::optional<int> keywordCode(QStringView word, std::span<const KeywordCode> ta
 {
     const QString lower = word.toString().toLower();
     for (const KeywordCode &entry : table) {
-        if (lower == QLatin1String(entry.word))
+        if (lower == entry.word)
             return entry.code;
     }
     const int number = zvq_integerStart(word);

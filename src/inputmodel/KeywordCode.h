@@ -1,7 +1,8 @@
-// Keyword-to-code tables of the commands language: material type words, crack propagation words
-// and the small option lists of the material properties.
+// Keyword-to-code tables of the commands language: material type words, crack propagation words,
+// the option lists of material properties and boundary conditions, and the back end's own tables.
 #pragma once
 
+#include <QLatin1StringView>
 #include <QStringView>
 
 #include <optional>
@@ -10,7 +11,10 @@
 /// One row of a table: a lower-case word and its code.
 struct KeywordCode
 {
-    const char *word;
+    constexpr KeywordCode(const char *w, int c) : word(w), code(c) {}
+    constexpr KeywordCode(QLatin1StringView w, int c) : word(w), code(c) {}
+
+    QLatin1StringView word;
     int code;
 };
 

@@ -156,3 +156,14 @@ void runInterpretCases(const std::vector<InterpretCase> &cases)
     }
 }
 
+
+void runWrittenCases(const std::vector<WrittenCase> &cases, const QString &prefix)
+{
+    for (const WrittenCase &c : cases) {
+        Interpretation run;
+        run.run(prefix + QString::fromUtf8(c.text));
+        EXPECT_TRUE(run.window.errors.isEmpty()) << c.name << ": " << run.firstError().toStdString();
+        EXPECT_TRUE(run.window.output.contains(QString::fromUtf8(c.written)))
+            << c.name << "\n" << run.window.output.toStdString();
+    }
+}

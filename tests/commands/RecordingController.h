@@ -104,6 +104,18 @@ struct InterpretCase
     const char *command; ///< the command text of that error, or null to leave it unchecked
 };
 
+/// One commands text that must run through, and a piece of text its solver input must hold.
+struct WrittenCase
+{
+    const char *name;
+    const char *text;
+    const char *written;
+};
+
+/// Interprets `prefix` followed by the text of each case and checks that the run succeeds and
+/// that its output holds the case's piece.
+void runWrittenCases(const std::vector<WrittenCase> &cases, const QString &prefix = QString());
+
 /// Interprets each case and checks what it printed, its error, the end reported and that every
 /// window call came on the main thread; the output of a run that succeeds must be well-formed
 /// XML, the solver input.
