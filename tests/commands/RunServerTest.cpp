@@ -105,6 +105,8 @@ TEST(RunServer, EndOfTextChecks)
         {"open loop", "Repeat\nWriteLine 1\n", "1\n", "Commands ended while still in a loop.", "Final status check"},
         {"subroutine error before any command", "Sub\nEndSub\nWriteLine 1\n", "", "Subroutine name is missing.",
          "Subroutine parcing error"},
+        {"open image region", "BMPRegion \"photo.bmp\",10,10\n", "", "Commands ended while still in BMPRegion definition.",
+         "Final status check"},
     });
 
     // An open material block loses its material unless the end of the text says so.
