@@ -14,6 +14,10 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // What runs around every session, with or without windows: the defaults before anything else,
@@ -35,8 +39,16 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const bool batch = BatchMode::isRequested(arguments);
-    if (batch)
+    if (batch) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session (CI, ssh) Qt would warn on standard error about the missing runtime
+        // folder, which batch callers read as messages: give it a private one.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QByteArray dir = QByteArray("/tmp/corvanta-runtime-") + QByteArray::number(getuid());
+            if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
+                qputenv("XDG_RUNTIME_DIR", dir);
+        }
+    }
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
