@@ -9,8 +9,6 @@ corvanta_install_packages
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=OFF >/dev/null
 cmake --build build
 
-files=("$@")
-if [ ${#files[@]} -eq 0 ] && [ -f build/bin/resources/examples/MPMExample.kvcmd ]; then
-    files=(build/bin/resources/examples/MPMExample.kvcmd)
-fi
-exec build/bin/corvanta "${files[@]}"
+# With no file the MPM example will open here once commands documents open in windows; the batch
+# mode interprets it already: build/bin/corvanta --batch build/bin/resources/examples/MPMExample.kvcmd
+exec build/bin/corvanta "$@"

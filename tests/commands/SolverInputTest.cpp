@@ -2,6 +2,7 @@
 // input each must give), what the run printed kept inside a comment, the Entity, Header and
 // XMLData commands, and the pass-through of ready solver input.
 #include "CommandDriver.h"
+#include "GoldenFiles.h"
 #include "RecordingController.h"
 
 #include "commands/AnalysisType.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-QString testDTD(const QString &key)
-{
-    return key.startsWith(QLatin1StringView("FEA")) ? QStringLiteral("/dtd/TarvekFEA.dtd")
-                                                     : QStringLiteral("/dtd/TarvekMPM.dtd");
-}
-
 /// The tests resolve the DTD paths themselves, as the application would from its preferences.
 class SolverInput : public ::testing::Test
 {
@@ -43,28 +38,6 @@ protected:
 QString goldenFolder()
 {
     return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden");
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-/// Where two texts part, as "line N: expected ... / actual ...".
-std::string firstDifference(const QString &expected, const QString &actual)
-{
-    const QStringList a = expected.split(u'\n');
-    const QStringList b = actual.split(u'\n');
-    for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
-        const QString x = a.value(i, QStringLiteral("<none>"));
-        const QString y = b.value(i, QStringLiteral("<none>"));
-        if (x != y)
-            return QStringLiteral("line %1:\n  expected: %2\n  actual:   %3").arg(i + 1).arg(x, y).toStdString();
-    }
-    return "the same lines";
 }
 
 /// The text between <tag> and </tag>, or none.
