@@ -68,6 +68,8 @@ QByteArray generatedResults(qint64 count)
         appendInteger(text, first + columns, 8);
         text += '\n';
     }
+    // Results without materials do not parse.
+    text += "\n***** 5. DEFINED MATERIALS\n\nMaterial 1: steel\nIsotropic\nE= 200000 nu= 0.3\nalpha= 12\n";
     text += "\n***** TarvekFEA RUN COMPLETED\n";
     return text;
 }

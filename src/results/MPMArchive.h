@@ -4,6 +4,7 @@
 #pragma once
 
 #include "language/ScriptObject.h"
+#include "results/CrackHeader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,12 +13,16 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 class CrackSegment;
 class MaterialPoint;
 class MaterialPointList;
 class ZVUnits;
 struct ArchiveFormat;
+
+/// The cracks of one archive step, in file order.
+using CrackList = std::vector<CrackHeader>;
 
 class MPMArchive : public ScriptObject
 {
@@ -30,6 +35,15 @@ public:
     int step() const { return m_step; }
     double time() const { return m_time; }
     const QString &filename() const { return m_filename; }
+
+    /// Reads this entry's file whole and decodes it for `format` (whose version and sizes it
+    /// updates): its particles, its cracks and, for 3D results with archived crack surfaces,
+    /// the facets of the step's crack-surface side file. Only on success are `points` and
+    /// `cracks` replaced; false, leaving both as they were, when the file cannot be read, is no
+    /// archive of the format, or holds no particle.
+    bool readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format) const;
+    /// Removes the facets of the cracks from position `from` to the end.
+    static void clearUnread(qsizetype from, CrackList &cracks);
 
     /// "filename", "time" ("%.8g"), "step" ("%d") and "class" ("MPMArchive"); none otherwise.
     QString wqis_getAttribute(const QStringList &atoms, qsizetype index, RunServerInterface &sender) override;

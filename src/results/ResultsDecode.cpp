@@ -1,10 +1,11 @@
 // The parse entry of the results document: the order of work, the units line, the analysis
 // description, the counts and analysis type, the locator of table data and the switch to a
-// smaller length unit for tiny meshes.
+// smaller length unit for tiny meshes. The tables have files of their own.
 #include "results/ResultsDocument.h"
 
 #include "language/LocalizedMessage.h"
 #include "language/StringHelpers.h"
+#include "results/ResultsLineWords.h"
 #include "results/ResultsTableCursor.h"
 #include "results/VKSFileError.h"
 
@@ -15,30 +16,6 @@
 #include <new>
 
 namespace {
-
-/// The white-separated words of a line.
-QList<QStringView> wordsOf(QStringView line)
-{
-    QList<QStringView> words;
-    qsizetype i = 0;
-    const qsizetype length = line.size();
-    while (i < length) {
-        while (i < length && zvq_isWhite(line[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < length && !zvq_isWhite(line[i]))
-            ++i;
-        if (i > start)
-            words.append(line.mid(start, i - start));
-    }
-    return words;
-}
-
-/// Word `n` (1-based), or the empty text when the line has fewer.
-QStringView word(const QList<QStringView> &words, int n)
-{
-    return n <= words.size() ? words[n - 1] : QStringView(u"");
-}
 
 int decimalOrZero(QStringView text)
 {
@@ -74,11 +51,31 @@ QString ResultsDocument::decodeResults(bool checkRescale)
             return failure;
         if (const QString failure = readElements(); !failure.isNull())
             return failure;
-        // The materials, the boundary conditions and the nodal displacements come here, in that
-        // order; FEA meshes are judged for the unit switch after the displacements, since those
-        // widen the displaced mesh box.
-        if (isFEAAnalysis() && checkRescale && needsMeshRescaling())
-            return QStringLiteral("rescale");
+        if (const QString failure = readMaterials(); !failure.isNull())
+            return failure;
+        if (const QString failure = readBoundaryConditions(); !failure.isNull())
+            return failure;
+        if (isFEAAnalysis()) {
+            if (const QString failure = readNodalDisplacements(); !failure.isNull())
+                return failure;
+            // FEA meshes are judged for the unit switch after the displacements, since those
+            // widen the displaced mesh box.
+            if (checkRescale && needsMeshRescaling())
+                return QStringLiteral("rescale");
+        } else if (const QString failure = readMPMRunData(); !failure.isNull()) {
+            return failure;
+        }
+        if (isFEAAnalysis()) {
+            if (const QString failure = readElementResults(); !failure.isNull())
+                return failure;
+            if (const QString failure = readAverageNodalStresses(); !failure.isNull())
+                return failure;
+        }
+        m_totalEnergy = 0.0;
+        if (isFEAAnalysis()) {
+            if (const QString failure = readStrainEnergies(); !failure.isNull())
+                return failure;
+        }
     } catch (const VKSFileError &error) {
         return error.message();
     } catch (const std::bad_alloc &) {

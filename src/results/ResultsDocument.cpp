@@ -169,13 +169,22 @@ void ResultsDocument::clearResults()
 {
     m_analTitle = QString();
     m_analUser = QString();
+    // The glyphs and the particles go before the mesh they were made from.
+    m_bcList = BCList();
+    m_mpmPoints = MaterialPointList();
+    m_mpmCracks = CrackList();
+    m_materials = MaterialList();
     m_nodes = NodeList();
     m_elements = ElementList();
+    m_archives.clear();
+    m_pointDims.clear();
     m_moreArchives.reset();
     m_nnodes = 0;
     m_nelems = 0;
     m_currentLoaded = -1;
     m_currentStep = -1;
+    m_hasPorePressure = false;
+    m_totalEnergy = 0.0;
     std::fill(m_arch.feaResults, m_arch.feaResults + 5, 'N');
     m_arch.feaResults[5] = '\0';
 }
@@ -192,5 +201,27 @@ void ResultsDocument::addMoreArchives(const QString &path)
 {
     if (!m_moreArchives)
         m_moreArchives.emplace();
-    m_moreArchives->append(path);
+    // Loading a step again notes its side file again; the export takes each file once.
+    if (!m_moreArchives->contains(path))
+        m_moreArchives->append(path);
+}
+
+const Material *ResultsDocument::materialAt(int material) const
+{
+    return material >= 0 && size_t(material) < m_materials.size() ? m_materials[size_t(material)].get() : nullptr;
+}
+
+std::optional<std::array<double, 4>> ResultsDocument::axisRatios() const
+{
+    if (!(m_grid[0] > 0.0))
+        return std::nullopt;
+    return m_grid;
+}
+
+SideRange ResultsDocument::findSideRange() const
+{
+    if (!(m_grid[0] > 0.0))
+        return Element::findElemSideRange(m_elements);
+    const double largest = std::max({m_grid[1], m_grid[2], m_grid[3]}) * m_grid[0];
+    return {float(m_grid[0]), float(largest)};
 }

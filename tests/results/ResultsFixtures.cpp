@@ -110,8 +110,18 @@ QString ResultsFixture::text() const
         t += u'\n';
     }
 
-    t += QStringLiteral("\n***** 5. DEFINED MATERIALS\n\nMaterial 1: steel\n     Isotropic\n");
+    t += QStringLiteral("\n***** 5. DEFINED MATERIALS\n\n") + materials;
+    t += moreSections;
     t += QStringLiteral("\n***** %1 RUN COMPLETED\n").arg(fea ? "TarvekFEA" : "TarvekMPM");
+    return t;
+}
+
+QString ResultsFixture::section(const QString &name, const QString &columns, const QStringList &rows)
+{
+    QString t = QStringLiteral("\n***** 9. ") + name + QStringLiteral("\n\n") + columns + u'\n';
+    t += QString(qMax<qsizetype>(columns.size(), 5), u'-') + u'\n';
+    for (const QString &row : rows)
+        t += row + u'\n';
     return t;
 }
 

@@ -36,6 +36,10 @@ struct ResultsFixture
     /// The counts announced; -1 announces the table sizes.
     int announcedNodes = -1;
     int announcedElements = -1;
+    /// The lines of the "DEFINED MATERIALS" section after its heading.
+    QString materials = QStringLiteral("Material 1: steel\n     Isotropic\nE= 200000 nu= 0.3\nalpha= 12\nrho= 7.8\n");
+    /// Whole sections (headings included) written after the materials.
+    QString moreSections;
 
     /// Six nodes in two rows, a 4-node quadrilateral and two 3-node triangles (FEA).
     static ResultsFixture feaMesh(int np = 0);
@@ -47,6 +51,9 @@ struct ResultsFixture
     static QString analysisWords(int np);
     /// The whole results text.
     QString text() const;
+    /// A section for moreSections: its heading, an empty line, the column titles and their
+    /// underline (lines 2 and 3), then the rows from line 4 on.
+    static QString section(const QString &name, const QString &columns, const QStringList &rows);
     /// The counts line "DOF per node: ..." as written.
     QString countsTypeLine() const;
 };

@@ -1,0 +1,172 @@
+// Loading archive steps into a results document: particles and cracks of a step, and every kind
+// of file that cannot be loaded, after which the step loaded before stays as it was.
+#include "MPMResultsFolder.h"
+
+#include "mesh/MaterialPoint.h"
+#include "results/ResultsDocument.h"
+#include "standins/writer/ArchiveLayout.h"
+#include "standins/writer/ArchiveWriter.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MPMResultsFolder threeSteps()
+{
+    MPMResultsFolder results;
+    results.fixture.units = QStringLiteral("m-kg-s");
+    results.steps = {MPMResultsFolder::simpleStep(0, 0.0), MPMResultsFolder::simpleStep(10, 0.5, true),
+                     MPMResultsFolder::simpleStep(20, 1.0)};
+    return results;
+}
+
+void overwrite(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ArchiveStepLoad, ParticlesAndCracksOfAStep)
+{
+    MPMResultsFolder results = threeSteps();
+    // Crack records -2 (before any start: dropped), -1, -2, -1: two cracks of 2 and 1 segments.
+    standin::CrackRecord lone, start, next, other;
+    lone.startFlag = -2;
+    start.startFlag = -1;
+    next.startFlag = -2;
+    next.position[0] = 3.0;
+    other.startFlag = -1;
+    results.steps[1].cracks = {lone, start, next, other};
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    EXPECT_EQ(document.currentLoaded(), -1);
+    EXPECT_EQ(document.currentStep(), -1);
+
+    ASSERT_TRUE(document.readArchive(1));
+    EXPECT_EQ(document.currentLoaded(), 1);
+    EXPECT_EQ(document.currentStep(), 10);
+    EXPECT_GE(document.readTime(), 0.0);
+    const double length = document.units().lengthScale();
+    const MaterialPointList &points = document.mpmPoints();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[1].index(), 2);
+    EXPECT_DOUBLE_EQ(points[1].pt().x, 1.5 * length);
+    ASSERT_TRUE(points[1].values(MaterialPoint::Vel));
+    EXPECT_DOUBLE_EQ(points[1].values(MaterialPoint::Vel)[0], 0.5 * document.units().velocityScale());
+    ASSERT_EQ(document.mpmCracks().size(), 2u);
+    EXPECT_EQ(document.mpmCracks()[0].numSegments(), 2);
+    EXPECT_DOUBLE_EQ(document.mpmCracks()[0].segments()[1].pt().x, 3.0 * length);
+    EXPECT_EQ(document.mpmCracks()[1].numSegments(), 1);
+
+    // The next step replaces the particles and the cracks; loading it again changes nothing.
+    ASSERT_TRUE(document.readArchive(2));
+    EXPECT_EQ(document.currentStep(), 20);
+    EXPECT_TRUE(document.mpmCracks().empty());
+    ASSERT_TRUE(document.readArchive(2));
+    EXPECT_EQ(document.currentLoaded(), 2);
+    EXPECT_EQ(document.mpmPoints().size(), 2);
+    EXPECT_FALSE(document.readArchive(3));
+    EXPECT_FALSE(document.readArchive(-1));
+
+    // A parse forgets the loaded step.
+    ASSERT_TRUE(document.decodeResults(false).isNull());
+    EXPECT_EQ(document.currentLoaded(), -1);
+    EXPECT_TRUE(document.mpmPoints().isEmpty());
+}
+
+TEST(ArchiveStepLoad, AFailedLoadKeepsThePreviousStep)
+{
+    const standin::ArchiveLayout layout("iYY", "iY", false);
+    const QByteArray good = standin::ArchiveWriter::encode(layout, MPMResultsFolder::simpleStep(0, 0.25).particles);
+    standin::CrackRecord crack;
+    crack.startFlag = -1;
+    QByteArray versionTwo = good;
+    versionTwo[2] = ' ';
+    versionTwo[3] = '2';
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes; // null: the file is removed
+    };
+    const Case cases[] = {
+        {"the file is gone", QByteArray()},
+        {"an empty file", QByteArray("")},
+        {"three bytes", QByteArray("ve6")},
+        {"a header and less than a record", good.left(64 + 40)},
+        {"no archive header", QByteArray(200, 'x')},
+        {"a version that does not fit the flag strings", versionTwo},
+        {"a crack record first: no particles", standin::ArchiveWriter::encode(layout, {}, {crack, crack})},
+    };
+    QRandomGenerator random(7);
+    for (const Case &c : cases) {
+        MPMResultsFolder results = threeSteps();
+        ResultsDocument document;
+        ASSERT_TRUE(results.parse(document).isNull()) << c.name;
+        ASSERT_TRUE(document.readArchive(1)) << c.name;
+        if (c.bytes.isNull())
+            QFile::remove(results.archivePath(20));
+        else
+            overwrite(results.archivePath(20), c.bytes);
+        EXPECT_FALSE(document.readArchive(2)) << c.name;
+        EXPECT_EQ(document.currentLoaded(), 1) << c.name;
+        EXPECT_EQ(document.currentStep(), 10) << c.name;
+        ASSERT_EQ(document.mpmPoints().size(), 2) << c.name;
+        EXPECT_DOUBLE_EQ(document.mpmPoints()[0].values(MaterialPoint::Vel)[0], 0.5 * document.units().velocityScale())
+            << c.name;
+        EXPECT_EQ(document.mpmCracks().size(), 1u) << c.name;
+    }
+
+    // Trailing bytes that make no whole record are not one; random bytes after a good header
+    // load as whatever records they make, or not at all, but never break the reader.
+    MPMResultsFolder results = threeSteps();
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    overwrite(results.archivePath(20), good + QByteArray(40, '\0'));
+    ASSERT_TRUE(document.readArchive(2));
+    EXPECT_EQ(document.mpmPoints().size(), 2);
+    for (int round = 0; round < 50; ++round) {
+        QByteArray bytes = good.left(64);
+        bytes.resize(64 + qsizetype(random.bounded(1, 2000)));
+        for (qsizetype i = 64; i < bytes.size(); ++i)
+            bytes[i] = char(random.bounded(256));
+        overwrite(results.archivePath(20), bytes);
+        if (document.readArchive(2)) {
+            EXPECT_GT(document.mpmPoints().size(), 0) << round;
+            for (const CrackHeader &crack : document.mpmCracks())
+                EXPECT_GT(crack.numSegments(), 0) << round;
+        }
+    }
+}
+
+TEST(ArchiveStepLoad, CrackSurfacesOf3DSteps)
+{
+    MPMResultsFolder results(12);
+    results.runSections = QStringLiteral("\n***** 9. FULL MASS MATRIX\n\nNumber of material points: 2\n"
+                                         "\n***** 10. SCHEDULED CUSTOM TASKS\n\nArchive 3D crack surfaces\n");
+    results.steps = {MPMResultsFolder::simpleStep(5, 0.0, true), MPMResultsFolder::simpleStep(6, 1.0, true)};
+    results.writeSideFile("_Crack3D_surfaces_5.txt", "Surfaces\nCrackNum  Facets  Unused\n1 1 0\nVertices follow\n0 1 1\n");
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    ASSERT_TRUE(document.arch().has3DSurfaces);
+
+    ASSERT_TRUE(document.readArchive(0));
+    ASSERT_EQ(document.mpmCracks().size(), 1u);
+    EXPECT_EQ(document.mpmCracks()[0].numFacets(), 1);
+    EXPECT_EQ(document.mpmCracks()[0].facets(0)[3], 1.0f); // corner 2 is segment 1, at x = 1
+    // The side file is listed for the export once, however often the step is loaded.
+    ASSERT_TRUE(document.readArchive(0));
+    ASSERT_TRUE(document.moreArchives());
+    EXPECT_EQ(document.moreArchives()->count(results.rootPath("_Crack3D_surfaces_5.txt")), 1);
+
+    // A step without its side file loads without facets.
+    ASSERT_TRUE(document.readArchive(1));
+    ASSERT_EQ(document.mpmCracks().size(), 1u);
+    EXPECT_EQ(document.mpmCracks()[0].numFacets(), 0);
+    EXPECT_EQ(document.moreArchives()->size(), 1);
+}
