@@ -102,6 +102,8 @@ AppController::~AppController()
     NotificationCenter::defaultCenter().removeObserver(this);
     if (g_shared == this)
         g_shared = nullptr;
+    if (MessagePanelHost::shared() == this)
+        MessagePanelHost::setShared(nullptr);
 }
 
 void AppController::initializeClass()
@@ -179,6 +181,8 @@ void AppController::loadSpectrumSettings()
 void AppController::applicationDidFinishLaunching()
 {
     g_shared = this;
+    // The Message command of every run reaches the application's message panel.
+    MessagePanelHost::setShared(this);
     const int osVersion = SystemInfo::osVersionNumber();
     qCInfo(lcLaunch, "MacSystem = %d", osVersion);
 
@@ -200,6 +204,8 @@ void AppController::applicationDidFinishLaunching()
 
 void AppController::applicationWillTerminate()
 {
+    if (MessagePanelHost::shared() == this)
+        MessagePanelHost::setShared(nullptr);
     PlotDefaults::destroyWorkingDirectory();
 }
 

@@ -4,6 +4,8 @@
 // by the windowed subclass; here they are what batch mode has of them.
 #pragma once
 
+#include "commands/MessagePanelHost.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -13,7 +15,7 @@
 class Document;
 class PlotExpressionHolder;
 
-class AppController : public QObject
+class AppController : public QObject, public MessagePanelHost
 {
     Q_OBJECT
 public:
@@ -107,7 +109,7 @@ public:
     virtual void showMessagePanel() {}
     /// Shows the message panel and puts the text into it. Without windows the text goes to
     /// standard output.
-    virtual void setMsgPanelText(const QString &text, bool asAppend);
+    void setMsgPanelText(const QString &text, bool asAppend) override;
     virtual bool hasMessagePanel() const { return false; }
     /// Saves the message panel's text; answers a message on failure, null on success.
     virtual QString saveMessagePanel(const QString &path);

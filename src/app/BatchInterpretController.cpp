@@ -1,5 +1,7 @@
 #include "app/BatchInterpretController.h"
 
+#include "language/CommandDocument.h"
+
 #include "app/AppController.h"
 #include "app/BatchMode.h"
 #include "commands/RunServer.h"
@@ -14,19 +16,6 @@
 bool BatchInterpretController::isCommandsFile(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1StringView("kvcmd"), Qt::CaseInsensitive) == 0;
-}
-
-QString BatchInterpretController::decodeCommands(const QByteArray &bytes)
-{
-    for (const char *encoding : {"UTF-8", "windows-1252"}) {
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        if (!decoder.isValid())
-            continue;
-        QString text = decoder.decode(bytes);
-        if (!decoder.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
 }
 
 int BatchInterpretController::lineOfLocation(const QString &text, qsizetype location)
@@ -47,9 +36,10 @@ int BatchInterpretController::interpretFile(const QString &path, QTextStream &ou
         err << QCoreApplication::translate("BatchMode", "corvanta: %1: the file cannot be read").arg(path) << '\n';
         return BatchMode::Unreadable;
     }
-    const QString text = decodeCommands(file.readAll());
+    const QString text = CommandDocument::decodeCommands(file.readAll());
 
     BatchInterpretController window(path, text, err);
+    MessagePanelHost *const application = MessagePanelHost::shared();
     MessagePanelHost::setShared(&window);
     std::shared_ptr<RunServer> server = RunServer::initWithController(&window);
     server->doAnalysisThread(text);
@@ -60,7 +50,7 @@ int BatchInterpretController::interpretFile(const QString &path, QTextStream &ou
             QThread::usleep(100);
     }
     server.reset();
-    MessagePanelHost::setShared(nullptr);
+    MessagePanelHost::setShared(application);
 
     out << window.output();
     out.flush();

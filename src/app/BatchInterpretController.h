@@ -19,8 +19,6 @@ public:
     /// Answers BatchMode::Success, BatchMode::Failed after an error, or BatchMode::Unreadable
     /// when the file cannot be read.
     static int interpretFile(const QString &path, QTextStream &out, QTextStream &err);
-    /// The text of a commands file: UTF-8, else Windows-1252, else ISO Latin 1.
-    static QString decodeCommands(const QByteArray &bytes);
     /// The line (from 1) that the window would select for an error at `location`: the line
     /// holding the character before it, the first line for a location below 1.
     static int lineOfLocation(const QString &text, qsizetype location);

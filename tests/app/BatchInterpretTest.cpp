@@ -2,6 +2,7 @@
 // error as FILE:LINE: message and the command on standard error, and the exit status.
 #include "app/BatchInterpretController.h"
 #include "app/BatchMode.h"
+#include "language/CommandDocument.h"
 
 #include "support/TestEnvironment.h"
 
@@ -79,6 +80,6 @@ TEST(BatchInterpret, LinesAndEncodings)
     for (const Case &c : cases)
         EXPECT_EQ(BatchInterpretController::lineOfLocation(c.text, c.location), c.line) << c.text << " " << c.location;
 
-    EXPECT_EQ(BatchInterpretController::decodeCommands("caf\xc3\xa9"), QString::fromUtf8("café"));
-    EXPECT_EQ(BatchInterpretController::decodeCommands("caf\xe9 \x80"), QString::fromUtf8("café €"));
+    EXPECT_EQ(CommandDocument::decodeCommands("caf\xc3\xa9"), QString::fromUtf8("café"));
+    EXPECT_EQ(CommandDocument::decodeCommands("caf\xe9 \x80"), QString::fromUtf8("café €"));
 }
