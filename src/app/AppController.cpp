@@ -2,6 +2,7 @@
 
 #include "app/PreferencesController.h"
 #include "commands/BinaryPathResolver.h"
+#include "language/CommandDocument.h"
 #include "language/Expression.h"
 #include "language/StringHelpers.h"
 #include "mesh/PhysicalCoreCount.h"
@@ -15,6 +16,7 @@
 #include "platform/PropertyList.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserDefaults.h"
+#include "results/ResultsDocument.h"
 #include "xyplot/PlotDefaults.h"
 
 #include <QCoreApplication>
@@ -34,7 +36,6 @@ const QString AppController::WindowWillCloseNotification = QStringLiteral("NSWin
 namespace {
 
 AppController *g_shared = nullptr;
-std::atomic<Document *> g_recentlyOpened{nullptr};
 
 const QString kBundle = QStringLiteral("$(bundle)");
 const QString kXerces = QStringLiteral("Xerces Library Path");
@@ -163,7 +164,7 @@ void AppController::initializeClass()
     loadSpectrumSettings();
     // DefaultPlotColors is a constant list, fixed before any code runs.
     Expression::setAllowedEndCharacters(QStringLiteral("$"));
-    g_recentlyOpened = nullptr;
+    DocumentController::shared().setRecentlyOpened(nullptr);
     // The solver input names the DTD files the preferences point to, in windows and in batch mode.
     BinaryPathResolver::install(&PreferencesController::pathForBinary);
 }
@@ -193,6 +194,7 @@ void AppController::applicationDidFinishLaunching()
     center.addObserver(this, WindowWillCloseNotification, nullptr,
                        [this](const Notification &n) { updateNoWindows(windowOf(n)); });
 
+    registerDocumentTypes();
     setupScriptsFolder(QStringLiteral("Corvanta Scripts"));
     seedCustomExpressions();
     applyFirstLaunchPaths();
@@ -200,6 +202,17 @@ void AppController::applicationDidFinishLaunching()
     updatePythonPath(osVersion);
     qCInfo(lcLaunch, "Corvanta Launched with %d Cores in MacOS %d.%d (%f)", PhysicalCoreCount.load(),
            osVersion / 100, osVersion % 100, QT_VERSION_MAJOR + QT_VERSION_MINOR / 100.0);
+}
+
+void AppController::registerDocumentTypes()
+{
+    DocumentController &documents = DocumentController::shared();
+    documents.registerDocumentType(
+        {CommandDocument::TypeName, {CommandDocument::FileExtension}, [] { return new CommandDocument; }});
+    documents.registerDocumentType(
+        {ResultsDocument::MPMResultsType, {QStringLiteral("mpm")}, [] { return new ResultsDocument; }});
+    documents.registerDocumentType(
+        {ResultsDocument::FEAResultsType, {QStringLiteral("fea")}, [] { return new ResultsDocument; }});
 }
 
 void AppController::applicationWillTerminate()
@@ -319,21 +332,12 @@ Document *AppController::openMyDocumentOfType(const QString &typeName, bool disp
 
 Document *AppController::RecentlyOpened()
 {
-    return g_recentlyOpened.load();
+    return DocumentController::shared().recentlyOpened();
 }
 
 void AppController::setRecentlyOpened(Document *document)
 {
-    g_recentlyOpened = document;
-    if (!document)
-        return;
-    // Forgotten as soon as the document goes, so that nobody is handed a closed document.
-    auto forget = [document] {
-        Document *expected = document;
-        g_recentlyOpened.compare_exchange_strong(expected, nullptr);
-    };
-    QObject::connect(document, &Document::closing, document, forget);
-    QObject::connect(document, &QObject::destroyed, document, forget);
+    DocumentController::shared().setRecentlyOpened(document);
 }
 
 bool AppController::isDarkMode()

@@ -40,9 +40,12 @@ public:
     static void loadSpectrumSettings();
 
     /// Records this object as SharedAppController, observes windows becoming main and closing,
-    /// makes the scripts folder, seeds the saved expressions, settles the solver paths on the
-    /// first launch, counts the processor cores and mends an old python path.
+    /// registers the document types, makes the scripts folder, seeds the saved expressions,
+    /// settles the solver paths on the first launch, counts the processor cores and mends an old
+    /// python path.
     virtual void applicationDidFinishLaunching();
+    /// The document types of the application: commands files and the two kinds of results files.
+    static void registerDocumentTypes();
     /// No untitled document opens at launch.
     bool applicationShouldOpenUntitledFile() const { return false; }
     /// Releases the expression panel and removes the scratch folder; child processes are left

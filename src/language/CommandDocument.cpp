@@ -2,7 +2,9 @@
 
 #include "language/LocalizedMessage.h"
 #include "language/RunServerInterface.h"
+#include "language/StringHelpers.h"
 #include "language/VariableTable.h"
+#include "platform/Alerts.h"
 #include "platform/DocumentController.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,9 @@ const QString CommandDocument::StatusInterpreting = QStringLiteral("interpreting
 const QString CommandDocument::StatusAnalyzing = QStringLiteral("analyzing");
 const QString CommandDocument::StatusStopped = QStringLiteral("interpretation stopped or had an error");
 const QString CommandDocument::StatusNotSaved = QStringLiteral("command file not saved");
+const QString CommandDocument::StatusNoOutputPath = QStringLiteral("no output path provided");
+const QString CommandDocument::StatusNoOutputFolder = QStringLiteral("parent folder for output path does not exist");
+const QString CommandDocument::StatusInterpreted = QStringLiteral("done");
 
 namespace {
 
@@ -211,4 +216,123 @@ QString CommandDocument::wqis_getAttribute(const QStringList &atoms, qsizetype i
     if (name == QLatin1String("class"))
         return QStringLiteral("CommandsDocument");
     return {};
+}
+
+CommandDocument *CommandDocument::openCommandsFile(const QString &path)
+{
+    DocumentController &documents = DocumentController::shared();
+    if (Document *open = documents.documentForFile(path)) {
+        // Replacing the open copy drops its edits; that is the user's call, not ours.
+        if (open->isDocumentEdited()) {
+            AlertRequest question;
+            question.message = LocalizedMessage("The commands file “%@” is open with unsaved changes.",
+                                                {open->displayName()});
+            question.informativeText = LocalizedMessage("Replacing it with the file on disk loses those changes.");
+            question.buttons = {LocalizedMessage("Replace"), LocalizedMessage("Cancel")};
+            question.style = AlertStyle::Warning;
+            if (Alerts::runModal(question) != AlertFirstButtonReturn)
+                return nullptr;
+        }
+        documents.closeDocument(open);
+    }
+    QString error;
+    auto *document = qobject_cast<CommandDocument *>(documents.openDocument(path, true, &error, TypeName));
+    if (!document) {
+        AlertRequest alert;
+        alert.message = LocalizedMessage("The commands file could not be opened.");
+        alert.informativeText = error;
+        alert.buttons = {LocalizedMessage("OK")};
+        alert.style = AlertStyle::Critical;
+        Alerts::runModal(alert);
+        return nullptr;
+    }
+    documents.setRecentlyOpened(document);
+    return document;
+}
+
+QString CommandDocument::cmdTextStorage() const
+{
+    return m_controller ? m_controller->editorText() : m_commands;
+}
+
+void CommandDocument::setCmdTextStorage(const QString &text)
+{
+    if (m_controller)
+        m_controller->setEditorText(text);
+    else
+        m_commands = text;
+}
+
+bool CommandDocument::readyForScriptedRun()
+{
+    if (filePath().isEmpty()) {
+        m_runStatus = StatusNotSaved;
+        return false;
+    }
+    if (!m_controller) {
+        // Nothing can interpret without the window; a script waiting on the status must not
+        // wait for ever.
+        m_runStatus = StatusStopped;
+        return false;
+    }
+    return true;
+}
+
+void CommandDocument::startScripted(int option, const QString &outputPath, int bgFlag)
+{
+    m_runStatus = StatusInterpreting;
+    if (option == 3) {
+        m_controller->closeResultsDocument();
+        m_controller->setScriptPick(outputPath);
+    }
+    m_controller->setBgFlag(bgFlag);
+    m_controller->interpret(option);
+}
+
+void CommandDocument::objectRunCommand(const QString &outputPath)
+{
+    if (!m_controller) {
+        m_runStatus = StatusStopped;
+        return;
+    }
+    startScripted(3, outputPath, 0);
+}
+
+void CommandDocument::scriptRunAnalysis()
+{
+    if (readyForScriptedRun())
+        startScripted(3, QString(), 0);
+}
+
+void CommandDocument::scriptRunAnalysisSaving(const QVariantMap &arguments)
+{
+    if (!readyForScriptedRun())
+        return;
+    QString output = arguments.value(QStringLiteral("outPath")).toString();
+    if (output.isEmpty()) {
+        m_runStatus = StatusNoOutputPath;
+        return;
+    }
+    if (!output.startsWith(u'/'))
+        output = QFileInfo(filePath()).absolutePath() + u'/' + output;
+    if (!QFileInfo(QFileInfo(output).absolutePath()).isDir()) {
+        m_runStatus = StatusNoOutputFolder;
+        return;
+    }
+    const bool background = arguments.value(QStringLiteral("background")).toBool();
+    startScripted(3, output, background ? 2 : 0);
+}
+
+void CommandDocument::scriptInterpret()
+{
+    if (readyForScriptedRun())
+        startScripted(4, QString(), 0);
+}
+
+QString CommandDocument::scriptExportXML(const QVariantMap &arguments)
+{
+    const QString path = zvq_macPathToUnix(arguments.value(QStringLiteral("filename")).toString());
+    if (!m_controller)
+        return LocalizedMessage("The commands document has no window.");
+    return m_controller->writeXMLCommands(path);
 }

@@ -36,6 +36,19 @@ public:
         virtual QString resultsAnalysisStatus() const = 0;
         /// The variables of the last interpretation; null when there was none.
         virtual const VariableTable *backEndVariables() const = 0;
+        /// Starts an interpretation with a PostInterpretOption; 3 and 4 are the scripted forms.
+        virtual void interpret(int option) = 0;
+        /// The results path a script gave for its run; null for none.
+        virtual void setScriptPick(const QString &path) = 0;
+        /// 0 foreground run, 1 background run asked from the window, 2 asked by a script.
+        virtual void setBgFlag(int flag) = 0;
+        /// Closes the results document of the window's last run, when there is one.
+        virtual void closeResultsDocument() = 0;
+        /// Writes the output view's text as UTF-8 to `path`; a null text on success, else why not.
+        virtual QString writeXMLCommands(const QString &path) = 0;
+        /// The editor's whole text, and replacing it.
+        virtual QString editorText() const = 0;
+        virtual void setEditorText(const QString &text) = 0;
     };
 
     /// The encodings a commands file is read in, tried in this order.
@@ -48,6 +61,10 @@ public:
     static const QString StatusAnalyzing;
     static const QString StatusStopped;
     static const QString StatusNotSaved;
+    static const QString StatusNoOutputPath;
+    static const QString StatusNoOutputFolder;
+    /// A successful interpretation that started no run; "done", as a finished run reports.
+    static const QString StatusInterpreted;
 
     explicit CommandDocument(QObject *parent = nullptr);
     ~CommandDocument() override;
@@ -79,7 +96,34 @@ public:
     void setMainController(Controller *controller) { m_controller = controller; }
     void displayWindow();
 
-    // Scripting operations of a commands document.
+    /// Opens a commands file in its window. A document already open for the file is replaced by
+    /// a fresh copy from disk, after asking when it has unsaved edits (Cancel keeps it and opens
+    /// nothing). On success the new document becomes the recently opened one; on failure a
+    /// critical alert says why. Answers the opened document, or null.
+    static CommandDocument *openCommandsFile(const QString &path);
+
+    /// The editor's text (the document's commands while it has no window), and replacing it:
+    /// the text property of a commands document for scripts.
+    QString cmdTextStorage() const;
+    void setCmdTextStorage(const QString &text);
+
+    // Control-script operations.
+    /// A control script runs this document with the results saved at `outputPath` (null: beside
+    /// the commands file).
+    void objectRunCommand(const QString &outputPath);
+
+    // Scripting operations of a commands document. Those that start something need a saved
+    // document and the window; what went wrong is left in the run status.
+    /// Interprets and runs, the results beside the commands file.
+    void scriptRunAnalysis();
+    /// Interprets and runs, the results at "outPath" (relative to the commands file's folder
+    /// unless it begins with "/"), in the background when "background" is true.
+    void scriptRunAnalysisSaving(const QVariantMap &arguments);
+    /// Interprets only, with the script variables.
+    void scriptInterpret();
+    /// Writes the window's output to "filename" (a ":"-separated path is converted); a null text
+    /// on success, else why not.
+    QString scriptExportXML(const QVariantMap &arguments);
     /// Stores "varValue" under "#" and "varName": a text as it is, a number as its decimal text.
     void scriptSetVariable(const QVariantMap &arguments);
     /// The value of "#" and "varName" among the last interpretation's variables; empty when none.
@@ -97,6 +141,11 @@ protected:
 
 private:
     QString backEndValue(const QString &key) const;
+    /// The first check of every scripted start: a file and a window. False, with the status
+    /// set, when one is missing.
+    bool readyForScriptedRun();
+    /// Starts a scripted run (option 3) or interpretation (option 4).
+    void startScripted(int option, const QString &outputPath, int bgFlag);
 
     QString m_commands;
     QString m_runStatus;

@@ -173,6 +173,20 @@ void DocumentController::closeAllDocuments()
         closeDocument(m_documents.back());
 }
 
+void DocumentController::setRecentlyOpened(Document *document)
+{
+    m_recentlyOpened = document;
+    if (!document)
+        return;
+    // Forgotten as soon as the document goes, so that nobody is handed a closed document.
+    auto forget = [this, document] {
+        Document *expected = document;
+        m_recentlyOpened.compare_exchange_strong(expected, nullptr);
+    };
+    QObject::connect(document, &Document::closing, this, forget);
+    QObject::connect(document, &QObject::destroyed, this, forget);
+}
+
 QStringList DocumentController::recentDocuments() const
 {
     return UserDefaults::standard().value(kRecentKey).toStringList();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     void closeDocument(Document *document);
     void closeAllDocuments();
 
+    /// The last document whose opening from a file succeeded for a script's Open command; null at
+    /// start-up and once that document has closed. Written on the main thread; a script's worker
+    /// only compares it.
+    Document *recentlyOpened() const { return m_recentlyOpened.load(); }
+    void setRecentlyOpened(Document *document);
+
     QStringList recentDocuments() const;
     void noteNewRecentDocument(const QString &path);
     void clearRecentDocuments();
@@ -74,5 +81,6 @@ private:
     std::vector<std::pair<QString, std::function<void(Document *)>>> m_factories;
     std::vector<Document *> m_documents;
     Document *m_current = nullptr;
+    std::atomic<Document *> m_recentlyOpened{nullptr};
     int m_untitledCount = 0;
 };

@@ -12,6 +12,7 @@
 #include "mesh/MaterialPointDocument.h"
 #include "mesh/MaterialPointList.h"
 #include "mesh/NodalPoint.h"
+#include "platform/Alerts.h"
 #include "platform/Document.h"
 #include "results/ArchiveFormat.h"
 #include "results/MPMArchive.h"
@@ -24,6 +25,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,10 +35,69 @@ using BCList = std::vector<std::unique_ptr<BoundaryCondition>>;
 /// The materials of a results set; 0-based material numbers index it.
 using MaterialList = std::vector<std::unique_ptr<Material>>;
 
+class InterpretController;
+
 class ResultsDocument : public Document, public MaterialPointDocument
 {
     Q_OBJECT
 public:
+    /// What the document asks of its results window (ResultsController); the window registers
+    /// itself with setResControl and unregisters before it goes.
+    class Controller
+    {
+    public:
+        virtual ~Controller() = default;
+        /// Writes the solver input beside the results file and starts the solver.
+        virtual void launchAnalysis(const QString &xml, const QString &sourceFile, InterpretController *fromCtl,
+                                    int bgFlag, int procs) = 0;
+        /// Brings the results window to the front.
+        virtual void displayWindow() = 0;
+        /// Titles the results window (a background run names its results file).
+        virtual void setWindowTitleText(const QString &title) = 0;
+        /// The window: the object of its "ResultsClosing" notification and the parent of its
+        /// sheets.
+        virtual QObject *windowObject() = 0;
+        /// Opens the display-unit sheet on the results window.
+        virtual void scalePlots() {}
+    };
+
+    /// What a window or plot starter asks of the plot layer: a mesh plot or movie window of a
+    /// PlotType, or a results x-y plot document of a type with its settings.
+    struct PlotRequest
+    {
+        enum Kind { MovieWindow, TimePlot, Mesh2DPlot };
+        Kind kind = MovieWindow;
+        /// MovieWindow: 0 MPM particles 2D, 1 MPM results on the background mesh 2D, 2 FEA
+        /// mesh 2D, 3 MPM particles 3D.
+        int plotType = -1;
+        /// TimePlot and Mesh2DPlot: "VKSTimePlotDocument" or "VKSMesh2DPlotDocument".
+        QString documentType;
+        /// TimePlot: the property "initialpoint", when the starter sets it.
+        std::optional<int> initialPoint;
+        /// Mesh2DPlot: the contour and the variable, when the starter sets them.
+        QString contour;
+        int variable = -1;
+    };
+    /// Installed by the plot layer: starts what a request asks for (bringing an open movie
+    /// window of the same plot type to the front instead of making another), and closes the
+    /// document's mesh plot and movie windows.
+    struct PlotHooks
+    {
+        std::function<void(ResultsDocument &, const PlotRequest &)> start;
+        std::function<void(ResultsDocument &)> closePlotWindows;
+    };
+    static void setPlotHooks(PlotHooks hooks);
+
+    /// Posted by the results window as it closes, with its windowObject() as object.
+    static const QString ResultsClosingNotification; // "ResultsClosing"
+    // The analysis status texts.
+    static const QString StatusUnknown;   // "unknown"
+    static const QString StatusAnalyzing; // "analyzing"
+    static const QString StatusDone;      // "done"
+    static const QString StatusNoResults; // "no MPM or FEA analysis results"
+    static const QString StatusIncomplete; // "incomplete MPM or FEA analysis results"
+    static const QString StatusError;     // "MPM or FEA analysis error occurred"
+
     /// The document types of results files ("mpm" and "fea") and the refused package type.
     static const QString MPMResultsType;
     static const QString FEAResultsType;
@@ -44,6 +105,65 @@ public:
 
     explicit ResultsDocument(QObject *parent = nullptr);
     ~ResultsDocument() override;
+
+    // ---- the document and its run
+
+    Controller *resControl() const { return m_resControl; }
+    void setResControl(Controller *controller) { m_resControl = controller; }
+    const QString &analysisStatus() const { return m_analysisStatus; }
+    void setAnalysisStatus(const QString &status) { m_analysisStatus = status; }
+    /// Whether a script should keep waiting: the status is "analyzing".
+    bool processing() const { return m_analysisStatus == StatusAnalyzing; }
+    QString docType() const { return QStringLiteral("Results"); }
+    /// The commands file the results come from; proposes the save location once.
+    const QString &inputURL() const { return m_inputURL; }
+    void setInputURL(const QString &path) { m_inputURL = path; }
+    /// The save panel of the document: with a commands file location held, that file's folder,
+    /// its base name with ".mpm" or ".fea" and the message of the results type; the location is
+    /// forgotten, so only the first save proposes it. Without one, a plain panel.
+    PanelRequest prepareSavePanel();
+    /// The commands window hands a run over: closes the plot windows, forgets the global
+    /// results file, titles a background run's window, brings the window to the front and has
+    /// it launch the solver. `type` is not used (the window set it already).
+    void docLaunchAnalysis(const QString &xml, const QString &sourceFile, InterpretController *fromCtl, int type,
+                           int bgFlag, int procs);
+    /// Brings the results window to the front.
+    void displayWindow();
+    /// Closes the document's mesh plot and movie windows.
+    void closePlotWindows();
+    /// The types a save may write: only the document's own.
+    QStringList writableTypes() const { return {fileType()}; }
+    /// Opens a results file as a document of its own and shows it, closing a document of the
+    /// same file first; a failure shows "The results file could not be opened.". Answers the
+    /// document, or null.
+    static ResultsDocument *openResultsFile(const QString &path);
+    /// Parses as a window does after reading or a run: again while the display length unit
+    /// switches for a tiny mesh, a bounded number of times. Null on success, else the message.
+    QString decodeResultsSettled();
+
+    // ---- plots started from the document (menu and toolbar actions)
+
+    /// The mesh plot (a sender with the identifier "MeshPlotsItem" or the title "Mesh Plots")
+    /// or else the particle plot of the results.
+    void beginMovie(const QString &senderIdentifier, const QString &senderTitle);
+    /// The model plot after a check run: particles for MPM results, the mesh for FEA results.
+    void showProblem();
+    void beginTimePlot();
+    /// A time plot starting at the particle numbered by the last word of the sender's title.
+    void particleTimePlot(const QString &senderTitle);
+    void beginMesh2DPlot();
+    // Mesh plots along the contour named by the last word of the sender's title.
+    void verticalGridPlot(const QString &senderTitle);
+    void horizontalGridPlot(const QString &senderTitle);
+    void verticalGridParticlePlot(const QString &senderTitle);
+    void horizontalGridParticlePlot(const QString &senderTitle);
+    /// Hands the display-unit choice to the results window.
+    void scalePlots();
+    /// Whether the menu item or toolbar item of this title (a toolbar item's tool tip) is
+    /// enabled for these results.
+    bool validateMenuString(const QString &title) const;
+    /// The label of a plot component; axisymmetric results name their axes R, Z and θ.
+    QString plotLabel(int component) const;
 
     // ---- sections
 
@@ -170,12 +290,15 @@ public:
     double calcVelocityScale() const override { return m_units.calcVelocityScale(); }
 
 protected:
+    QByteArray dataOfType(const QString &type, QString *error) const override;
     bool readFromPath(const QString &path, const QString &type, QString *error) override;
     bool readFromData(const QByteArray &data, const QString &type, QString *error) override;
 
 private:
     /// The message of a type that cannot be read; null for the two results types.
     static QString refusedTypeMessage(const QString &type);
+    /// Hands a request to the plot layer; without one, says that these plots are not there.
+    void startPlot(const PlotRequest &request);
 
     /// extractDataFrom without copying: a view into `section`, or into `sideFile`, which then
     /// holds the side file's text. Both must outlive the view.
@@ -194,6 +317,10 @@ private:
     QString readElementResults();
     QString readAverageNodalStresses();
     QString readStrainEnergies();
+
+    Controller *m_resControl = nullptr;
+    QString m_analysisStatus = StatusUnknown;
+    QString m_inputURL;
 
     std::vector<ResultSection> m_resultParts;
 

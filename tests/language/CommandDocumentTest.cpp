@@ -39,20 +39,36 @@ struct FakeWindow : CommandDocument::Controller
     explicit FakeWindow(CommandDocument &d) : document(d) { document.setMainController(this); }
     ~FakeWindow() override { document.setMainController(nullptr); }
 
-    void storeData() override { document.setCommands(editorText); }
-    void showCommands(const QString &text) override { editorText = text; }
+    void storeData() override { document.setCommands(editor); }
+    void showCommands(const QString &text) override { editor = text; }
     void displayWindow() override { ++displayed; }
     void killThread() override { ++kills; }
     QString resultsAnalysisStatus() const override { return resultsStatus; }
     const VariableTable *backEndVariables() const override { return hasRun ? &variables : nullptr; }
+    void interpret(int option) override { interpreted << option; }
+    void setScriptPick(const QString &path) override { scriptPick = path; }
+    void setBgFlag(int flag) override { bgFlag = flag; }
+    void closeResultsDocument() override { ++resultsClosed; }
+    QString writeXMLCommands(const QString &path) override
+    {
+        exportedTo = path;
+        return {};
+    }
+    QString editorText() const override { return editor; }
+    void setEditorText(const QString &text) override { editor = text; }
 
     CommandDocument &document;
-    QString editorText;
     QString resultsStatus;
     VariableTable variables;
     bool hasRun = false;
     int displayed = 0;
     int kills = 0;
+    QList<int> interpreted;
+    QString scriptPick = QStringLiteral("unset");
+    int bgFlag = -1;
+    int resultsClosed = 0;
+    QString exportedTo;
+    QString editor;
 };
 
 QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
@@ -157,13 +173,13 @@ TEST(CommandDocument, SavingTakesTheEditorTextAndReplacingShowsIt)
     CommandDocument document;
     FakeWindow window(document);
     document.replaceCommands(u"Analysis \"MPM\"\n"_s);
-    EXPECT_EQ(window.editorText, u"Analysis \"MPM\"\n"_s);
+    EXPECT_EQ(window.editor, u"Analysis \"MPM\"\n"_s);
 
-    window.editorText = u"Analysis \"FEA\"\n"_s;
+    window.editor = u"Analysis \"FEA\"\n"_s;
     const QString path = QDir(folder).filePath(u"edited.kvcmd"_s);
     ASSERT_TRUE(document.saveAs(path).isNull());
     EXPECT_EQ(readBytes(path), QByteArray("Analysis \"FEA\"\n"));
-    EXPECT_EQ(document.commands(), window.editorText);
+    EXPECT_EQ(document.commands(), window.editor);
 
     document.displayWindow();
     EXPECT_EQ(window.displayed, 1);
@@ -277,4 +293,66 @@ TEST(CommandDocument, ClosingWithoutSavingLeavesTheFileAsItWas)
     EXPECT_EQ(controller.documentForFile(path), nullptr);
     EXPECT_EQ(readBytes(path), QByteArray("Analysis \"MPM\"\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(CommandDocument, ScriptedRunsCheckTheirFileAndOutputPath)
+{
+    const QString folder = TestEnvironment::makeTempFolder();
+    QDir(folder).mkdir(u"out"_s);
+    const QString path = writeFile(folder, u"run.kvcmd"_s, "Analysis \"MPM\"\n");
+    struct Case
+    {
+        const char *name;
+        bool saved;
+        QVariantMap arguments;
+        QString status;
+        QString pick; // relative to the folder; null when nothing starts
+        int bgFlag;
+    };
+    const Case cases[] = {
+        {"untitled", false, {{u"outPath"_s, u"/tmp/x.mpm"_s}}, CommandDocument::StatusNotSaved, {}, 0},
+        {"no path", true, {}, CommandDocument::StatusNoOutputPath, {}, 0},
+        {"empty path", true, {{u"outPath"_s, u""_s}}, CommandDocument::StatusNoOutputPath, {}, 0},
+        {"relative, missing folder", true, {{u"outPath"_s, u"missing/res.mpm"_s}},
+         CommandDocument::StatusNoOutputFolder, {}, 0},
+        {"relative to the commands file", true, {{u"outPath"_s, u"out/res.mpm"_s}},
+         CommandDocument::StatusInterpreting, u"out/res.mpm"_s, 0},
+        {"absolute, background", true,
+         {{u"outPath"_s, folder + u"/res.fea"_s}, {u"background"_s, true}}, CommandDocument::StatusInterpreting,
+         u"res.fea"_s, 2},
+    };
+    for (const Case &c : cases) {
+        CommandDocument document;
+        FakeWindow window(document);
+        if (c.saved) {
+            ASSERT_TRUE(document.readFromFile(path, CommandDocument::TypeName).isNull());
+        }
+        document.scriptRunAnalysisSaving(c.arguments);
+        EXPECT_EQ(document.runStatus(), c.status) << c.name;
+        if (c.pick.isNull()) {
+            EXPECT_TRUE(window.interpreted.isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(window.interpreted, QList<int>{3}) << c.name;
+        EXPECT_EQ(window.resultsClosed, 1) << c.name;
+        EXPECT_EQ(window.scriptPick, folder + u'/' + c.pick) << c.name;
+        EXPECT_EQ(window.bgFlag, c.bgFlag) << c.name;
+    }
+
+    // The other two scripted starts: a run with no output path, and an interpretation that
+    // leaves the results document alone.
+    CommandDocument document;
+    FakeWindow window(document);
+    document.scriptInterpret();
+    EXPECT_EQ(document.runStatus(), CommandDocument::StatusNotSaved);
+    ASSERT_TRUE(document.readFromFile(path, CommandDocument::TypeName).isNull());
+    document.scriptRunAnalysis();
+    document.scriptInterpret();
+    EXPECT_EQ(window.interpreted, (QList<int>{3, 4}));
+    EXPECT_EQ(window.resultsClosed, 1);
+    EXPECT_TRUE(window.scriptPick.isNull());
+    EXPECT_EQ(document.runStatus(), CommandDocument::StatusInterpreting);
+
+    document.scriptExportXML({{u"filename"_s, u":out:input.xml"_s}});
+    EXPECT_EQ(window.exportedTo, u"out/input.xml"_s);
 }

@@ -1,7 +1,7 @@
 #include "app/window/ExpressionController.h"
 
 #include "app/AppController.h"
-#include "app/window/WindowFrame.h"
+#include "platform/window/WindowFrame.h"
 
 #include "mesh/PlotExpressionHolder.h"
 #include "platform/UserDefaults.h"

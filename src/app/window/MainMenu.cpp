@@ -2,10 +2,12 @@
 
 #include "app/AppController.h"
 
+#include "language/CommandDocument.h"
 #include "platform/Alerts.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
 #include "platform/UndoManager.h"
+#include "platform/window/DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,25 +32,8 @@ void sendToFocus(const char *member)
 
 void saveDocument(Document *document, bool askForPath)
 {
-    if (!document)
-        return;
-    QString path = document->filePath();
-    if (askForPath || path.isEmpty()) {
-        PanelRequest request;
-        request.title = QCoreApplication::translate("MainMenu", "Save As");
-        request.fileName = document->displayName();
-        if (const DocumentType *type = DocumentController::shared().typeNamed(document->fileType()))
-            request.extensions = type->extensions.mid(0, 1);
-        path = Alerts::runSavePanel(request);
-        if (path.isEmpty())
-            return;
-    }
-    const QString error = document->saveAs(path);
-    if (!error.isNull())
-        Alerts::runModal({QCoreApplication::translate("MainMenu", "The document could not be saved."), error, {},
-                          AlertStyle::Warning});
-    else
-        DocumentController::shared().noteNewRecentDocument(document->filePath());
+    if (document)
+        DocumentWindow::saveWithPanel(document, askForPath);
 }
 
 } // namespace
@@ -64,6 +49,9 @@ MainMenu::MainMenu(QMainWindow *window)
     QAction *newAction = file->addAction(tr("New"));
     newAction->setShortcut(QKeySequence::New);
     newAction->setObjectName(QStringLiteral("New"));
+    connect(newAction, &QAction::triggered, this, [] {
+        AppController::openMyDocumentOfType(CommandDocument::TypeName, true);
+    });
     file->addAction(tr("Open…"), QKeySequence::Open, [] { openWithPanel(); })->setObjectName(QStringLiteral("Open"));
     m_recent = file->addMenu(tr("Open Recent"));
     m_recent->setObjectName(QStringLiteral("Open Recent"));
@@ -112,6 +100,9 @@ MainMenu::MainMenu(QMainWindow *window)
         if (AppController *app = SharedAppController())
             app->showPreferencePanel();
     })->setObjectName(QStringLiteral("Preferences"));
+
+    if (auto *documentWindow = qobject_cast<DocumentWindow *>(window))
+        documentWindow->addDocumentMenus(bar);
 
     m_windowMenu = bar->addMenu(tr("&Window"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainMenu::fillWindowMenu);

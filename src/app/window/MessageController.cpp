@@ -1,6 +1,6 @@
 #include "app/window/MessageController.h"
 
-#include "app/window/WindowFrame.h"
+#include "platform/window/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

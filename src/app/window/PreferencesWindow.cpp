@@ -2,7 +2,7 @@
 
 #include "app/PreferencesController.h"
 #include "app/window/ColorWell.h"
-#include "app/window/WindowFrame.h"
+#include "platform/window/WindowFrame.h"
 
 #include "language/NumericStart.h"
 #include "mesh/SpectrumSettings.h"

@@ -1,10 +1,17 @@
 #include "app/window/WindowedAppController.h"
 
 #include "app/window/ExpressionController.h"
+#include "app/window/MainMenu.h"
 #include "app/window/MessageController.h"
 #include "app/window/PreferencesWindow.h"
 
+#include "language/CommandDocument.h"
+#include "language/window/TextController.h"
 #include "mesh/PlotExpressionHolder.h"
+#include "platform/DocumentController.h"
+#include "platform/window/DocumentWindow.h"
+#include "results/ResultsDocument.h"
+#include "results/window/ResultsController.h"
 #include "platform/NotificationCenter.h"
 
 #include <QApplication>
@@ -45,7 +52,27 @@ WindowedAppController::~WindowedAppController()
 void WindowedAppController::applicationDidFinishLaunching()
 {
     AppController::applicationDidFinishLaunching();
+    registerWindowFactories();
     qApp->installEventFilter(this);
+}
+
+void WindowedAppController::registerWindowFactories()
+{
+    DocumentController &documents = DocumentController::shared();
+    // Each window gets the application's menus the first time it is made.
+    auto withMenus = [](void (*show)(Document *)) {
+        return [show](Document *document) {
+            const bool isNew = DocumentWindow::mainWindowOf(document) == nullptr;
+            show(document);
+            if (!isNew)
+                return;
+            if (DocumentWindow *window = DocumentWindow::mainWindowOf(document))
+                MainMenu::install(window);
+        };
+    };
+    documents.setWindowFactory(CommandDocument::TypeName, withMenus(&TextController::showWindowFor));
+    documents.setWindowFactory(ResultsDocument::MPMResultsType, withMenus(&ResultsController::showResultsDocument));
+    documents.setWindowFactory(ResultsDocument::FEAResultsType, withMenus(&ResultsController::showResultsDocument));
 }
 
 void WindowedAppController::applicationWillTerminate()

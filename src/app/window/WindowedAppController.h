@@ -18,7 +18,10 @@ public:
     explicit WindowedAppController(QObject *parent = nullptr);
     ~WindowedAppController() override;
 
+    /// Also gives the document types their windows.
     void applicationDidFinishLaunching() override;
+    /// The commands window for commands documents, the results window for results documents.
+    static void registerWindowFactories();
     void applicationWillTerminate() override;
     void updatePanels(QObject *window) override;
     void updateNoWindows(QObject *window) override;

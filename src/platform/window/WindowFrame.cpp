@@ -1,4 +1,4 @@
-#include "app/window/WindowFrame.h"
+#include "platform/window/WindowFrame.h"
 
 #include "platform/UserDefaults.h"
 

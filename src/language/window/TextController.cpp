@@ -1,0 +1,721 @@
+#include "language/window/TextController.h"
+
+#include "app/AppController.h"
+#include "app/BatchInterpretController.h"
+#include "commands/RunControlState.h"
+#include "commands/RunServer.h"
+#include "language/LocalizedMessage.h"
+#include "language/VariableTable.h"
+#include "language/window/CommandIndenter.h"
+#include "language/window/OutputTextView.h"
+#include "platform/Alerts.h"
+#include "platform/DocumentController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "results/ResultsDocument.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kSaveBeforeAnalysis = QStringLiteral("Save commands before analysis");
+/// The toolbar items the user chose to see.
+const QString kToolbarItemsKey = QStringLiteral("commandsToolBar Items");
+
+const QString kInterpret = QStringLiteral("InterpretCommands");
+const QString kStop = QStringLiteral("StopInterpret");
+const QString kRun = QStringLiteral("InterpretAndRun");
+const QString kSubmit = QStringLiteral("InterpretAndSubmit");
+const QString kCheck = QStringLiteral("InterpretAndCheck");
+const QString kProcessInfo = QStringLiteral("ShowProcessInfo");
+const QString kHelp = QStringLiteral("ToolBarHelpItem");
+const QString kPrint = QStringLiteral("Print");
+
+/// The items of the toolbar in the order they stand; those not in the default set show once the
+/// user adds them.
+struct ToolbarItem
+{
+    const QString &identifier;
+    const char *label;
+    const char *toolTip;
+    QStyle::StandardPixmap icon;
+    bool inDefaultSet;
+};
+
+const ToolbarItem kToolbarItems[] = {
+    {kInterpret, "Interpret", "Interpret the commands", QStyle::SP_MediaPlay, true},
+    {kCheck, "Interpret and Check", "Interpret and build problem to check mesh and/or material points",
+     QStyle::SP_FileDialogContentsView, true},
+    {kRun, "FEA/MPM Analysis", "Interpret and do FEA or MPM analysis", QStyle::SP_MediaSeekForward, true},
+    {kSubmit, "Background Analysis", "Interpret and submit background FEA or MPM analysis", QStyle::SP_ArrowUp,
+     false},
+    {kStop, "Stop", "Stop command interpretation", QStyle::SP_MediaStop, true},
+    {kProcessInfo, "Process Info", "Show process info window", QStyle::SP_MessageBoxInformation, false},
+    {kPrint, "Print", "Print commands or XML data", QStyle::SP_FileIcon, true},
+    {kHelp, "Help", "Help", QStyle::SP_DialogHelpButton, true},
+};
+
+/// A path with its last extension (if any) replaced by `extension`.
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return base + u'.' + extension;
+}
+
+/// Asks the application delegate for one of its panels; the windowed delegate offers them as
+/// slots, and batch mode and tests have none.
+void callApplication(const char *member)
+{
+    AppController *app = SharedAppController();
+    if (app && app->metaObject()->indexOfMethod(QByteArray(member) + "()") >= 0)
+        QMetaObject::invokeMethod(app, member);
+}
+
+} // namespace
+
+TextController::TextController(CommandDocument *document)
+    : DocumentWindow(document)
+    , m_document(document)
+    , m_cmdFont(QStringLiteral("Courier"), 12)
+{
+    m_cmdFont.setStyleHint(QFont::TypeWriter);
+    m_cmdFont.setFixedPitch(true);
+    m_colorTable.insert(QStringLiteral("default"), palette().color(QPalette::Text));
+    m_colorTable.insert(QStringLiteral("error"), QColor(Qt::red));
+    m_colorTable.insert(QStringLiteral("dump"), QColor(Qt::blue));
+    m_color = m_colorTable.value(QStringLiteral("default"));
+
+    buildViews();
+    buildToolBar();
+    resize(820, 760);
+    setFrameAutosaveName(QStringLiteral("Command"));
+
+    if (m_document) {
+        m_document->setMainController(this);
+        showCommands(m_document->commands());
+    }
+    m_commandText->setFocus();
+    connect(this, &DocumentWindow::windowWillClose, this, &TextController::detachFromRun);
+    validateToolbarItems();
+}
+
+TextController::~TextController()
+{
+    detachFromRun();
+}
+
+void TextController::showWindowFor(Document *document)
+{
+    auto *commands = qobject_cast<CommandDocument *>(document);
+    if (!commands)
+        return;
+    TextController *window = windowOf(commands);
+    if (!window)
+        window = new TextController(commands);
+    window->displayWindow();
+}
+
+TextController *TextController::windowOf(const Document *document)
+{
+    return dynamic_cast<TextController *>(DocumentWindow::mainWindowOf(document));
+}
+
+void TextController::buildViews()
+{
+    m_commandText = new QPlainTextEdit;
+    m_commandText->setObjectName(QStringLiteral("commandText"));
+    m_commandText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_commandText->setFont(m_cmdFont);
+    connect(m_commandText, &QPlainTextEdit::textChanged, this, &TextController::noteEdit);
+
+    m_outputText = new OutputTextView;
+    m_outputText->setObjectName(QStringLiteral("outputText"));
+    m_outputText->setLineWrapMode(QTextEdit::NoWrap);
+    m_outputText->setFont(m_cmdFont);
+    // Tables in the output line up on 40 tab stops, one inch apart.
+    QTextOption option = m_outputText->document()->defaultTextOption();
+    QList<QTextOption::Tab> tabs;
+    for (int i = 1; i <= 40; ++i)
+        tabs.append(QTextOption::Tab(96.0 * i, QTextOption::LeftTab));
+    option.setTabs(tabs);
+    m_outputText->document()->setDefaultTextOption(option);
+
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(m_commandText);
+    splitter->addWidget(m_outputText);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    setCentralWidget(splitter);
+}
+
+void TextController::buildToolBar()
+{
+    m_toolBar = addToolBar(tr("Commands"));
+    m_toolBar->setObjectName(QStringLiteral("commandsToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+
+    QStringList shown;
+    const QVariant stored = UserDefaults::standard().value(kToolbarItemsKey);
+    for (const ToolbarItem &item : kToolbarItems) {
+        if (stored.isValid() ? stored.toStringList().contains(item.identifier) : item.inDefaultSet)
+            shown.append(item.identifier);
+    }
+
+    auto *customise = new QMenu(this);
+    for (const ToolbarItem &item : kToolbarItems) {
+        if (item.identifier == kPrint) {
+            auto *space = new QWidget;
+            space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            m_toolBar->addWidget(space);
+        }
+        QAction *action = m_toolBar->addAction(style()->standardIcon(item.icon), tr(item.label));
+        action->setObjectName(item.identifier);
+        action->setToolTip(tr(item.toolTip));
+        action->setVisible(shown.contains(item.identifier));
+        m_items.insert(item.identifier, action);
+
+        // Customising is showing or hiding items; the choice is kept for every commands window.
+        QAction *toggle = customise->addAction(tr(item.label));
+        toggle->setCheckable(true);
+        toggle->setChecked(action->isVisible());
+        connect(toggle, &QAction::toggled, this, [this, action](bool on) {
+            action->setVisible(on);
+            QStringList visible;
+            for (const ToolbarItem &i : kToolbarItems) {
+                if (m_items.value(i.identifier)->isVisible())
+                    visible.append(i.identifier);
+            }
+            UserDefaults::standard().setValue(kToolbarItemsKey, visible);
+        });
+        if (item.identifier == kPrint) {
+            auto *button = new QToolButton;
+            button->setText(tr("Customize"));
+            button->setToolTip(tr("Customize the toolbar"));
+            button->setMenu(customise);
+            button->setPopupMode(QToolButton::InstantPopup);
+            m_toolBar->addWidget(button);
+        }
+    }
+
+    connect(m_items.value(kInterpret), &QAction::triggered, this, &TextController::interpretCmd);
+    connect(m_items.value(kStop), &QAction::triggered, this, &TextController::interpretCmd);
+    for (const QString &id : {kRun, kCheck}) {
+        QAction *action = m_items.value(id);
+        connect(action, &QAction::triggered, this, [this, action] { runAnalysisCmd(action); });
+    }
+    connect(m_items.value(kSubmit), &QAction::triggered, this, &TextController::runBgAnalysisCmd);
+    connect(m_items.value(kPrint), &QAction::triggered, this, &TextController::myCustomPrint);
+    connect(m_items.value(kProcessInfo), &QAction::triggered, this, [] { callApplication("showProcessInfo"); });
+    connect(m_items.value(kHelp), &QAction::triggered, this, [] { callApplication("showHelp"); });
+}
+
+void TextController::addDocumentMenus(QMenuBar *bar)
+{
+    QMenu *menu = bar->addMenu(tr("&Commands"));
+    menu->setObjectName(QStringLiteral("Commands"));
+    auto add = [this, menu](const QString &id, const char *label) {
+        QAction *action = menu->addAction(tr(label));
+        action->setObjectName(id);
+        m_menuItems.insert(id, action);
+        return action;
+    };
+    connect(add(kInterpret, "Interpret"), &QAction::triggered, this, &TextController::interpretCmd);
+    // Menu items ask for their option by tag: the tag less 100, 101 and 102 interpreting afresh.
+    QAction *check = add(kCheck, "Interpret and Check");
+    check->setData(101);
+    connect(check, &QAction::triggered, this, [this, check] { runAnalysisCmd(check); });
+    QAction *run = add(kRun, "FEA/MPM Analysis");
+    run->setData(102);
+    connect(run, &QAction::triggered, this, [this, run] { runAnalysisCmd(run); });
+    connect(add(kSubmit, "Background Analysis"), &QAction::triggered, this, &TextController::runBgAnalysisCmd);
+    connect(add(kStop, "Stop"), &QAction::triggered, this, &TextController::interpretCmd);
+    menu->addSeparator();
+    menu->addAction(tr("Export Solver Input…"), this, &TextController::exportXMLCommands)
+        ->setObjectName(QStringLiteral("Export Solver Input"));
+    menu->addAction(tr("Indent Commands"), this, &TextController::indentTheCommands)
+        ->setObjectName(QStringLiteral("Indent Commands"));
+    menu->addAction(tr("Print…"), this, &TextController::myCustomPrint);
+    validateToolbarItems();
+}
+
+QAction *TextController::toolbarItem(const QString &identifier) const
+{
+    return m_items.value(identifier);
+}
+
+void TextController::validateToolbarItems()
+{
+    const int state = m_runServe ? m_runServe->control() : RunIdle;
+    const bool canInterpret = !m_runServe || (state != RunRunning && !m_interpreting);
+    const bool canStop = m_runServe && state == RunRunning;
+    m_items.value(kInterpret)->setEnabled(canInterpret);
+    m_items.value(kStop)->setEnabled(canStop);
+    if (QAction *item = m_menuItems.value(kInterpret))
+        item->setEnabled(canInterpret);
+    if (QAction *item = m_menuItems.value(kStop))
+        item->setEnabled(canStop);
+}
+
+// ---- the output view
+
+void TextController::insertOutput(const QString &text, bool atStart)
+{
+    QTextCursor cursor(m_outputText->document());
+    cursor.movePosition(atStart ? QTextCursor::Start : QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(m_color);
+    cursor.insertText(text, format);
+    m_outputText->verticalScrollBar()->setValue(m_outputText->verticalScrollBar()->maximum());
+}
+
+void TextController::clear()
+{
+    m_outputText->clear();
+}
+
+void TextController::appendString(const QString &text)
+{
+    insertOutput(text, false);
+}
+
+void TextController::startString(const QString &text)
+{
+    insertOutput(text, true);
+}
+
+void TextController::setColorByName(const QString &name)
+{
+    m_color = m_colorTable.value(name, m_colorTable.value(QStringLiteral("default")));
+}
+
+void TextController::scrollToTop()
+{
+    m_outputText->moveCursor(QTextCursor::Start);
+    m_outputText->verticalScrollBar()->setValue(0);
+}
+
+// ---- the editor
+
+void TextController::setCmdFont(const QFont &font)
+{
+    m_cmdFont = font;
+    m_commandText->setFont(font);
+    m_outputText->setFont(font);
+}
+
+void TextController::noteEdit()
+{
+    if (m_settingText)
+        return;
+    m_recentChange = true;
+    if (m_document)
+        m_document->updateChangeCount(Document::ChangeDone);
+}
+
+void TextController::storeData()
+{
+    if (m_document)
+        m_document->setCommands(m_commandText->toPlainText());
+}
+
+void TextController::showCommands(const QString &text)
+{
+    m_settingText = true;
+    m_commandText->setPlainText(text);
+    m_settingText = false;
+    m_commandText->moveCursor(QTextCursor::Start);
+}
+
+QString TextController::editorText() const
+{
+    return m_commandText->toPlainText();
+}
+
+void TextController::setEditorText(const QString &text)
+{
+    // Through a cursor, so the editor's own undo can take the change back.
+    QTextCursor cursor(m_commandText->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+}
+
+void TextController::replaceTextUndoably(const QString &text)
+{
+    const QString previous = m_commandText->toPlainText();
+    m_settingText = true;
+    setEditorText(text);
+    m_settingText = false;
+    m_recentChange = true;
+    if (!m_document)
+        return;
+    // The inverse registers its own inverse, which is the redo.
+    QPointer<TextController> self(this);
+    m_document->undoManager()->registerUndo([self, previous] {
+        if (self)
+            self->replaceTextUndoably(previous);
+    });
+}
+
+void TextController::indentTheCommands()
+{
+    replaceTextUndoably(CommandIndenter::indent(m_commandText->toPlainText(), QStringLiteral("  ")));
+    if (m_document)
+        m_document->undoManager()->setActionName(tr("Indent Commands"));
+}
+
+void TextController::myCustomPrint()
+{
+    // A headless run has nobody to answer the print dialog.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    const bool output = m_outputText->hasFocus();
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (output)
+        m_outputText->print(&printer);
+    else
+        m_commandText->print(&printer);
+}
+
+// ---- interpreting
+
+void TextController::setPostInterpretOption(int option)
+{
+    m_postInterpretOption.store(option == ScriptedRun ? FullRun : option == ScriptedInterpret ? InterpretOnly : option);
+}
+
+void TextController::interpret(int option)
+{
+    m_numProcessors.store(0);
+    setPostInterpretOption(option);
+    if (!m_runServe)
+        m_runServe = RunServer::initWithController(this);
+    // A request while a run goes on (or is still finishing after a stop) is a stop request; the
+    // stored option stays, so the stopped run starts nothing afterwards.
+    if (m_interpreting || m_runServe->control() != RunIdle) {
+        m_runServe->setControl(RunIdle);
+        validateToolbarItems();
+        return;
+    }
+    m_isProcessed = -1;
+    const bool scripted = option == ScriptedRun || option == ScriptedInterpret;
+    m_runningScript.store(scripted);
+    VariableTable seed;
+    if (scripted && m_document) {
+        const QMap<QString, QString> &variables = m_document->scriptVariables();
+        for (auto it = variables.begin(); it != variables.end(); ++it)
+            seed.setValue(it.key(), it.value());
+    }
+    m_interpreting = true;
+    m_runServe->doAnalysisThread(m_commandText->toPlainText(), scripted ? &seed : nullptr);
+    validateToolbarItems();
+}
+
+void TextController::killThread()
+{
+    if (m_runServe && m_runServe->control() != RunIdle)
+        m_runServe->setControl(RunIdle);
+}
+
+void TextController::detachFromRun()
+{
+    if (m_document && m_document->mainController() == this)
+        m_document->setMainController(nullptr);
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_runServe) {
+        // The worker keeps the back end alive and finishes on its own; it must not reach a window
+        // that is gone.
+        m_runServe->setControl(RunIdle);
+        m_runServe->detachController();
+    }
+}
+
+void TextController::interpretCmd()
+{
+    interpret(InterpretOnly);
+}
+
+void TextController::runAnalysisCmd(QObject *sender)
+{
+    int option = m_postInterpretOption.load();
+    if (sender) {
+        auto *action = qobject_cast<QAction *>(sender);
+        if (action && m_items.value(action->objectName()) == action) {
+            option = action->objectName() == kRun ? FullRun : action->objectName() == kCheck ? CheckRun : InterpretOnly;
+            if (option != InterpretOnly)
+                m_recentChange = true;
+        } else {
+            const int tag = action ? action->data().toInt() : 0;
+            option = tag - 100;
+            if (tag == 101 || tag == 102)
+                m_recentChange = true;
+        }
+        m_bgFlag = 0;
+    }
+    runAnalysis(option);
+}
+
+void TextController::runBgAnalysisCmd()
+{
+    m_bgFlag = 1;
+    runAnalysis(FullRun);
+}
+
+void TextController::runAnalysis(int option)
+{
+    setPostInterpretOption(option);
+    if (m_isProcessed == -1) {
+        interpret(option);
+        return;
+    }
+    if (!m_recentChange) {
+        feaMpmAnalysis(QString());
+        return;
+    }
+    m_isProcessed = -1;
+    runAnalysis(m_postInterpretOption.load());
+}
+
+void TextController::handleError(const QString &message, const QString &commandText, qsizetype location)
+{
+    m_commandText->setFocus();
+    // The same line rule as batch mode's FILE:LINE reports.
+    const int line = BatchInterpretController::lineOfLocation(m_commandText->toPlainText(), location);
+    const QTextBlock block = m_commandText->document()->findBlockByNumber(line - 1);
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        const int end = qMin(block.position() + block.length(), m_commandText->document()->characterCount() - 1);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        m_commandText->setTextCursor(cursor);
+        m_commandText->ensureCursorVisible();
+    }
+    if (m_document)
+        m_document->setRunStatus(message);
+    AppController::infoAlert(message, commandText, this);
+    validateToolbarItems();
+}
+
+void TextController::doneProcessing(int analysisType)
+{
+    m_interpreting = false;
+    scrollToTop();
+    m_isProcessed = analysisType;
+    validateToolbarItems();
+
+    if (m_postInterpretOption.load() != InterpretOnly && analysisType != -1) {
+        m_recentChange = false;
+        // After the back end's waiting call has returned.
+        QTimer::singleShot(0, this, [this] { runAnalysisCmd(nullptr); });
+        return;
+    }
+    if (analysisType == -1 && m_runServe && m_runServe->runStyle() == 1)
+        appendString(QStringLiteral("\nInterpretation Stopped"));
+    if (m_document)
+        m_document->setRunStatus(analysisType == -1 ? CommandDocument::StatusStopped
+                                                    : CommandDocument::StatusInterpreted);
+    m_recentChange = m_runningScript.load();
+    m_runningScript.store(false);
+}
+
+Document *TextController::scriptDocument() const
+{
+    return m_document;
+}
+
+void TextController::displayWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+const VariableTable *TextController::backEndVariables() const
+{
+    // The worker writes the run's variables while it runs; they are read between runs only.
+    if (!m_runServe || m_interpreting)
+        return nullptr;
+    return &m_runServe->variables();
+}
+
+// ---- results documents and the hand-over
+
+ResultsDocument *TextController::resultsDoc() const
+{
+    return m_resultsDoc;
+}
+
+QString TextController::resultsAnalysisStatus() const
+{
+    return m_resultsDoc ? m_resultsDoc->analysisStatus() : QString();
+}
+
+void TextController::forgetResults()
+{
+    if (m_resultsWindow)
+        NotificationCenter::defaultCenter().removeObserver(this, ResultsDocument::ResultsClosingNotification,
+                                                           m_resultsWindow);
+    m_resultsWindow = nullptr;
+    m_resultsDoc = nullptr;
+}
+
+void TextController::resultsClosing()
+{
+    forgetResults();
+}
+
+void TextController::closeResultsDocument()
+{
+    ResultsDocument *results = m_resultsDoc;
+    if (!results)
+        return;
+    // The link goes first: the results window's closing notice then finds nothing to drop.
+    forgetResults();
+    DocumentController::shared().closeDocument(results);
+}
+
+void TextController::feaMpmAnalysis(const QString &path)
+{
+    if (!m_document)
+        return;
+    const bool mpm = m_isProcessed >= 10;
+    const QString extension = mpm ? QStringLiteral("mpm") : QStringLiteral("fea");
+    QString resultsPath = path;
+    const bool scripted = m_runningScript.load();
+
+    if (m_bgFlag != 0 && resultsPath.isNull()) {
+        if (!scripted) {
+            PanelRequest request;
+            request.extensions = {extension};
+            const QString chosen = Alerts::runSavePanel(request);
+            if (!chosen.isEmpty())
+                feaMpmAnalysis(chosen);
+            return;
+        }
+        resultsPath = withExtension(m_scriptPick.isNull() ? m_document->myFileName() : m_scriptPick, extension);
+    }
+
+    if (m_resultsDoc) {
+        if (m_resultsDoc->np() == -1 || !resultsPath.isNull()) {
+            m_resultsDoc->setNp(m_isProcessed);
+            launchAnalysis(resultsPath);
+            return;
+        }
+        // It holds an earlier run.
+        closeResultsDocument();
+        feaMpmAnalysis(QString());
+        return;
+    }
+
+    auto *results = qobject_cast<ResultsDocument *>(AppController::openMyDocumentOfType(
+        mpm ? ResultsDocument::MPMResultsType : ResultsDocument::FEAResultsType, true));
+    if (!results) {
+        AppController::criticalAlert(tr("The results document could not be made."), QString(), this);
+        return;
+    }
+    m_resultsDoc = results;
+    results->setNp(m_isProcessed);
+    if (ResultsDocument::Controller *window = results->resControl()) {
+        m_resultsWindow = window->windowObject();
+        NotificationCenter::defaultCenter().addObserver(this, ResultsDocument::ResultsClosingNotification,
+                                                        m_resultsWindow,
+                                                        [this](const Notification &) { resultsClosing(); });
+    }
+
+    if (!resultsPath.isNull()) {
+        launchAnalysis(resultsPath);
+        return;
+    }
+
+    QString saveAt;
+    if (scripted) {
+        saveAt = withExtension(m_scriptPick.isNull() ? m_document->myFileName() : m_scriptPick, extension);
+        results->setInputURL(m_lastURL);
+    } else {
+        results->setInputURL(m_lastURL.isEmpty() ? m_document->myFileName() : m_lastURL);
+        saveAt = Alerts::runSavePanel(results->prepareSavePanel());
+        if (saveAt.isEmpty()) {
+            // Cancelled: the interpretation stays in the output view.
+            closeResultsDocument();
+            return;
+        }
+    }
+    const QString error = results->saveAs(saveAt);
+    if (!error.isNull()) {
+        // Without its file the run would have nowhere to put its input and results.
+        closeResultsDocument();
+        m_document->setRunStatus(error);
+        if (!scripted)
+            AppController::criticalAlert(tr("The results file could not be saved."), error, this);
+        return;
+    }
+    results->setNp(-1);
+    if (!scripted)
+        m_lastURL = results->filePath();
+    feaMpmAnalysis(QString());
+    if (scripted) {
+        m_runningScript.store(false);
+        m_recentChange = true;
+        m_scriptPick = QString();
+    }
+}
+
+void TextController::launchAnalysis(const QString &path)
+{
+    m_document->setRunStatus(CommandDocument::StatusAnalyzing);
+    m_resultsDoc->setAnalysisStatus(ResultsDocument::StatusAnalyzing);
+    if (UserDefaults::standard().boolForKey(kSaveBeforeAnalysis) && !m_document->filePath().isEmpty()
+        && m_document->isDocumentEdited()) {
+        const QString error = m_document->save();
+        if (!error.isNull())
+            AppController::criticalAlert(tr("The commands could not be saved before the analysis."), error, this);
+    }
+    m_resultsDoc->docLaunchAnalysis(m_outputText->toPlainText(), path.isNull() ? m_document->myFileName() : path,
+                                    this, m_isProcessed, m_bgFlag, m_numProcessors.load());
+}
+
+// ---- export of the solver input
+
+QString TextController::writeXMLCommands(const QString &path)
+{
+    QStringEncoder encoder(QStringConverter::Utf8);
+    const QByteArray data = encoder.encode(m_outputText->toPlainText());
+    if (encoder.hasError())
+        return tr("The content could not be converted to a string with UTF-8 encoding.");
+    // Written beside the target and renamed over it, so a failed export leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+void TextController::exportXMLCommands()
+{
+    PanelRequest request;
+    request.extensions = {QStringLiteral("kvcmd"), QStringLiteral("xml")};
+    const QString path = Alerts::runSavePanel(request);
+    if (path.isEmpty())
+        return;
+    const QString error = writeXMLCommands(path);
+    if (!error.isNull())
+        AppController::criticalAlert(tr("The XML input commands could not be saved to a file"), error);
+}

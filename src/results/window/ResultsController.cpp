@@ -1,0 +1,710 @@
+#include "results/window/ResultsController.h"
+
+#include "app/AppController.h"
+#include "app/PreferencesController.h"
+#include "app/TaskWrapper.h"
+#include "commands/InterpretController.h"
+#include "language/LocalizedMessage.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "results/window/ResOutlineSource.h"
+#include "results/window/ResultsUnitsSheet.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextCursor>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <memory>
+
+#include <unistd.h>
+
+const QString ResultsController::RunStoppedLine = QStringLiteral("***** Corvanta RUN STOPPED");
+const QString ResultsController::JobSubmittedLine = QStringLiteral("***** CORVANTA JOB SUBMITTED");
+
+namespace {
+
+/// The width of the index pane, shared by every results window while the application runs.
+int g_indexWidth = 200;
+
+/// At most this many selected sections are shown at once.
+constexpr int MaxShownSections = 100;
+
+/// One item of the results toolbar.
+struct ToolbarItem
+{
+    const char *identifier;
+    const char *label;
+    const char *toolTip;
+    int icon; ///< a QStyle::StandardPixmap, or -1 for none
+};
+
+const ToolbarItem kToolbarItems[] = {
+    {"ResultsIndex", "Index", "Toggle display of results index", QStyle::SP_FileDialogListView},
+    {"StopAnalysis", "Stop", "Stop FEA or MPM analysis", QStyle::SP_BrowserStop},
+    {"ToolBarHelpItem", "Help", "Help", QStyle::SP_DialogHelpButton},
+    {"ParticlePlotsItem", "Particle Plots", "Particle Plots", -1},
+    {"MeshPlotsItem", "Mesh Plots", "Mesh Plots", -1},
+    {"TimePlotsItem", "Time Plots", "New Time Plot Window", -1},
+    {"Mesh2DPlotsItem", "Mesh 2D Plots", "New Mesh Contour Plot Window", -1},
+    {"ShowProcessInfo", "Process Info", "Show process info window", QStyle::SP_MessageBoxInformation},
+};
+
+/// The default toolbar; an empty identifier is a flexible space.
+const char *const kDefaultItems[] = {"ResultsIndex",  "StopAnalysis",    "",  "ParticlePlotsItem", "TimePlotsItem",
+                                     "MeshPlotsItem", "Mesh2DPlotsItem", "", "ToolBarHelpItem"};
+
+/// The items whose action belongs to the document, and so does their enabling.
+bool isDocumentItem(const QString &identifier)
+{
+    return identifier.endsWith(QLatin1String("PlotsItem"));
+}
+
+/// Calls an action of the application delegate, when it has one of that name.
+void askApplication(const char *action)
+{
+    QObject *app = SharedAppController();
+    if (app && app->metaObject()->indexOfMethod(QByteArray(action) + "()") >= 0)
+        QMetaObject::invokeMethod(app, action);
+}
+
+/// Writes the solver input as UTF-8 into a new file and forces it to disk; false when the file
+/// cannot be made or written (a half-written file is removed).
+bool writeInputFile(const QString &path, const QString &xml)
+{
+    QFile file(path);
+    // A new file only: the name was chosen as free, and an existing file is never overwritten.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const QByteArray data = xml.toUtf8();
+    const bool written = file.write(data) == data.size() && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    if (!written)
+        file.remove();
+    return written;
+}
+
+} // namespace
+
+ResultsController::ResultsController(ResultsDocument *document, QWidget *parent)
+    : DocumentWindow(document, parent)
+    , m_doc(document)
+{
+    m_doc->setResControl(this);
+    m_doc->setAnalysisStatus(ResultsDocument::StatusUnknown);
+
+    m_resFont = QFont(QStringLiteral("Courier"), 12);
+    m_resFont.setStyleHint(QFont::TypeWriter);
+
+    m_resultsPanels = new QSplitter(Qt::Horizontal, this);
+    m_resultOutline = new QListView(m_resultsPanels);
+    m_resultOutline->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_resultOutline->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultSource = new ResOutlineSource(&m_doc->resultParts(), this);
+    m_resultOutline->setModel(m_resultSource);
+    m_outputText = new QPlainTextEdit(m_resultsPanels);
+    m_outputText->setReadOnly(true);
+    m_outputText->setUndoRedoEnabled(false);
+    m_outputText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_outputText->setFont(m_resFont);
+    m_resultsPanels->addWidget(m_resultOutline);
+    m_resultsPanels->addWidget(m_outputText);
+    m_resultsPanels->setStretchFactor(1, 1);
+    setCentralWidget(m_resultsPanels);
+    resize(900, 600);
+    setFrameAutosaveName(QStringLiteral("ResultsWindow"));
+
+    m_outputText->setPlainText(m_doc->results());
+    connect(m_resultOutline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultsController::outlineViewSelectionDidChange);
+    m_resultOutline->setCurrentIndex(m_resultSource->index(0));
+
+    setupToolBar();
+    connect(this, &DocumentWindow::windowWillClose, this, &ResultsController::windowClosing);
+
+    // An opened results file is parsed as it shows.
+    if (!m_doc->resultParts().empty())
+        parseResults();
+    validateToolbarItems();
+    m_resultsPanels->setSizes({g_indexWidth, std::max(width() - g_indexWidth, 1)});
+}
+
+ResultsController::~ResultsController()
+{
+    // A child still running is ended without a report: nothing is left to show it in.
+    if (m_myTask && m_myTask->findRunning())
+        stopAnalysis(false);
+    if (m_doc && m_doc->resControl() == this)
+        m_doc->setResControl(nullptr);
+}
+
+void ResultsController::showResultsDocument(Document *document)
+{
+    auto *results = qobject_cast<ResultsDocument *>(document);
+    if (!results)
+        return;
+    for (DocumentWindow *window : windowsOf(document)) {
+        if (auto *controller = qobject_cast<ResultsController *>(window)) {
+            controller->displayWindow();
+            return;
+        }
+    }
+    (new ResultsController(results))->displayWindow();
+}
+
+void ResultsController::displayWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void ResultsController::setWindowTitleText(const QString &title)
+{
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+void ResultsController::setResFont(const QFont &font)
+{
+    m_resFont = font;
+    m_outputText->setFont(font);
+}
+
+// ---- toolbar
+
+void ResultsController::setupToolBar()
+{
+    m_toolBar = new QToolBar(tr("Results"), this);
+    m_toolBar->setObjectName(QStringLiteral("resultsToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolbarItem &item : kToolbarItems) {
+        auto *action = new QAction(tr(item.label), this);
+        action->setObjectName(QString::fromLatin1(item.identifier));
+        action->setToolTip(tr(item.toolTip));
+        if (item.icon >= 0)
+            action->setIcon(style()->standardIcon(QStyle::StandardPixmap(item.icon)));
+        addAction(action);
+    }
+    auto on = [this](const char *identifier, auto handler) {
+        connect(toolbarItem(QString::fromLatin1(identifier)), &QAction::triggered, this, handler);
+    };
+    on("ResultsIndex", [this] { toggleDrawer(); });
+    on("StopAnalysis", [this] { stopAnalysis(true); });
+    on("ToolBarHelpItem", [] { askApplication("showHelp"); });
+    on("ShowProcessInfo", [] { askApplication("showProcessInfo"); });
+    on("ParticlePlotsItem", [this] {
+        if (m_doc)
+            m_doc->beginMovie(QStringLiteral("ParticlePlotsItem"), QString());
+    });
+    on("MeshPlotsItem", [this] {
+        if (m_doc)
+            m_doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
+    });
+    on("TimePlotsItem", [this] {
+        if (m_doc)
+            m_doc->beginTimePlot();
+    });
+    on("Mesh2DPlotsItem", [this] {
+        if (m_doc)
+            m_doc->beginMesh2DPlot();
+    });
+
+    for (const char *identifier : kDefaultItems) {
+        if (*identifier) {
+            m_toolBar->addAction(toolbarItem(QString::fromLatin1(identifier)));
+            continue;
+        }
+        auto *space = new QWidget(m_toolBar);
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_toolBar->addWidget(space);
+    }
+    addToolBar(m_toolBar);
+}
+
+QAction *ResultsController::toolbarItem(const QString &identifier) const
+{
+    for (QAction *action : actions())
+        if (action->objectName() == identifier)
+            return action;
+    return nullptr;
+}
+
+void ResultsController::validateToolbarItems()
+{
+    const bool running = m_myTask && m_myTask->findRunning();
+    for (QAction *action : actions()) {
+        const QString identifier = action->objectName();
+        if (identifier == QLatin1String("StopAnalysis"))
+            action->setEnabled(running);
+        else if (identifier == QLatin1String("ResultsIndex"))
+            action->setEnabled(!running);
+        else if (isDocumentItem(identifier))
+            action->setEnabled(m_doc && m_doc->validateMenuString(action->toolTip()));
+    }
+}
+
+// ---- the run
+
+QStringList ResultsController::solverArguments(const QString &solver, bool validate, int procs, bool checkRun,
+                                               const QString &inputFile)
+{
+    QStringList arguments{solver};
+    if (validate)
+        arguments << QStringLiteral("-v");
+    if (procs > 0)
+        arguments << QStringLiteral("-np") << QString::asprintf("%d", procs);
+    if (checkRun)
+        arguments << QStringLiteral("-a");
+    arguments << inputFile;
+    return arguments;
+}
+
+QString ResultsController::inputFileFor(const QString &base)
+{
+    QString path = base + QStringLiteral("-XML.kvcmd");
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = base + QString::asprintf("-XML-%d.kvcmd", n);
+    return path;
+}
+
+bool ResultsController::isCompletionLine(const QString &lowerLine)
+{
+    return lowerLine == QLatin1String("***** tarvekfea run completed") ||
+           lowerLine == QLatin1String("***** tarvekmpm run completed") ||
+           lowerLine == QLatin1String("***** dunmorel run completed");
+}
+
+void ResultsController::launchAnalysis(const QString &xml, const QString &sourceFile, InterpretController *fromCtl,
+                                       int bgFlag, int procs)
+{
+    stopAnalysis(false);
+    if (!m_doc)
+        return;
+    m_errorReported = false;
+    m_solverLastLine = QString();
+
+    // The input file goes beside the results file; without a results path there is no place
+    // for it (never the current folder).
+    const QString results = bgFlag == 0 ? m_doc->filePath() : sourceFile;
+    QString inputFile;
+    if (!results.isEmpty()) {
+        const QFileInfo info(results);
+        inputFile = inputFileFor(info.path() + QLatin1Char('/') + info.completeBaseName());
+    }
+    if (inputFile.isEmpty() || !writeInputFile(inputFile, xml)) {
+        QPointer<ResultsController> self(this);
+        AppController::simpleOKAlert(tr("The FEA or MPM analysis could not be started."),
+                                     tr("A temporary file for input data failed to get written."), this,
+                                     AppController::InformationalStyle, [self](int) {
+                                         if (self)
+                                             self->cantStartAnalysis();
+                                     });
+        return;
+    }
+    if (m_inputFileDelay > 0.0)
+        QThread::msleep(static_cast<unsigned long>(m_inputFileDelay * 1000.0));
+    if (bgFlag == 0)
+        m_tempFile = inputFile;
+
+    const QString solver = PreferencesController::pathForBinary(m_doc->isMPMAnalysis() ? QStringLiteral("MPM Code Path")
+                                                                                       : QStringLiteral("FEA Code Path"));
+    if (solver.isEmpty() || !QFileInfo(solver).isFile()) {
+        QFile::remove(inputFile);
+        m_tempFile.clear();
+        QPointer<ResultsController> self(this);
+        AppController::simpleOKAlert(tr("The FEA or MPM analysis code engine could not be found."),
+                                     LocalizedMessage("The path '%@' in the preferences is not valid.", {solver}), this,
+                                     AppController::InformationalStyle, [self](int) {
+                                         if (self)
+                                             self->cantStartAnalysis();
+                                     });
+        return;
+    }
+
+    m_finishedOption = fromCtl && fromCtl->postInterpretOption() == 1;
+    QStringList arguments = solverArguments(solver, UserDefaults::standard().boolForKey(QStringLiteral("DTD Validation")),
+                                            procs, m_finishedOption, inputFile);
+    m_myTask = new TaskWrapper(this, this);
+    m_submit = bgFlag;
+    if (bgFlag == 0) {
+        m_myTask->setArguments(arguments);
+    } else {
+        // The C shell puts the solver in the background with both its outputs in the results
+        // file; the words are quoted, so a path is never read as shell text.
+        arguments << QStringLiteral(">&") << sourceFile;
+        m_myTask->setShellArguments(arguments, true, true);
+    }
+    qInfo("Launching command line: %s", qUtf8Printable(arguments.join(QLatin1Char(' '))));
+
+    m_doc->clearResults();
+    m_lastline = QString();
+    m_launchFromScript = fromCtl && fromCtl->runningScript();
+    m_myTask->startProcess();
+    validateToolbarItems();
+}
+
+void ResultsController::cantStartAnalysis()
+{
+    closeWithoutAsking();
+}
+
+void ResultsController::stopAnalysis(bool report)
+{
+    if (!m_myTask)
+        return;
+    TaskWrapper *task = m_myTask;
+    m_beingReleased = !report;
+    task->stopProcess(true);
+    m_beingReleased = false;
+    // The end of the run may have closed the window, which released the runner already. The
+    // runner may still be on the stack (a stop from one of its own reports), so it goes later.
+    if (m_myTask == task) {
+        m_myTask = nullptr;
+        task->deleteLater();
+    }
+    validateToolbarItems();
+}
+
+void ResultsController::processStarted()
+{
+    m_outputText->clear();
+    m_stdError.clear();
+    if (m_doc)
+        m_doc->updateChangeCount(Document::ChangeDone);
+}
+
+void ResultsController::appendOutput(const QString &text)
+{
+    QTextCursor cursor(m_outputText->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    // Pieces come in bursts; one scroll after them is enough.
+    if (!m_scrollPending) {
+        m_scrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_scrollPending = false;
+            scrollToVisible();
+        });
+    }
+}
+
+void ResultsController::appendError(const QString &text)
+{
+    m_stdError += text;
+}
+
+void ResultsController::processFinished(int status)
+{
+    Q_UNUSED(status)
+    if (!m_tempFile.isEmpty()) {
+        QFile::remove(m_tempFile);
+        m_tempFile.clear();
+    }
+    if (m_beingReleased)
+        return;
+    validateToolbarItems();
+    // Whether the run completed is the solver's own last line, not the error details below it.
+    m_solverLastLine = lastOutputLine();
+    QPointer<ResultsController> self(this);
+    auto finish = [self](int) {
+        if (self)
+            self->didFinishProcess();
+    };
+
+    if (!m_stdError.isEmpty() && !m_launchFromScript) {
+        appendOutput(QStringLiteral("\n----- ERROR DETAILS -----\n"));
+        appendOutput(m_stdError);
+        m_errorReported = true;
+        if (m_doc)
+            m_doc->setAnalysisStatus(ResultsDocument::StatusError);
+        AppController::simpleOKAlert(tr("MPM or FEA analysis error occurred."), tr("See results window for details"),
+                                     this, AppController::InformationalStyle, finish);
+        return;
+    }
+
+    if (m_submit != 0) {
+        // The shell's job report, "[1] 12345": the process number follows the job number.
+        const QString report = m_outputText->toPlainText().trimmed();
+        const qsizetype blank = report.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        const QString processID = blank < 0 ? QString() : report.mid(blank).trimmed();
+        const QString message = LocalizedMessage("Submitted process ID: %@", {processID});
+        if (m_doc)
+            m_doc->setAnalysisStatus(ResultsDocument::StatusDone);
+        appendOutput(QLatin1Char('\n') + JobSubmittedLine + QLatin1Char('\n'));
+        if (m_submit == 1) {
+            AppController::simpleOKAlert(tr("MPM or FEA job submitted."), message, nullptr,
+                                         AppController::InformationalStyle, finish);
+        } else {
+            m_stdError.clear();
+        }
+        return;
+    }
+    didFinishProcess();
+}
+
+QString ResultsController::lastOutputLine() const
+{
+    const QString text = m_outputText->toPlainText();
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r'))
+        --end;
+    const qsizetype start = text.lastIndexOf(u'\n', end - 1) + 1;
+    return text.mid(start, end - start);
+}
+
+void ResultsController::didFinishProcess()
+{
+    m_stdError.clear();
+    if (!m_doc)
+        return;
+    if (m_outputText->document()->isEmpty() || m_submit != 0) {
+        closeWithoutAsking();
+        return;
+    }
+    const QString last = m_solverLastLine.isNull() ? lastOutputLine() : m_solverLastLine;
+    m_solverLastLine = QString();
+    m_lastline = last.toLower();
+    if (!isCompletionLine(m_lastline)) {
+        m_lastline = RunStoppedLine;
+        appendOutput(QStringLiteral("\n\n") + RunStoppedLine + QLatin1Char('\n'));
+    }
+
+    m_doc->setResults(m_outputText->toPlainText());
+    saveResults();
+    m_resultSource->setTheParts(&m_doc->resultParts());
+    {
+        // The pane keeps the run's output, error details and all, until the user picks sections.
+        const QSignalBlocker quiet(m_resultOutline->selectionModel());
+        m_resultOutline->setCurrentIndex(m_resultSource->index(0));
+    }
+
+    if (m_doc->resultParts().size() < 3) {
+        m_doc->setAnalysisStatus(ResultsDocument::StatusNoResults);
+        return;
+    }
+    // A run that wrote to standard error stays reported as such.
+    if (!m_errorReported)
+        m_doc->setAnalysisStatus(ResultsDocument::StatusDone);
+    parseResults();
+    validateToolbarItems();
+    if (m_finishedOption)
+        m_doc->showProblem();
+}
+
+void ResultsController::saveResults()
+{
+    QString error;
+    if (m_doc->filePath().isEmpty()) {
+        const QString path = Alerts::runSavePanel(m_doc->prepareSavePanel());
+        if (path.isEmpty())
+            return;
+        error = m_doc->saveAs(path);
+    } else {
+        error = m_doc->save();
+    }
+    if (!error.isNull())
+        AppController::criticalAlert(tr("The results file could not be saved."), error, this);
+}
+
+void ResultsController::parseResults()
+{
+    const QString message = m_doc->decodeResultsSettled();
+    if (message.isNull())
+        return;
+    QTimer::singleShot(0, this, [this, message] { decodeError(message); });
+}
+
+void ResultsController::decodeError(const QString &message)
+{
+    if (m_doc)
+        m_doc->setAnalysisStatus(ResultsDocument::StatusIncomplete);
+    AppController::infoAlert(tr("The Results file is incomplete."), message, this);
+}
+
+void ResultsController::scrollToVisible()
+{
+    m_outputText->verticalScrollBar()->setValue(m_outputText->verticalScrollBar()->maximum());
+}
+
+void ResultsController::scrollToTop()
+{
+    m_outputText->moveCursor(QTextCursor::Start);
+    m_outputText->verticalScrollBar()->setValue(0);
+}
+
+// ---- the index and the output
+
+void ResultsController::showText(const QString &text)
+{
+    m_outputText->setPlainText(text);
+    scrollToTop();
+}
+
+void ResultsController::outlineViewSelectionDidChange()
+{
+    // During a run the pane shows the live output.
+    if (!m_doc || m_doc->processing())
+        return;
+    QModelIndexList selected = m_resultOutline->selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    if (selected.size() > MaxShownSections)
+        selected.resize(MaxShownSections);
+    if (selected.isEmpty()) {
+        showText(QString());
+        return;
+    }
+    if (selected.first().row() == 0) {
+        showText(m_doc->results());
+        return;
+    }
+    const auto &parts = m_doc->resultParts();
+    QString text;
+    for (const QModelIndex &index : selected) {
+        const size_t part = size_t(index.row() - 1);
+        if (part < parts.size()) {
+            text += parts[part].content();
+            text += QLatin1String("\n\n");
+        }
+    }
+    showText(text);
+}
+
+void ResultsController::toggleDrawer()
+{
+    const QList<int> sizes = m_resultsPanels->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int index = sizes.value(0);
+    if (index < 5) {
+        m_resultsPanels->setSizes({g_indexWidth, std::max(total - g_indexWidth, 1)});
+    } else {
+        g_indexWidth = index - 1;
+        m_resultsPanels->setSizes({0, total});
+    }
+}
+
+// ---- the unit sheet
+
+void ResultsController::scalePlots()
+{
+    if (!m_doc || m_scalingPanel)
+        return;
+    const ZVUnits &units = m_doc->units();
+    m_scalingPanel = new ResultsUnitsSheet(units.lengthScaleIndex(), units.timeScaleIndex(), m_doc->isMPMAnalysis(), this);
+    connect(m_scalingPanel, &ResultsUnitsSheet::buttonPressed, this, &ResultsController::scalingDone);
+    m_scalingPanel->open();
+}
+
+void ResultsController::scalingDone(int tag)
+{
+    if (!m_scalingPanel || !m_doc)
+        return;
+    int code = tag;
+    if (tag == 0) {
+        ZVUnits &units = m_doc->units();
+        const bool lengthChanged = units.setLengthScaleIndex(m_scalingPanel->lengthPopup()->currentIndex());
+        const bool timeChanged = units.setTimeScaleIndex(m_scalingPanel->timePopup()->currentIndex());
+        code = lengthChanged || timeChanged ? 0 : 1;
+    }
+    ResultsUnitsSheet *sheet = m_scalingPanel;
+    m_scalingPanel = nullptr;
+    sheet->done(code);
+    sheet->deleteLater();
+    if (code == 1)
+        return;
+    m_doc->closePlotWindows();
+    const QString message = m_doc->decodeResults(false);
+    if (!message.isNull())
+        decodeError(message);
+}
+
+// ---- copy, print, menus, closing
+
+void ResultsController::copyCurrentResults()
+{
+    const QString failed = tr("The current results could not be copied.");
+    if (m_tempFile.isEmpty()) {
+        AppController::infoAlert(failed, tr("The folder to save the temporary file could not be found."), this);
+        return;
+    }
+    const QFileInfo input(m_tempFile);
+    const QString path = input.path() + QLatin1Char('/') + input.completeBaseName() + QStringLiteral("_tmp.mpm");
+    // UTF-8, so output in any language is copied whole.
+    const QByteArray data = m_outputText->toPlainText().toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        AppController::infoAlert(failed, file.errorString(), this);
+        return;
+    }
+    ResultsDocument::openResultsFile(path);
+}
+
+void ResultsController::myCustomPrint()
+{
+    auto printer = std::make_shared<QPrinter>();
+    auto *dialog = new QPrintDialog(printer.get(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QPlainTextEdit> output(m_outputText);
+    connect(dialog, &QDialog::accepted, this, [printer, output] {
+        if (output)
+            output->print(printer.get());
+    });
+    dialog->open();
+}
+
+bool ResultsController::validateMenuItem(const QString &title) const
+{
+    if (!m_doc)
+        return true;
+    if (title == QLatin1String("Copy of Results..."))
+        return m_doc->archives().empty();
+    if (title == QLatin1String("MPM Files Archived...") || title == QLatin1String("Particle VTKs..."))
+        return !m_doc->archives().empty();
+    if (title == QLatin1String("Crack Closure..."))
+        return m_doc->isFEAAnalysis();
+    return true;
+}
+
+void ResultsController::addDocumentMenus(QMenuBar *bar)
+{
+    QMenu *menu = bar->addMenu(tr("&Results"));
+    menu->setObjectName(QStringLiteral("Results"));
+    menu->addAction(tr("Display Units..."), this, &ResultsController::scalePlots);
+    menu->addAction(toolbarItem(QStringLiteral("ResultsIndex")));
+    menu->addAction(toolbarItem(QStringLiteral("StopAnalysis")));
+    menu->addSeparator();
+    // The titles are the ones the validation knows.
+    menu->addAction(QStringLiteral("Copy of Results..."), this, &ResultsController::copyCurrentResults);
+    menu->addAction(tr("Print..."), this, &ResultsController::myCustomPrint);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QLatin1String("Copy of Results..."))
+                action->setEnabled(validateMenuItem(action->text()));
+        }
+    });
+}
+
+void ResultsController::windowClosing()
+{
+    if (m_doc)
+        m_doc->closePlotWindows();
+    NotificationCenter::defaultCenter().post(ResultsDocument::ResultsClosingNotification, windowObject());
+    if (m_myTask && m_myTask->findRunning())
+        stopAnalysis(false);
+}
