@@ -1,6 +1,12 @@
 #include "app/AppController.h"
 
+#include "app/AppInfo.h"
+#include "app/AppResources.h"
+#include "app/ExternalOpener.h"
+#include "app/HelpBook.h"
 #include "app/PreferencesController.h"
+#include "app/ScriptsMenu.h"
+#include "app/UpdateChecker.h"
 #include "commands/BinaryPathResolver.h"
 #include "language/CommandDocument.h"
 #include "language/Expression.h"
@@ -23,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QUrl>
 
 #include <atomic>
 #include <cstdio>
@@ -196,8 +203,12 @@ void AppController::applicationDidFinishLaunching()
 
     registerDocumentTypes();
     setupScriptsFolder(QStringLiteral("Corvanta Scripts"));
+    insertScriptsMenu();
+    refreshScriptsMenu(nullptr);
     seedCustomExpressions();
     applyFirstLaunchPaths();
+    // The automatic update check belongs to the windowed application: a batch run neither
+    // reaches the network nor shows alerts that nobody asked for.
     PhysicalCoreCount = SystemInfo::physicalCoreCount();
     updatePythonPath(osVersion);
     qCInfo(lcLaunch, "Corvanta Launched with %d Cores in MacOS %d.%d (%f)", PhysicalCoreCount.load(),
@@ -225,10 +236,13 @@ void AppController::applicationWillTerminate()
 void AppController::updatePanels(QObject *window)
 {
     loadExpression(window);
+    refreshScriptsMenu(window);
 }
 
 void AppController::updateNoWindows(QObject *)
 {
+    if (!DocumentController::shared().documents().empty())
+        refreshScriptsMenu(nullptr);
 }
 
 QString AppController::scriptsRoot()
@@ -389,4 +403,148 @@ QString AppController::scriptMessage(const QVariantMap &arguments)
 void AppController::scriptNSLog(const QVariantMap &arguments)
 {
     qInfo("%s", qPrintable(arguments.value(QStringLiteral("logText")).toString()));
+}
+
+// ---- Scripts menu, templates and examples
+
+void AppController::insertScriptsMenu()
+{
+    if (!m_scriptsMenu)
+        m_scriptsMenu = std::make_unique<ScriptsMenu>([this](const QString &text) { setMsgPanelText(text, true); });
+}
+
+void AppController::refreshScriptsMenu(QObject *sender)
+{
+    insertScriptsMenu();
+    const bool isWindow = sender && sender->isWidgetType();
+    m_scriptsMenu->refresh(isWindow, isWindow ? scriptsFolderOfWindow(sender) : QString());
+}
+
+QString AppController::scriptsFolderOfWindow(QObject *) const
+{
+    return {};
+}
+
+void AppController::ZVHandleScriptsMenuCmd(int tag, const QStringList &titles)
+{
+    insertScriptsMenu();
+    m_scriptsMenu->runScript(tag, titles);
+}
+
+QString AppController::scriptPathFrom(int tag, const QStringList &titles) const
+{
+    return m_scriptsMenu ? m_scriptsMenu->scriptPathFrom(tag, titles) : QString();
+}
+
+void AppController::abortScript()
+{
+    if (m_scriptsMenu)
+        m_scriptsMenu->abortScript();
+}
+
+void AppController::revealScriptsFolder()
+{
+    const QString folder = ScriptsMenu::generalScriptsFolder();
+    if (QFileInfo(folder).isDir() && ExternalOpener::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    runCriticalAlert(QCoreApplication::translate("AppController", "The Finder cannot open the Corvanta Scripts folder"),
+                     QCoreApplication::translate("AppController",
+                                                 "You create and then store general-use scripts in the "
+                                                 "'~/Library/Scripts/Corvanta Scripts' folder, which was not found "
+                                                 "by this command."),
+                     QCoreApplication::translate("AppController", "OK"));
+}
+
+bool AppController::validateMenuItem(int itemKind) const
+{
+    if (itemKind == ScriptsMenu::Item::AbortScript)
+        return m_scriptsMenu && m_scriptsMenu->isScriptRunning();
+    return true;
+}
+
+Document *AppController::newDocument(const QString &title)
+{
+    Document *document = openMyDocumentOfType(CommandDocument::TypeName, true);
+    auto *commands = qobject_cast<CommandDocument *>(document);
+    if (!commands)
+        return document;
+    const QString path = AppResources::resourceForNewItem(title);
+    const QString text = path.isNull() ? QString() : AppResources::readText(path);
+    if (!text.isNull())
+        commands->replaceCommands(text);
+    return document;
+}
+
+QStringList AppController::insertExamples()
+{
+    return AppResources::exampleTitles();
+}
+
+// ---- Update check, about panel, web site and help
+
+void AppController::checkForUpdate(QObject *sender)
+{
+    UpdateChecker::start(this, sender != nullptr, [this](const UpdateFeedback &f) { updateFeedback(f); });
+}
+
+void AppController::updateFeedback(const UpdateFeedback &feedback)
+{
+    const int answer = runInfoAlert(feedback.message, feedback.informative,
+                                    QCoreApplication::translate("AppController", "OK"), feedback.secondButton);
+    if (answer != AlertFirstButtonReturn)
+        showCorvantaWebSite();
+}
+
+void AppController::showCorvantaWebSite()
+{
+    ExternalOpener::openUrl(QUrl(AppInfo::corvantaWebSite()));
+}
+
+void AppController::showTarvekWebSite()
+{
+    ExternalOpener::openUrl(QUrl(AppInfo::tarvekWebSite()));
+}
+
+void AppController::sendTarvekEmail()
+{
+    ExternalOpener::openUrl(
+        QUrl(QStringLiteral("mailto:%1?subject=Re:%20%2").arg(AppInfo::tarvekEmail(), QStringLiteral("Corvanta"))));
+}
+
+namespace {
+
+bool helpInBrowser()
+{
+    return UserDefaults::standard().boolForKey(QStringLiteral("Open help in browser app"));
+}
+
+} // namespace
+
+void AppController::showHelp()
+{
+    if (helpInBrowser())
+        ExternalOpener::openUrl(HelpBook::fileUrl(HelpBook::indexPath()));
+    else
+        showHelpViewer(HelpBook::indexPath(), QString());
+}
+
+void AppController::gotoCommandHelp(const QString &word)
+{
+    const QString page = HelpBook::commandPagePath(word);
+    if (page.isNull()) {
+        ExternalOpener::beep();
+        return;
+    }
+    if (helpInBrowser())
+        ExternalOpener::openUrl(HelpBook::fileUrl(page));
+    else
+        showHelpViewer(page, HelpBook::commandAnchor(word));
+}
+
+void AppController::showHelpViewer(const QString &path, const QString &anchor)
+{
+    QUrl url = HelpBook::fileUrl(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    ExternalOpener::openUrl(url);
 }

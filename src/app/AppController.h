@@ -1,6 +1,7 @@
 // The application delegate: registers the user defaults before anything else runs, prepares
 // the application when launching finishes and cleans up at quit, and offers the alert
-// functions and document opening that the rest of the application uses. The panels are made
+// functions and document opening that the rest of the application uses, the Scripts menu, new
+// documents from templates and examples, the update check and the help. The panels are made
 // by the windowed subclass; here they are what batch mode has of them.
 #pragma once
 
@@ -11,9 +12,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class Document;
 class PlotExpressionHolder;
+class ScriptsMenu;
+struct UpdateFeedback;
 
 class AppController : public QObject, public MessagePanelHost
 {
@@ -122,6 +126,61 @@ public:
     QString scriptMessage(const QVariantMap &arguments);
     /// Writes "logText" to the log.
     static void scriptNSLog(const QVariantMap &arguments);
+
+    // ---- Scripts menu, templates and examples (the menu's contents live in ScriptsMenu)
+
+    /// Makes the Scripts menu's contents and its script runner; later calls do nothing.
+    void insertScriptsMenu();
+    /// The Scripts menu's contents; null before insertScriptsMenu.
+    ScriptsMenu *theScriptsMenu() const { return m_scriptsMenu.get(); }
+    /// Rebuilds the menu when needed for `sender`: a window (the folder of its document's
+    /// file), the Refresh item or none.
+    void refreshScriptsMenu(QObject *sender);
+    /// Runs the script of a menu item: its tag and the titles from the outermost submenu down
+    /// to the item's own.
+    void ZVHandleScriptsMenuCmd(int tag, const QStringList &titles);
+    QString scriptPathFrom(int tag, const QStringList &titles) const;
+    void abortScript();
+    /// Shows the general scripts folder in the file browser.
+    void revealScriptsFolder();
+    /// "Abort Script" only while a script runs; every other item is enabled.
+    bool validateMenuItem(int itemKind) const;
+    /// A displayed commands document made from the template or example the New item names
+    /// (empty when it names none); null when no document could be made.
+    Document *newDocument(const QString &title);
+    /// The example titles the New submenu lists after the templates.
+    static QStringList insertExamples();
+
+    // ---- Update check, about panel, web site and help
+
+    /// Starts the update check on its own thread. On request (`sender` given) it always
+    /// answers; without a sender it speaks only of a newer official version.
+    void checkForUpdate(QObject *sender);
+    /// Shows the check's answer; "Download" opens the product's web site.
+    void updateFeedback(const UpdateFeedback &feedback);
+    virtual void showAboutPanel() {}
+    void showCorvantaWebSite();
+    void showTarvekWebSite();
+    void sendTarvekEmail();
+    /// The help page of a command word (the editor's help for its line).
+    void gotoCommandHelp(const QString &word);
+
+public slots:
+    /// The help book's front page, in the browser or the application's help viewer.
+    void showHelp();
+    /// Called by name from the editor: the same as gotoCommandHelp.
+    void showHelpForCommand(const QString &word) { gotoCommandHelp(word); }
+
+protected:
+    /// The folder of the file of the commands or results document a window shows; null when
+    /// the window shows none or its document has no file. Batch mode has no windows.
+    virtual QString scriptsFolderOfWindow(QObject *window) const;
+    /// Shows a help page (at an anchor, when given) in the help viewer; batch mode has none
+    /// and hands the page to the browser.
+    virtual void showHelpViewer(const QString &path, const QString &anchor);
+
+private:
+    std::unique_ptr<ScriptsMenu> m_scriptsMenu;
 };
 
 /// The one application delegate, set first when launching finishes; null before.

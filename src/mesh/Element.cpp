@@ -1,5 +1,6 @@
 #include "mesh/Element.h"
 
+#include "inputmodel/geometry/Tolerance.h"
 #include "mesh/CSTriangle.h"
 #include "mesh/EightNodeIso.h"
 #include "mesh/EightNodeIsoBrick.h"
@@ -517,4 +518,217 @@ QColor Element::dispColor()
 void Element::setDispColor(const QColor &color)
 {
     displacedMeshColor = color;
+}
+
+// ---- crack closure
+
+int Element::outlineEdgeCount() const
+{
+    return numFaces();
+}
+
+void Element::edgeNodes(int edge, bool forward, int &startNode, int &middleNode, int &endNode) const
+{
+    const int faces = numFaces();
+    const int k = ((edge - 1) % faces + faces) % faces;
+    const int first = k, second = (k + 1) % faces;
+    startNode = forward ? first : second;
+    middleNode = hasMidSideNodes() ? faces + k : -1;
+    endNode = forward ? second : first;
+}
+
+bool Element::edgeAngle(int edge, bool forward, double &length, double &angle, int &midPoint, double &rmid,
+                        double &delr, const NodeList &nodes) const
+{
+    int s, m, e;
+    edgeNodes(edge, forward, s, m, e);
+    const Point3 &from = node_nodes(s, nodes).pt();
+    const Point3 &to = node_nodes(e, nodes).pt();
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    length = std::hypot(dx, dy);
+    // Axis-parallel edges get exact angles, so that their cosines and sines rotate without noise.
+    if (dy == 0.0)
+        angle = dx >= 0.0 ? 0.0 : M_PI;
+    else if (dx == 0.0)
+        angle = dy > 0.0 ? M_PI_2 : -M_PI_2;
+    else
+        angle = std::atan2(dy, dx);
+    rmid = (from.x + to.x) / 2.0;
+    delr = dx;
+    midPoint = 1;
+    if (m < 0)
+        return true;
+    const Point3 &middle = node_nodes(m, nodes).pt();
+    const auto at = [&](double f) {
+        return NearlyEqual(middle.x, from.x + f * dx) && NearlyEqual(middle.y, from.y + f * dy);
+    };
+    if (at(0.5))
+        return true;
+    if (at(0.75)) {
+        midPoint = 3;
+        return true;
+    }
+    if (at(0.25)) {
+        midPoint = 2;
+        return true;
+    }
+    return false;
+}
+
+Point3 Element::rotatedPair(const Point3 &v, double cosrot, double sinrot)
+{
+    return Point3FromXYZ(cosrot * v.x + sinrot * v.y, cosrot * v.y - sinrot * v.x, 0.0);
+}
+
+void Element::edgeDisplacements(int edge, bool forward, Point3 &endPt, Point3 &midPt, const NodeList &nodes,
+                                double cosrot, double sinrot) const
+{
+    int s, m, e;
+    edgeNodes(edge, forward, s, m, e);
+    const auto displacementOf = [&](int local) {
+        const Point3 *d = node_nodes(local, nodes).displace();
+        return d ? rotatedPair(*d, cosrot, sinrot) : Point3Zero();
+    };
+    endPt = displacementOf(e);
+    midPt = m < 0 ? Point3Zero() : displacementOf(m);
+}
+
+void Element::edgeForces(int edge, bool forward, Point3 &ftip, Point3 &fmid, Point3 &fend, double cosrot,
+                         double sinrot) const
+{
+    int s, m, e;
+    edgeNodes(edge, forward, s, m, e);
+    ftip = rotatedPair(forceOnNode(s), cosrot, sinrot);
+    fmid = m < 0 ? Point3Zero() : rotatedPair(forceOnNode(m), cosrot, sinrot);
+    fend = rotatedPair(forceOnNode(e), cosrot, sinrot);
+}
+
+int Element::cornerOfNode(int nodeNumber) const
+{
+    const int edges = outlineEdgeCount();
+    for (int k = 1; k <= edges; ++k) {
+        int s, m, e;
+        edgeNodes(k, true, s, m, e);
+        if (m_node[s] == nodeNumber - 1)
+            return s;
+    }
+    return -1;
+}
+
+Element *Element::findEdge(const ElementList &elements, int tip, int toNode, int startElem, int skipElem, int &edge,
+                           bool &start)
+{
+    for (size_t i = size_t(std::max(startElem, 0)); i < elements.size(); ++i) {
+        if (int(i) == skipElem)
+            continue;
+        Element *element = elements[i].get();
+        const int edges = element->outlineEdgeCount();
+        for (int k = 1; k <= edges; ++k) {
+            int s, m, e;
+            element->edgeNodes(k, true, s, m, e);
+            const int a = element->m_node[s] + 1, b = element->m_node[e] + 1;
+            if ((a == tip && b == toNode) || (a == toNode && b == tip)) {
+                edge = k;
+                start = a == tip;
+                return element;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool Element::findAdj(const ElementList &elements, int tip, int &start, int &prev, int &next)
+{
+    for (size_t i = size_t(std::max(start, 0)); i < elements.size(); ++i) {
+        const Element &element = *elements[i];
+        const int edges = element.outlineEdgeCount();
+        for (int k = 1; k <= edges; ++k) {
+            int s, m, e;
+            element.edgeNodes(k, true, s, m, e);
+            if (element.m_node[e] != tip - 1)
+                continue;
+            // Edge k ends at the tip and edge k + 1 leaves it.
+            int s2, m2, e2;
+            element.edgeNodes(k % edges + 1, true, s2, m2, e2);
+            prev = element.m_node[s] + 1;
+            next = element.m_node[e2] + 1;
+            start = int(i) + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+Element *Element::searchCrackElements(const ElementList &elements, const NodeList &nodes, const Element *element,
+                                      int edge, double angle, int tipNode, int lookInc, double &length, bool &valid,
+                                      int &midPoint, Point3 &force, int &final)
+{
+    force = Point3Zero();
+    valid = false;
+    midPoint = 1;
+    length = 0.0;
+    final = 0;
+    if (!element || lookInc == 0)
+        return nullptr;
+    const double cosrot = std::cos(angle), sinrot = std::sin(angle);
+
+    // The direction of the start edge from the node outward; the edge sought runs the other way.
+    const auto outward = [&](const Element &in, int k, int &farNode, bool &fromNode) {
+        int s, m, e;
+        in.edgeNodes(k, true, s, m, e);
+        fromNode = in.m_node[s] == tipNode - 1;
+        if (!fromNode && in.m_node[e] != tipNode - 1) {
+            farNode = 0;
+            return Point3Zero();
+        }
+        const int far = fromNode ? e : s;
+        farNode = in.m_node[far] + 1;
+        const Point3 &p = nodes[size_t(tipNode - 1)].pt();
+        const Point3 &q = in.node_nodes(far, nodes).pt();
+        const double dx = q.x - p.x, dy = q.y - p.y, d = std::hypot(dx, dy);
+        return d > 0.0 ? Point3FromXY(dx / d, dy / d) : Point3Zero();
+    };
+    int farNode;
+    bool fromNode;
+    const Point3 startDirection = outward(*element, edge, farNode, fromNode);
+    if (farNode == 0 || tipNode < 1 || size_t(tipNode) > nodes.size())
+        return nullptr;
+
+    const Element *current = element;
+    int entry = edge;
+    for (size_t step = 0; step <= elements.size(); ++step) {
+        const int edges = current->outlineEdgeCount();
+        const int leave = lookInc > 0 ? entry % edges + 1 : (entry + edges - 2) % edges + 1;
+        const Point3 direction = outward(*current, leave, farNode, fromNode);
+        if (farNode == 0)
+            return nullptr;
+        if (current != element) {
+            const Point3 f = rotatedPair(current->forceOnNode(current->cornerOfNode(tipNode)), cosrot, sinrot);
+            force.x += f.x;
+            force.y += f.y;
+            // A straight continuation: the unit directions are opposite.
+            if (RelativelyEqual(-(direction.x * startDirection.x + direction.y * startDirection.y), 1.0)) {
+                double theta, rmid, delr;
+                final = leave;
+                valid = current->edgeAngle(leave, fromNode, length, theta, midPoint, rmid, delr, nodes);
+                return const_cast<Element *>(current);
+            }
+        }
+        // Into the element across the leaving edge.
+        int position = -1;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            if (elements[i].get() == current) {
+                position = int(i);
+                break;
+            }
+        }
+        int nextEdge;
+        bool start;
+        const Element *neighbour = findEdge(elements, tipNode, farNode, 0, position, nextEdge, start);
+        if (!neighbour || neighbour == element)
+            return nullptr;
+        current = neighbour;
+        entry = nextEdge;
+    }
+    return nullptr;
 }

@@ -154,6 +154,57 @@ public:
     virtual double area(const NodeList &nodes) const;
     virtual bool solidElement() const;
 
+    // ---- crack closure (the edges of the outline, 1-based; edge k runs from the outline's
+    // corner k - 1 to corner k, with its midside node between when the class has one)
+
+    /// Whether crack closure may use the element; every class can.
+    virtual bool canDoCrackClosure() const { return true; }
+    /// The number of edges of the outline (the number of sides for the solid classes).
+    virtual int outlineEdgeCount() const;
+    /// The local positions (0-based) of the start, midside (-1 without one) and end nodes of
+    /// `edge` taken in outline order (`forward`) or against it.
+    virtual void edgeNodes(int edge, bool forward, int &startNode, int &middleNode, int &endNode) const;
+    /// For `edge` in the given direction: its length, its angle in radians from the x axis
+    /// (exactly 0, pi/2, -pi/2 or pi for an axis-parallel edge), the mean x of its ends (rmid),
+    /// end x minus start x (delr) and the midside type: 1 without a midside node or with it in
+    /// the middle, 3 with it at the quarter point nearer the end, 2 nearer the start. False (type
+    /// 1) when the midside node is in none of these places.
+    bool edgeAngle(int edge, bool forward, double &length, double &angle, int &midPoint, double &rmid, double &delr,
+                   const NodeList &nodes) const;
+    /// Displacements of the end and midside nodes of `edge` (zero without a midside node or
+    /// without displacements), rotated into (tangential, normal) = (c dx + s dy, c dy - s dx).
+    void edgeDisplacements(int edge, bool forward, Point3 &endPt, Point3 &midPt, const NodeList &nodes, double cosrot,
+                           double sinrot) const;
+    /// The element's nodal forces at the start, midside (zero without one) and end nodes of
+    /// `edge`, rotated like edgeDisplacements.
+    void edgeForces(int edge, bool forward, Point3 &ftip, Point3 &fmid, Point3 &fend, double cosrot,
+                    double sinrot) const;
+    /// The local corner position that is the 1-based node `nodeNumber`, or -1.
+    int cornerOfNode(int nodeNumber) const;
+    /// (c x + s y, c y - s x, 0): a vector in the axes of a line at angle atan2(s, c).
+    static Point3 rotatedPair(const Point3 &v, double cosrot, double sinrot);
+
+    /// From the 0-based list position `startElem`, skipping position `skipElem` (-1: none), the
+    /// first element with an outline edge between the 1-based nodes `tip` and `toNode`; `edge`
+    /// is that edge and `start` true when the outline runs from tip to toNode. Null when none.
+    static Element *findEdge(const ElementList &elements, int tip, int toNode, int startElem, int skipElem, int &edge,
+                             bool &start);
+    /// From the 0-based position `start`, the first element with the 1-based node `tip` as a
+    /// corner: `prev` and `next` are the 1-based corner nodes before and after it in the
+    /// outline and `start` moves past that element. False when there is none.
+    static bool findAdj(const ElementList &elements, int tip, int &start, int &prev, int &next);
+    /// Walks around the 1-based node `tipNode` from `element`, which meets it with its `edge`:
+    /// each element is left through its other edge at the node (the edge after the entry edge
+    /// in outline order when `lookInc` is positive, the one before when negative) into the
+    /// element on the far side of that edge. The forces of the elements entered at the node,
+    /// rotated by `angle`, are summed into `force`, up to and including the first element whose
+    /// leaving edge runs on in a straight line from `element`'s edge, which is returned with that
+    /// edge in `final` and, taken from the node outward, its length, midside type and validity
+    /// (edgeAngle). Null when the walk meets a free edge first or comes back to the start.
+    static Element *searchCrackElements(const ElementList &elements, const NodeList &nodes, const Element *element,
+                                        int edge, double angle, int tipNode, int lookInc, double &length, bool &valid,
+                                        int &midPoint, Point3 &force, int &final);
+
     // ---- class side
 
     /// The node count of an ElementType: 3, 4, 8, 6, 4, 6, 8, 9 for 1 to 8, else 0.

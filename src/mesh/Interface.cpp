@@ -75,3 +75,15 @@ void Interface::refuseDerivatives(int type, const char *message) const
     if (type != ShapeOnly)
         qWarning("%s", message);
 }
+
+void Interface::edgeNodes(int edge, bool forward, int &startNode, int &middleNode, int &endNode) const
+{
+    // Linear: 1-2, 2-3, 3-4, 4-1. Quadratic: the faces 1-2-3 and 4-5-6 with the joins 3-4 and 6-1.
+    static constexpr int linear[4][3] = {{0, -1, 1}, {1, -1, 2}, {2, -1, 3}, {3, -1, 0}};
+    static constexpr int quadratic[4][3] = {{0, 1, 2}, {2, -1, 3}, {3, 4, 5}, {5, -1, 0}};
+    const int k = ((edge - 1) % 4 + 4) % 4;
+    const int *row = numnds() == 6 ? quadratic[k] : linear[k];
+    startNode = forward ? row[0] : row[2];
+    middleNode = row[1];
+    endNode = forward ? row[2] : row[0];
+}

@@ -20,6 +20,9 @@ public:
     /// The point on the first face.
     void findCoords(Point3 &point, double xi, double eta, const Point3 *coords) const override;
     int numFaces() const override { return 2; }
+    /// The outline runs around both faces: four edges, two of them joining the faces' ends.
+    int outlineEdgeCount() const override { return 4; }
+    void edgeNodes(int edge, bool forward, int &startNode, int &middleNode, int &endNode) const override;
     double area(const NodeList &nodes) const override;
 
     /// Whether the plot being loaded is an interface traction.

@@ -7,6 +7,7 @@
 
 #include "inputmodel/geometry/Rect3.h"
 #include "inputmodel/materials/Material.h"
+#include "language/ScriptObject.h"
 #include "mesh/BoundaryCondition.h"
 #include "mesh/Element.h"
 #include "mesh/MaterialPointDocument.h"
@@ -23,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <array>
 #include <functional>
@@ -37,7 +40,7 @@ using MaterialList = std::vector<std::unique_ptr<Material>>;
 
 class InterpretController;
 
-class ResultsDocument : public Document, public MaterialPointDocument
+class ResultsDocument : public Document, public MaterialPointDocument, public ScriptObject
 {
     Q_OBJECT
 public:
@@ -59,6 +62,8 @@ public:
         virtual QObject *windowObject() = 0;
         /// Opens the display-unit sheet on the results window.
         virtual void scalePlots() {}
+        /// Opens the crack-closure sheet on the results window.
+        virtual void crackClosureCommand() {}
     };
 
     /// What a window or plot starter asks of the plot layer: a mesh plot or movie window of a
@@ -159,6 +164,8 @@ public:
     void horizontalGridParticlePlot(const QString &senderTitle);
     /// Hands the display-unit choice to the results window.
     void scalePlots();
+    /// Hands the crack-closure command to the results window.
+    void crackClosureCommand();
     /// Whether the menu item or toolbar item of this title (a toolbar item's tool tip) is
     /// enabled for these results.
     bool validateMenuString(const QString &title) const;
@@ -280,6 +287,48 @@ public:
     int currentStep() const override { return m_currentStep; }
     /// Seconds the last successful load took.
     double readTime() const { return m_readTime; }
+
+    // ---- what scripts ask (the scripting handlers take their evaluated arguments by name)
+
+    /// The first column and the column titled `name` of the global results file, or every
+    /// column when `name` is null: each a list of its title and then its values (numbers, or
+    /// texts when `asString`, "nan" for a field that is no number). Empty when the file cannot
+    /// be read, has no "#setName" title row, has no column of that title, has a short row or,
+    /// for numbers, a field that is no number.
+    QVariantList readGlobalColumn(const QString &name, bool asString) const;
+    /// The 1-based number of the node nearest to (x, y) in display length units (the first of
+    /// equally near nodes); 0 without nodes.
+    int LocateNodeNearX(double x, double y) const;
+    /// "secName": the section's text.
+    QString scriptFindSection(const QVariantMap &arguments) const;
+    /// "colName": readGlobalColumn of it as numbers; empty without a global results file.
+    QVariantList scriptReadGlobal(const QVariantMap &arguments) const;
+    /// "coordinates": a list of x and y in the length unit of the results file; the nearest
+    /// node, or 0 when the argument is not a list of two numbers or there are no nodes.
+    int scriptFindNode(const QVariantMap &arguments) const;
+    /// Closes the document without saving.
+    void scriptCloseDocNoSave();
+    /// "energy", "section" and its name, "name", "path", "folder", "class"; none otherwise.
+    QString wqis_getAttribute(const QStringList &atoms, qsizetype index, RunServerInterface &sender) override;
+    /// "archives": a list value over the archive list.
+    ScriptValue wqis_getObjectAttribute(const QString &name, RunServerInterface &sender) override;
+
+    // ---- crack closure of FEA results
+
+    /// The energy release rates of the crack whose tip is the 1-based node `tip`, with the edge
+    /// ahead running to node `toNode`; `traction` is (shear, normal) on the crack faces in MPa.
+    /// The result keys are numbers in N, mm, MPa and J/m^2; a failure answers only "ERROR" with
+    /// its message.
+    QVariantMap crackClosureNode_toNode_traction(int tip, int toNode, const Point3 &traction) const;
+    /// The first success over the nodes next to `tip` in the elements that have it as a corner,
+    /// else an "ERROR" listing each node tried.
+    QVariantMap crackClosureNode_traction(int tip, const Point3 &traction) const;
+    /// "tipNode", "adjNode" (below 1 or absent: try every adjacent node), "normTract" and
+    /// "shearTract" (0 when absent).
+    QVariantMap scriptCrackClosure(const QVariantMap &arguments) const;
+    /// The text the crack-closure sheet shows for a result: the error message, or the drawing
+    /// of the elements, the lengths, forces and openings and the energy release rates.
+    static QString crackClosureReport(const QVariantMap &result, double normalTraction, double shearTraction);
 
     // ---- what the material points ask
 

@@ -14,7 +14,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QMessageBox>
+
+#include <functional>
 
 namespace {
 
@@ -46,12 +47,24 @@ MainMenu::MainMenu(QMainWindow *window)
     auto tr = [](const char *text) { return QCoreApplication::translate("MainMenu", text); };
 
     QMenu *file = bar->addMenu(tr("&File"));
-    QAction *newAction = file->addAction(tr("New"));
-    newAction->setShortcut(QKeySequence::New);
-    newAction->setObjectName(QStringLiteral("New"));
-    connect(newAction, &QAction::triggered, this, [] {
-        AppController::openMyDocumentOfType(CommandDocument::TypeName, true);
-    });
+    QMenu *newMenu = file->addMenu(tr("New"));
+    newMenu->setObjectName(QStringLiteral("New"));
+    auto addNewItem = [newMenu](const QString &title) {
+        QAction *item = newMenu->addAction(title, [title] {
+            if (AppController *app = SharedAppController())
+                app->newDocument(title);
+        });
+        item->setObjectName(title);
+        return item;
+    };
+    addNewItem(tr("MPM Commands File"))->setShortcut(QKeySequence::New);
+    addNewItem(tr("FEA Commands File"));
+    addNewItem(tr("MPM 3D Commands File"));
+    const QStringList examples = AppController::insertExamples();
+    if (!examples.isEmpty())
+        newMenu->addSeparator();
+    for (const QString &title : examples)
+        addNewItem(title);
     file->addAction(tr("Open…"), QKeySequence::Open, [] { openWithPanel(); })->setObjectName(QStringLiteral("Open"));
     m_recent = file->addMenu(tr("Open Recent"));
     m_recent->setObjectName(QStringLiteral("Open Recent"));
@@ -109,11 +122,102 @@ MainMenu::MainMenu(QMainWindow *window)
     fillWindowMenu();
 
     QMenu *help = bar->addMenu(tr("&Help"));
-    help->addAction(tr("About Corvanta"), [this] {
-        QMessageBox::about(m_window, QStringLiteral("Corvanta"),
-                           QCoreApplication::translate("MainMenu", "Corvanta, a workbench for the TarvekMPM and "
-                                                                   "TarvekFEA solvers."));
-    });
+    help->setObjectName(QStringLiteral("Help"));
+    struct HelpItem
+    {
+        const char *title;
+        std::function<void(AppController *)> action;
+    };
+    const HelpItem helpItems[] = {
+        {"Corvanta Help", [](AppController *app) { app->showHelp(); }},
+        {nullptr, {}},
+        {"Check for Updates…", [help](AppController *app) { app->checkForUpdate(help); }},
+        {"Corvanta Web Site", [](AppController *app) { app->showCorvantaWebSite(); }},
+        {"Tarvek Web Site", [](AppController *app) { app->showTarvekWebSite(); }},
+        {"Send Mail to Tarvek", [](AppController *app) { app->sendTarvekEmail(); }},
+        {nullptr, {}},
+        {"About Corvanta", [](AppController *app) { app->showAboutPanel(); }},
+    };
+    for (const HelpItem &item : helpItems) {
+        if (!item.title) {
+            help->addSeparator();
+            continue;
+        }
+        help->addAction(tr(item.title), [action = item.action] {
+            if (AppController *app = SharedAppController())
+                action(app);
+        })->setObjectName(QString::fromUtf8(item.title));
+    }
+
+    // The Scripts menu goes just before the last item of the menu bar.
+    m_scripts = new QMenu(tr("Scripts"), bar);
+    m_scripts->menuAction()->setObjectName(QStringLiteral("_Scripts_Menu_"));
+    bar->insertMenu(help->menuAction(), m_scripts);
+    connect(m_scripts, &QMenu::aboutToShow, this, &MainMenu::updateScriptsMenu);
+    updateScriptsMenu();
+}
+
+void MainMenu::updateScriptsMenu()
+{
+    AppController *app = SharedAppController();
+    ScriptsMenu *scripts = app ? app->theScriptsMenu() : nullptr;
+    if (!scripts)
+        return;
+    // A rebuild refills the menu; otherwise only "Abort Script" follows the running script.
+    if (m_scriptsGeneration != scripts->generation()) {
+        m_scriptsGeneration = scripts->generation();
+        m_scripts->clear();
+        fillScriptsMenu(m_scripts, scripts->items());
+    }
+    for (QAction *action : m_scripts->actions()) {
+        if (action->objectName() == QLatin1String("Abort Script"))
+            action->setEnabled(app->validateMenuItem(ScriptsMenu::Item::AbortScript));
+    }
+}
+
+void MainMenu::fillScriptsMenu(QMenu *menu, const QList<ScriptsMenu::Item> &items, const QStringList &submenuTitles)
+{
+    using Item = ScriptsMenu::Item;
+    auto withApp = [](auto call) {
+        return [call] {
+            if (AppController *app = SharedAppController())
+                call(app);
+        };
+    };
+    for (const Item &item : items) {
+        switch (item.kind) {
+        case Item::Separator:
+            menu->addSeparator();
+            break;
+        case Item::Title:
+            menu->addAction(item.title)->setEnabled(false);
+            break;
+        case Item::Script: {
+            const QStringList titles = submenuTitles + QStringList{item.title};
+            menu->addAction(item.title, withApp([tag = item.tag, titles](AppController *app) {
+                app->ZVHandleScriptsMenuCmd(tag, titles);
+            }));
+            break;
+        }
+        case Item::Submenu:
+            fillScriptsMenu(menu->addMenu(item.title), item.items, submenuTitles + QStringList{item.title});
+            break;
+        case Item::AbortScript: {
+            QAction *abort = menu->addAction(item.title, withApp([](AppController *app) { app->abortScript(); }));
+            abort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+            abort->setObjectName(QStringLiteral("Abort Script"));
+            abort->setEnabled(false);
+            break;
+        }
+        case Item::RevealScripts:
+            menu->addAction(item.title, withApp([](AppController *app) { app->revealScriptsFolder(); }));
+            break;
+        case Item::RefreshScripts:
+            // The Refresh item is no window: the menu is rebuilt without a document folder.
+            menu->addAction(item.title, withApp([](AppController *app) { app->refreshScriptsMenu(nullptr); }));
+            break;
+        }
+    }
 }
 
 void MainMenu::install(QMainWindow *window)

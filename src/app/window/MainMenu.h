@@ -1,5 +1,8 @@
-// The application's menus: File, Edit, Window and Help, the same in every window.
+// The application's menus: File (with New from templates and examples), Edit, the window's own
+// menus, Window, Scripts and Help, the same in every window.
 #pragma once
+
+#include "app/ScriptsMenu.h"
 
 #include <QObject>
 
@@ -18,12 +21,20 @@ public:
     /// Opens one file by its extension; a file that cannot be opened gets an alert naming it.
     static void openFile(const QString &path);
 
+    /// Fills a menu with the Scripts menu's items: scripts carry their tag and the titles from
+    /// the outermost submenu down, and run through the application delegate.
+    static void fillScriptsMenu(QMenu *menu, const QList<ScriptsMenu::Item> &items,
+                                const QStringList &submenuTitles = {});
+
 private:
     explicit MainMenu(QMainWindow *window);
     void fillRecentMenu();
     void fillWindowMenu();
+    void updateScriptsMenu();
 
     QMainWindow *m_window;
     QMenu *m_recent = nullptr;
     QMenu *m_windowMenu = nullptr;
+    QMenu *m_scripts = nullptr;
+    int m_scriptsGeneration = -1; ///< the rebuild of the Scripts menu shown here
 };

@@ -1,9 +1,15 @@
 #include "app/window/WindowedAppController.h"
 
+#include "app/ExternalOpener.h"
+#include "app/window/AboutPanel.h"
 #include "app/window/ExpressionController.h"
+#include "app/window/HelpViewer.h"
 #include "app/window/MainMenu.h"
 #include "app/window/MessageController.h"
 #include "app/window/PreferencesWindow.h"
+#include "app/ScriptDialogs.h"
+#include "app/window/ProcessInfoController.h"
+#include "app/window/UserInputPanel.h"
 
 #include "language/CommandDocument.h"
 #include "language/window/TextController.h"
@@ -13,6 +19,9 @@
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QEvent>
@@ -47,6 +56,9 @@ WindowedAppController::~WindowedAppController()
     delete m_preferences;
     delete m_expression;
     delete m_messages;
+    delete m_processInfo;
+    delete m_about;
+    delete m_help;
 }
 
 void WindowedAppController::applicationDidFinishLaunching()
@@ -54,6 +66,11 @@ void WindowedAppController::applicationDidFinishLaunching()
     AppController::applicationDidFinishLaunching();
     registerWindowFactories();
     qApp->installEventFilter(this);
+    // Scripts ask the user through the real dialogs once there are windows.
+    ScriptDialogs::setPanelRunner(&UserInputPanel::runForScript);
+    ExternalOpener::setBeeper(&QApplication::beep);
+    if (UserDefaults::standard().boolForKey(QStringLiteral("Check for Updates")))
+        checkForUpdate(nullptr);
 }
 
 void WindowedAppController::registerWindowFactories()
@@ -155,4 +172,36 @@ void WindowedAppController::setMsgPanelText(const QString &text, bool asAppend)
 QString WindowedAppController::saveMessagePanel(const QString &path)
 {
     return m_messages ? m_messages->writeMessage(path) : QString();
+}
+
+void WindowedAppController::showProcessInfo()
+{
+    if (!m_processInfo)
+        m_processInfo = new ProcessInfoController;
+    m_processInfo->startMonitoring();
+}
+
+void WindowedAppController::showAboutPanel()
+{
+    if (!m_about)
+        m_about = new AboutPanel(AboutInfo::read());
+    showPanel(m_about);
+}
+
+void WindowedAppController::showHelpViewer(const QString &path, const QString &anchor)
+{
+    if (!m_help)
+        m_help = new HelpViewer;
+    m_help->showPage(path, anchor);
+}
+
+QString WindowedAppController::scriptsFolderOfWindow(QObject *window) const
+{
+    auto *documentWindow = qobject_cast<DocumentWindow *>(window);
+    Document *document = documentWindow ? documentWindow->document() : nullptr;
+    if (!qobject_cast<CommandDocument *>(document) && !qobject_cast<ResultsDocument *>(document))
+        return {};
+    if (document->filePath().isEmpty())
+        return {};
+    return QFileInfo(document->filePath()).absolutePath();
 }

@@ -1,5 +1,6 @@
-// The application delegate of a windowed run: it makes the preferences window and the two
-// panels on first use and tells the panels which window is in front.
+// The application delegate of a windowed run: it makes the preferences window, the two panels,
+// the about panel and the help viewer on first use, tells the panels which window is in front
+// and checks for updates at launch.
 #pragma once
 
 #include "app/AppController.h"
@@ -7,9 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class AboutPanel;
 class ExpressionController;
+class HelpViewer;
 class MessageController;
 class PreferencesWindow;
+class ProcessInfoController;
 
 class WindowedAppController : public AppController
 {
@@ -34,21 +38,34 @@ public:
     void setMsgPanelText(const QString &text, bool asAppend) override;
     bool hasMessagePanel() const override { return m_messages != nullptr; }
     QString saveMessagePanel(const QString &path) override;
+    /// Built once, with the solver versions read then; later calls only show it.
+    void showAboutPanel() override;
+
+    /// Makes the running-solver monitor on first use and starts its monitoring.
+    Q_INVOKABLE void showProcessInfo();
+    ProcessInfoController *processInfo() const { return m_processInfo; }
 
     /// The window that became main last (document and plot windows, not panels); null once it
     /// closed.
     QWidget *mainWindow() const { return m_mainWindow; }
     PreferencesWindow *preferencesWindow() const { return m_preferences; }
+    AboutPanel *aboutPanel() const { return m_about; }
+    HelpViewer *helpViewer() const { return m_help; }
     ExpressionController *expressionPanel() const { return m_expression; }
     MessageController *messagePanel() const { return m_messages; }
 
 protected:
     /// Turns window activation and closing into the two window notifications.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QString scriptsFolderOfWindow(QObject *window) const override;
+    void showHelpViewer(const QString &path, const QString &anchor) override;
 
 private:
     QPointer<QWidget> m_mainWindow;
     PreferencesWindow *m_preferences = nullptr;
     ExpressionController *m_expression = nullptr;
     MessageController *m_messages = nullptr;
+    AboutPanel *m_about = nullptr;
+    HelpViewer *m_help = nullptr;
+    ProcessInfoController *m_processInfo = nullptr;
 };

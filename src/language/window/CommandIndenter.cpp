@@ -4,12 +4,35 @@
 
 namespace {
 
-enum BlockCode { NotBlock = 0, Opens = 1, Else = 2, Closes = 3, OpensVerbatim = 5, ClosesVerbatim = 6 };
-
-const QHash<QString, int> &blockWords()
+bool isBlank(QChar c)
 {
-    static const QHash<QString, int> table = [] {
-        QHash<QString, int> t;
+    return c == u' ' || c == u'\t';
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+bool endsWord(QChar c)
+{
+    return isBlank(c) || c == u',' || isLineEnd(c);
+}
+
+/// The end of the word that starts at `from`.
+qsizetype wordEnd(const QString &text, qsizetype from)
+{
+    while (from < text.size() && !endsWord(text[from]))
+        ++from;
+    return from;
+}
+
+} // namespace
+
+const CommandIndenter::KeywordTable &CommandIndenter::blockKeywords()
+{
+    static const KeywordTable table = [] {
+        KeywordTable t;
         for (const char *w : {"if", "ifstr", "ifdef", "ifndef", "ifnum", "sub", "repeat", "material", "region",
                               "bmpregion", "hole", "area", "path", "fixline", "fixpoint", "loadarc", "loadbox",
                               "movearc", "movebox", "loadline", "moveline", "loadrect", "gridbc", "particlebc"})
@@ -28,19 +51,7 @@ const QHash<QString, int> &blockWords()
     return table;
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool isLineEnd(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
-
-} // namespace
-
-QString CommandIndenter::indent(const QString &text, const QString &indent)
+QString CommandIndenter::indent(const QString &text, const QString &indent, const KeywordTable &table)
 {
     QString out;
     out.reserve(text.size() + text.size() / 4);
@@ -56,10 +67,15 @@ QString CommandIndenter::indent(const QString &text, const QString &indent)
             out += QStringView(text).mid(m);
             break;
         }
-        qsizetype wordEnd = o;
-        while (wordEnd < n && !isBlank(text[wordEnd]) && text[wordEnd] != u',' && !isLineEnd(text[wordEnd]))
-            ++wordEnd;
-        const int code = blockWords().value(text.mid(o, wordEnd - o).toLower(), NotBlock);
+        qsizetype end = wordEnd(text, o);
+        int code = table.value(text.mid(o, end - o).toLower(), NotBlock);
+        if (code == NextWordDecides) {
+            qsizetype next = end;
+            while (next < n && (isBlank(text[next]) || text[next] == u','))
+                ++next;
+            end = wordEnd(text, next);
+            code = table.value(text.mid(next, end - next).toLower(), NotBlock);
+        }
         if (code == Else || code == Closes)
             level = qMax(0, level - 1);
         if (code == ClosesVerbatim || !verbatim) {
@@ -73,7 +89,7 @@ QString CommandIndenter::indent(const QString &text, const QString &indent)
             verbatim = true;
         if (code == Opens || code == Else)
             ++level;
-        qsizetype end = o;
+        end = o;
         while (end < n && !isLineEnd(text[end]))
             ++end;
         while (end < n && isLineEnd(text[end]))

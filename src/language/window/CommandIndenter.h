@@ -3,11 +3,30 @@
 // lines of a verbatim block (xmldata, header) keep their own leading blanks.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class CommandIndenter
 {
 public:
-    /// The text re-indented with `indent` once per open block. Blank lines are left alone.
-    static QString indent(const QString &text, const QString &indent);
+    /// What a line's first word does to the indentation.
+    enum BlockCode {
+        NotBlock = 0,
+        Opens = 1,
+        Else = 2,
+        Closes = 3,
+        /// The line's next word decides.
+        NextWordDecides = 4,
+        OpensVerbatim = 5,
+        ClosesVerbatim = 6
+    };
+    /// Lower-case word to its BlockCode.
+    using KeywordTable = QHash<QString, int>;
+
+    /// The block words of the commands language: the one table the editor's indenting uses.
+    static const KeywordTable &blockKeywords();
+
+    /// The text re-indented with `indent` once per open block, the blocks found by `table`.
+    /// Blank lines are left alone.
+    static QString indent(const QString &text, const QString &indent, const KeywordTable &table = blockKeywords());
 };

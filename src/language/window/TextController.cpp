@@ -7,7 +7,9 @@
 #include "language/LocalizedMessage.h"
 #include "language/VariableTable.h"
 #include "language/window/CommandIndenter.h"
+#include "language/window/LineFinder.h"
 #include "language/window/OutputTextView.h"
+#include "language/window/TextViewWithHelpMenu.h"
 #include "platform/Alerts.h"
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
@@ -19,7 +21,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -139,10 +140,16 @@ TextController *TextController::windowOf(const Document *document)
 
 void TextController::buildViews()
 {
-    m_commandText = new QPlainTextEdit;
+    m_commandText = new TextViewWithHelpMenu;
     m_commandText->setObjectName(QStringLiteral("commandText"));
+    m_commandText->setParentController(this);
     m_commandText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_commandText->setFont(m_cmdFont);
+    // The colours are chosen once: a later change of the appearance leaves them.
+    m_commandText->setCommandColors(AppController::isDarkMode());
+    m_commandText->setDefaultFont(m_cmdFont);
+    m_commandText->setOwnerDocument(m_document);
+    m_commandText->setTrackIndents(true);
+    m_commandText->setTabReplacement(QStringLiteral("  "));
     connect(m_commandText, &QPlainTextEdit::textChanged, this, &TextController::noteEdit);
 
     m_outputText = new OutputTextView;
@@ -253,6 +260,11 @@ void TextController::addDocumentMenus(QMenuBar *bar)
     menu->addAction(tr("Indent Commands"), this, &TextController::indentTheCommands)
         ->setObjectName(QStringLiteral("Indent Commands"));
     menu->addAction(tr("Print…"), this, &TextController::myCustomPrint);
+    menu->addSeparator();
+    QAction *goToLine = menu->addAction(tr("Go to Line…"), this, [] { LineFinder::sharedInstance()->orderFrontLinePanel(); });
+    goToLine->setObjectName(QStringLiteral("Go to Line"));
+    connect(menu, &QMenu::aboutToShow, goToLine,
+            [goToLine] { goToLine->setEnabled(LineFinder::sharedInstance()->validateMenuItem()); });
     validateToolbarItems();
 }
 
@@ -317,7 +329,7 @@ void TextController::scrollToTop()
 void TextController::setCmdFont(const QFont &font)
 {
     m_cmdFont = font;
-    m_commandText->setFont(font);
+    m_commandText->setDefaultFont(font);
     m_outputText->setFont(font);
 }
 
@@ -339,7 +351,7 @@ void TextController::storeData()
 void TextController::showCommands(const QString &text)
 {
     m_settingText = true;
-    m_commandText->setPlainText(text);
+    m_commandText->setString(text);
     m_settingText = false;
     m_commandText->moveCursor(QTextCursor::Start);
 }
@@ -351,10 +363,7 @@ QString TextController::editorText() const
 
 void TextController::setEditorText(const QString &text)
 {
-    // Through a cursor, so the editor's own undo can take the change back.
-    QTextCursor cursor(m_commandText->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    m_commandText->replaceAllText(text);
 }
 
 void TextController::replaceTextUndoably(const QString &text)
@@ -363,6 +372,11 @@ void TextController::replaceTextUndoably(const QString &text)
     m_settingText = true;
     setEditorText(text);
     m_settingText = false;
+    registerTextUndo(previous);
+}
+
+void TextController::registerTextUndo(const QString &previous)
+{
     m_recentChange = true;
     if (!m_document)
         return;
@@ -376,7 +390,11 @@ void TextController::replaceTextUndoably(const QString &text)
 
 void TextController::indentTheCommands()
 {
-    replaceTextUndoably(CommandIndenter::indent(m_commandText->toPlainText(), QStringLiteral("  ")));
+    const QString previous = m_commandText->toPlainText();
+    m_settingText = true;
+    m_commandText->indentCommands_keywords(QStringLiteral("  "), CommandIndenter::blockKeywords());
+    m_settingText = false;
+    registerTextUndo(previous);
     if (m_document)
         m_document->undoManager()->setActionName(tr("Indent Commands"));
 }

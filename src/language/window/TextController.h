@@ -6,6 +6,7 @@
 
 #include "commands/InterpretController.h"
 #include "language/CommandDocument.h"
+#include "language/window/TextViewWithHelpMenu.h"
 #include "platform/window/DocumentWindow.h"
 
 #include <QColor>
@@ -19,7 +20,6 @@
 
 class OutputTextView;
 class QAction;
-class QPlainTextEdit;
 class QToolBar;
 class ResultsDocument;
 class RunServer;
@@ -92,7 +92,7 @@ public:
 
     // ---- State
 
-    QPlainTextEdit *commandText() const { return m_commandText; }
+    TextViewWithHelpMenu *commandText() const { return m_commandText; }
     OutputTextView *outputText() const { return m_outputText; }
     QToolBar *toolBar() const { return m_toolBar; }
     /// The toolbar item of an identifier ("InterpretCommands", "StopInterpret", ...); null for
@@ -136,11 +136,13 @@ private:
     void noteEdit();
     /// Replaces the editor text as one change the document's undo manager can undo.
     void replaceTextUndoably(const QString &text);
+    /// Registers the return to `previous` after the window replaced the whole text.
+    void registerTextUndo(const QString &previous);
     /// The window is going: stop the interpretation and make sure the worker never calls back.
     void detachFromRun();
 
     QPointer<CommandDocument> m_document;
-    QPlainTextEdit *m_commandText = nullptr;
+    TextViewWithHelpMenu *m_commandText = nullptr;
     OutputTextView *m_outputText = nullptr;
     QToolBar *m_toolBar = nullptr;
     QHash<QString, QAction *> m_items;

@@ -5,20 +5,30 @@
 #include "app/TaskWrapper.h"
 #include "commands/InterpretController.h"
 #include "language/LocalizedMessage.h"
+#include "language/NumericStart.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "results/ResultsExport.h"
+#include "results/window/ArchiveController.h"
+#include "results/window/CrackClosureSheet.h"
+#include "results/window/ExtractController.h"
 #include "results/window/ResOutlineSource.h"
+#include "results/window/ResultsArchiveSheet.h"
+#include "results/window/ResultsExtractSheet.h"
 #include "results/window/ResultsUnitsSheet.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -147,6 +157,10 @@ ResultsController::ResultsController(ResultsDocument *document, QWidget *parent)
 
 ResultsController::~ResultsController()
 {
+    // The sheets go first, while the runners their closing releases still exist.
+    delete m_ccPanel;
+    delete m_archivePanel;
+    delete m_pelliscanPanel;
     // A child still running is ended without a report: nothing is left to show it in.
     if (m_myTask && m_myTask->findRunning())
         stopAnalysis(false);
@@ -691,10 +705,15 @@ void ResultsController::addDocumentMenus(QMenuBar *bar)
     menu->addSeparator();
     // The titles are the ones the validation knows.
     menu->addAction(QStringLiteral("Copy of Results..."), this, &ResultsController::copyCurrentResults);
+    menu->addAction(QStringLiteral("Crack Closure..."), this, &ResultsController::crackClosureCommand);
+    menu->addAction(QStringLiteral("MPM Files Archived..."), this, &ResultsController::gzipMPMResults);
+    menu->addAction(QStringLiteral("Particle VTKs..."), this, &ResultsController::runPelliscanPanel);
     menu->addAction(tr("Print..."), this, &ResultsController::myCustomPrint);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        static const QStringList validated{QStringLiteral("Copy of Results..."), QStringLiteral("Crack Closure..."),
+                                           QStringLiteral("MPM Files Archived..."), QStringLiteral("Particle VTKs...")};
         for (QAction *action : menu->actions()) {
-            if (action->text() == QLatin1String("Copy of Results..."))
+            if (validated.contains(action->text()))
                 action->setEnabled(validateMenuItem(action->text()));
         }
     });
@@ -707,4 +726,260 @@ void ResultsController::windowClosing()
     NotificationCenter::defaultCenter().post(ResultsDocument::ResultsClosingNotification, windowObject());
     if (m_myTask && m_myTask->findRunning())
         stopAnalysis(false);
+}
+
+// ---- crack closure
+
+namespace {
+
+/// The tip node of the last calculation, kept for the next sheet of any results window.
+int rememberedTipNode = 1;
+
+} // namespace
+
+void ResultsController::crackClosureCommand()
+{
+    if (!m_doc || m_ccPanel)
+        return;
+    m_ccPanel = new CrackClosureSheet(this);
+    m_ccPanel->setAttribute(Qt::WA_DeleteOnClose);
+    m_ccPanel->tipNode()->setText(QString::asprintf("%ld", long(rememberedTipNode)));
+    m_ccPanel->normalTraction()->setText(QStringLiteral("0.00"));
+    m_ccPanel->shearTraction()->setText(QStringLiteral("0.00"));
+    m_ccPanel->results()->clear();
+    m_ccPanel->results()->setFont(m_resFont);
+    connect(m_ccPanel->calculateButton(), &QPushButton::clicked, this, &ResultsController::crackClosureNow);
+    connect(m_ccPanel->doneButton(), &QPushButton::clicked, this, &ResultsController::crackClosureDone);
+    connect(m_ccPanel, &QObject::destroyed, this, [this] { m_ccPanel = nullptr; });
+    m_ccPanel->open();
+}
+
+void ResultsController::crackClosureNow()
+{
+    if (!m_doc || !m_ccPanel)
+        return;
+    // A field that does not start with a number reads as 0, as everywhere numbers are typed.
+    const auto leadingNumber = [](const QString &text) { return zvq_numericStartOrZero(text); };
+    const int tip = zvq_integerStart(m_ccPanel->tipNode()->text());
+    rememberedTipNode = tip;
+    const double normal = leadingNumber(m_ccPanel->normalTraction()->text());
+    const double shear = leadingNumber(m_ccPanel->shearTraction()->text());
+    const QVariantMap result = m_doc->crackClosureNode_traction(tip, Point3FromXY(shear, normal));
+    m_ccPanel->results()->setFont(m_resFont);
+    m_ccPanel->results()->setPlainText(ResultsDocument::crackClosureReport(result, normal, shear));
+}
+
+void ResultsController::crackClosureDone()
+{
+    if (m_ccPanel)
+        m_ccPanel->close();
+}
+
+// ---- packing
+
+void ResultsController::showInformation(const QString &message, const QString &detail)
+{
+    AlertRequest request;
+    request.message = message;
+    request.informativeText = detail;
+    request.style = AlertStyle::Informational;
+    Alerts::beginSheet(request, this);
+}
+
+void ResultsController::gzipMPMResults()
+{
+    if (!m_doc)
+        return;
+    if (m_doc->filePath().isEmpty()) {
+        showInformation(LocalizedMessage("These results cannot be archived yet"),
+                        LocalizedMessage("You have to save the results file before archiving."));
+        return;
+    }
+    PanelRequest panel;
+    panel.directory = QFileInfo(m_doc->filePath()).path();
+    panel.extensions = {QStringLiteral("tgz")};
+    const QString path = Alerts::runSavePanel(panel);
+    if (path.isEmpty())
+        return;
+    QPointer<ResultsController> self(this);
+    QTimer::singleShot(0, this, [self, path] {
+        if (self)
+            self->beginArchive(path);
+    });
+}
+
+void ResultsController::beginArchive(const QString &path)
+{
+    if (m_archivePanel)
+        return;
+    m_archivePanel = new ResultsArchiveSheet(this);
+    m_archivePanel->setAttribute(Qt::WA_DeleteOnClose);
+    m_archivePanel->archiveOutput()->clear();
+    m_archivePanel->archiveDone()->setText(tr("Cancel"));
+    m_archivePanel->archiveDone()->setShortcut(QKeySequence());
+    m_archivePanel->archiveText()->setText(tr("Archiving MPM Results..."));
+    connect(m_archivePanel->archiveDone(), &QPushButton::clicked, this, &ResultsController::stopArchive);
+    connect(m_archivePanel, &QObject::destroyed, this, [this] {
+        m_archivePanel = nullptr;
+        m_archiveCtrl.reset();
+    });
+    m_archivePanel->open();
+    QPointer<ResultsController> self(this);
+    QTimer::singleShot(100, this, [self, path] {
+        if (self)
+            self->beginArchiveTask(path);
+    });
+}
+
+void ResultsController::beginArchiveTask(const QString &path)
+{
+    if (!m_doc || !m_archivePanel)
+        return;
+    m_archiveCtrl = std::make_unique<ArchiveController>(this);
+    m_archiveCtrl->setArchiveOutput(m_archivePanel->archiveOutput());
+    QStringList archives;
+    for (const auto &archive : m_doc->archives())
+        archives.append(archive->filename());
+    m_archiveCtrl->startArchiving(path, m_doc->myFileName(), archives, m_doc->moreArchives().value_or(QStringList()));
+}
+
+void ResultsController::stopArchive()
+{
+    if (!m_archivePanel)
+        return;
+    if (m_archivePanel->archiveDone()->text() == tr("Cancel") && m_archiveCtrl)
+        m_archiveCtrl->stopArchiveTask();
+    else
+        m_archivePanel->close();
+}
+
+void ResultsController::closeArchive()
+{
+    if (!m_archivePanel)
+        return;
+    ArchiveController::appendTranscript(m_archivePanel->archiveOutput(), tr("Archiving Done"));
+    m_archivePanel->archiveText()->setText(tr("Click 'Done' to exit\n"));
+    QPushButton *button = m_archivePanel->archiveDone();
+    button->setText(tr("Done"));
+    button->setShortcut(QKeySequence(Qt::Key_Return));
+    button->setFocus();
+}
+
+// ---- extraction
+
+QPlainTextEdit *ResultsController::extractInput() const
+{
+    return m_pelliscanPanel ? m_pelliscanPanel->extractInput() : nullptr;
+}
+
+void ResultsController::runPelliscanPanel()
+{
+    if (!m_doc || m_pelliscanPanel)
+        return;
+    if (m_doc->filePath().isEmpty()) {
+        showInformation(LocalizedMessage("The particle data cannot be extracted yet"),
+                        LocalizedMessage("You have to save the results file before extracting."));
+        return;
+    }
+    m_pelliscanPanel = new ResultsExtractSheet(this);
+    m_pelliscanPanel->setAttribute(Qt::WA_DeleteOnClose);
+    m_pelliscanPanel->fileRoot()->setText(m_extractRoot);
+    m_pelliscanPanel->quantityPopup()->addItems(ResultsExport::quantityNames(m_doc->arch()));
+    connect(m_pelliscanPanel->quantityPopup(), &QComboBox::activated, this,
+            [this](int index) { pickQuantity(m_pelliscanPanel->quantityPopup()->itemText(index)); });
+    connect(m_pelliscanPanel->okButton(), &QPushButton::clicked, this, &ResultsController::extractSave);
+    connect(m_pelliscanPanel->cancelButton(), &QPushButton::clicked, this, &ResultsController::extractCancel);
+    connect(m_pelliscanPanel->defaultButton(), &QPushButton::clicked, this, &ResultsController::useDefaultSet);
+    connect(m_pelliscanPanel->resetButton(), &QPushButton::clicked, this, &ResultsController::resetQuantities);
+    connect(m_pelliscanPanel, &QObject::destroyed, this, [this] {
+        m_pelliscanPanel = nullptr;
+        m_extractCtrl.reset();
+    });
+    m_pelliscanPanel->open();
+}
+
+void ResultsController::pickQuantity(const QString &title)
+{
+    if (QPlainTextEdit *input = extractInput())
+        input->setPlainText(ResultsExport::addQuantity(input->toPlainText(), title));
+}
+
+void ResultsController::useDefaultSet()
+{
+    if (QPlainTextEdit *input = extractInput(); input && m_doc)
+        input->setPlainText(ResultsExport::defaultQuantitySet(m_doc->arch()));
+}
+
+void ResultsController::resetQuantities()
+{
+    QPlainTextEdit *input = extractInput();
+    if (!input)
+        return;
+    qInfo("last=%s", qUtf8Printable(m_lastCommands));
+    input->clear();
+    QPointer<QPlainTextEdit> guarded(input);
+    const QString last = m_lastCommands;
+    QTimer::singleShot(0, this, [guarded, last] {
+        if (guarded)
+            guarded->setPlainText(last);
+    });
+}
+
+void ResultsController::extractSave()
+{
+    if (!m_pelliscanPanel || m_extractCtrl)
+        return;
+    m_extractCtrl = std::make_unique<ExtractController>(this);
+    if (!m_extractCtrl->startExtract(m_pelliscanPanel->fileRoot()->text(), extractInput()->toPlainText()))
+        m_extractCtrl.reset();
+}
+
+void ResultsController::extractCancel()
+{
+    if (!m_pelliscanPanel)
+        return;
+    if (m_pelliscanPanel->cancelButton()->text() == tr("Stop") && m_extractCtrl) {
+        m_extractCtrl->stopExtracting();
+        QPointer<ResultsController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->appendExtractText(tr("Canceled"));
+        });
+    } else {
+        m_pelliscanPanel->close();
+    }
+}
+
+void ResultsController::appendExtractText(const QString &text)
+{
+    ArchiveController::appendTranscript(extractInput(), text);
+}
+
+void ResultsController::extractRunMode()
+{
+    if (!m_pelliscanPanel)
+        return;
+    m_pelliscanPanel->okButton()->setText(tr("Running"));
+    m_pelliscanPanel->okButton()->setEnabled(false);
+    m_pelliscanPanel->defaultButton()->setEnabled(false);
+    m_pelliscanPanel->resetButton()->setEnabled(false);
+    m_pelliscanPanel->quantityPopup()->setEnabled(false);
+    m_pelliscanPanel->cancelButton()->setText(tr("Stop"));
+}
+
+void ResultsController::extractSetupMode()
+{
+    if (m_pelliscanPanel) {
+        m_pelliscanPanel->okButton()->setText(tr("Save"));
+        m_pelliscanPanel->okButton()->setEnabled(true);
+        m_pelliscanPanel->defaultButton()->setEnabled(true);
+        m_pelliscanPanel->resetButton()->setEnabled(true);
+        m_pelliscanPanel->quantityPopup()->setEnabled(true);
+        m_pelliscanPanel->cancelButton()->setText(tr("Cancel"));
+    }
+    // This is heard from inside the runner's own report, so the runner goes after it returns.
+    if (m_extractCtrl) {
+        std::shared_ptr<ExtractController> finished(m_extractCtrl.release());
+        QTimer::singleShot(0, this, [finished] {});
+    }
 }

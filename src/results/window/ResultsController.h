@@ -12,12 +12,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ArchiveController;
+class CrackClosureSheet;
+class ExtractController;
 class QAction;
 class QPlainTextEdit;
 class QSplitter;
 class QToolBar;
 class QListView;
 class ResOutlineSource;
+class ResultsArchiveSheet;
+class ResultsExtractSheet;
 class ResultsUnitsSheet;
 class TaskWrapper;
 
@@ -97,6 +104,51 @@ public:
     /// The Results menu: the display units, the index, the copy of the results and printing.
     void addDocumentMenus(QMenuBar *bar) override;
 
+    // ---- crack closure (FEA results)
+
+    /// Opens the crack-closure sheet with the remembered tip node and zero tractions.
+    void crackClosureCommand() override;
+    /// Computes for the sheet's tip node and tractions and shows the report.
+    void crackClosureNow();
+    void crackClosureDone();
+    CrackClosureSheet *ccPanel() const { return m_ccPanel; }
+
+    // ---- packing the results set into a compressed tar file
+
+    /// Asks for the output file and starts the packing.
+    void gzipMPMResults();
+    /// Opens the packing sheet and starts tar on it shortly after.
+    void beginArchive(const QString &path);
+    void beginArchiveTask(const QString &path);
+    /// The sheet's button: stops tar while it runs, else closes the sheet.
+    void stopArchive();
+    /// The end of the tar run.
+    void closeArchive();
+    ResultsArchiveSheet *archivePanel() const { return m_archivePanel; }
+    ArchiveController *archiveCtrl() const { return m_archiveCtrl.get(); }
+
+    // ---- extracting particle data with the extraction tool
+
+    void runPelliscanPanel();
+    /// Adds the quantity named `title` to the request.
+    void pickQuantity(const QString &title);
+    void useDefaultSet();
+    /// Puts the request of the last extraction back.
+    void resetQuantities();
+    void extractSave();
+    /// Stops the tool while it runs, else closes the sheet.
+    void extractCancel();
+    void appendExtractText(const QString &text);
+    void extractRunMode();
+    void extractSetupMode();
+    ResultsExtractSheet *pelliscanPanel() const { return m_pelliscanPanel; }
+    ExtractController *extractCtrl() const { return m_extractCtrl.get(); }
+    /// The request view of the extraction sheet; null while it is closed.
+    QPlainTextEdit *extractInput() const;
+    const QString &lastCommands() const { return m_lastCommands; }
+    void setLastCommands(const QString &commands) { m_lastCommands = commands; }
+    const QString &extractRoot() const { return m_extractRoot; }
+
     QPlainTextEdit *outputText() const { return m_outputText; }
     QListView *resultOutline() const { return m_resultOutline; }
     ResOutlineSource *resultSource() const { return m_resultSource; }
@@ -128,6 +180,8 @@ private:
     /// The last line of the output pane, trailing line ends skipped.
     QString lastOutputLine() const;
     void windowClosing();
+    /// An informational sheet on the window.
+    void showInformation(const QString &message, const QString &detail);
 
     QPointer<ResultsDocument> m_doc;
     QSplitter *m_resultsPanels = nullptr;
@@ -152,4 +206,12 @@ private:
     bool m_errorReported = false;
     bool m_scrollPending = false;
     double m_inputFileDelay = 1.0;
+
+    CrackClosureSheet *m_ccPanel = nullptr;
+    ResultsArchiveSheet *m_archivePanel = nullptr;
+    std::unique_ptr<ArchiveController> m_archiveCtrl;
+    ResultsExtractSheet *m_pelliscanPanel = nullptr;
+    QString m_lastCommands = QStringLiteral("");
+    QString m_extractRoot = QStringLiteral("ParticleData");
+    std::unique_ptr<ExtractController> m_extractCtrl;
 };

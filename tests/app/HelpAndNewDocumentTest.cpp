@@ -1,0 +1,214 @@
+#include "app/AboutInfo.h"
+#include "app/AppController.h"
+#include "app/AppResources.h"
+#include "app/ExternalOpener.h"
+#include "app/HelpBook.h"
+#include "app/window/AboutPanel.h"
+#include "app/window/HelpViewer.h"
+#include "app/window/WindowedAppController.h"
+
+#include "language/CommandDocument.h"
+#include "platform/DocumentController.h"
+#include "platform/Folders.h"
+#include "platform/UserDefaults.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(text);
+}
+
+// Records what would have gone to the desktop, and restores the application folder.
+struct Desktop
+{
+    QList<QUrl> opened;
+    int beeps = 0;
+    Desktop()
+    {
+        ExternalOpener::setOpener([this](const QUrl &url) { opened << url; return true; });
+        ExternalOpener::setBeeper([this] { ++beeps; });
+    }
+    ~Desktop()
+    {
+        ExternalOpener::setOpener({});
+        ExternalOpener::setBeeper({});
+        Folders::setApplicationFolder(TestEnvironment::applicationFolder());
+        UserDefaults::standard().removeValue("Open help in browser app");
+    }
+};
+
+// An application folder whose path has a blank, with a two-page help book.
+QString makeBook()
+{
+    const QString app = TestEnvironment::makeTempFolder() + "/My Apps";
+    writeFile(app + "/resources/Corvanta_Help/index.html", "<p>index</p>");
+    writeFile(app + "/resources/Corvanta_Help/Commands/region.html", "<a name=\"regionAnchor\"></a><p>region</p>");
+    Folders::setApplicationFolder(app);
+    return app + "/resources/Corvanta_Help";
+}
+
+} // namespace
+
+TEST(Help, OpensPagesInTheBrowserWhenAskedElseBeepsForAMissingOne)
+{
+    Desktop desktop;
+    const QString book = makeBook();
+    UserDefaults::standard().setValue("Open help in browser app", 1);
+    AppController app;
+    app.showHelp();
+    app.gotoCommandHelp("ReGion");
+    app.gotoCommandHelp("NoSuchWord");
+    app.gotoCommandHelp("../index");
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[0].toString(QUrl::FullyEncoded),
+              "file://" + QString(book).replace(" ", "%20") + "/index.html");
+    EXPECT_EQ(desktop.opened[1].toLocalFile(), book + "/Commands/region.html");
+    EXPECT_EQ(desktop.beeps, 2);
+}
+
+TEST(Help, ShowsPagesInTheApplicationsViewerByDefault)
+{
+    Desktop desktop;
+    const QString book = makeBook();
+    WindowedAppController app;
+    QMetaObject::invokeMethod(&app, "showHelpForCommand", Q_ARG(QString, "REGION"));
+    ASSERT_NE(app.helpViewer(), nullptr);
+    const QUrl shown = app.helpViewer()->browser()->source();
+    EXPECT_EQ(shown.toLocalFile(), book + "/Commands/region.html");
+    EXPECT_EQ(shown.fragment(), "regionAnchor");
+    QMetaObject::invokeMethod(&app, "showHelp");
+    EXPECT_EQ(app.helpViewer()->browser()->source().toLocalFile(), book + "/index.html");
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST(Help, TheBookHasAPageForEveryCommandWord)
+{
+    // The application's own book, made by tools/make_help_book.py.
+    const QString commands = HelpBook::folder() + "/Commands";
+    ASSERT_TRUE(QFileInfo(HelpBook::indexPath()).isFile());
+    QFile index(HelpBook::indexPath());
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray indexText = index.readAll();
+    for (const char *word : {"Region", "ArchiveTime", "GridHoriz", "Script", "Keypoint"})
+        EXPECT_FALSE(HelpBook::commandPagePath(word).isNull()) << word;
+    QDirIterator pages(commands, {"*.html"}, QDir::Files);
+    while (pages.hasNext()) {
+        QFile page(pages.next());
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray text = page.readAll();
+        const QByteArray word = QFileInfo(page.fileName()).completeBaseName().toUtf8();
+        EXPECT_TRUE(text.contains("name=\"" + word + "Anchor\"")) << word.constData();
+        EXPECT_TRUE(text.contains("href=\"../index.html\"")) << word.constData();
+        EXPECT_TRUE(indexText.contains("Commands/" + word + ".html")) << word.constData();
+    }
+}
+
+TEST(About, ShowsTheSolversVersionLines)
+{
+    struct Case
+    {
+        const char *output;
+        QString version;
+        QString library;
+    };
+    const Case cases[] = {
+        {"TarvekMPM 3.1\nXerces 3.2.4\n", "TarvekMPM 3.1", "3.2.4"},
+        {"TarvekFEA 2.0\n", "TarvekFEA 2.0", QString()},
+        {"", "", QString()},
+    };
+    for (const Case &c : cases) {
+        QString version, library;
+        AboutInfo::versionLines(c.output, &version, &library);
+        EXPECT_EQ(version, c.version) << c.output;
+        EXPECT_EQ(library, c.library) << c.output;
+        EXPECT_EQ(library.isNull(), c.library.isNull()) << c.output;
+    }
+
+    const QString folder = TestEnvironment::makeTempFolder() + "/solver dir";
+    const QString solver = folder + "/mpm solver";
+    writeFile(solver, "#!/bin/sh\necho 'TarvekMPM 9.9'\necho 'Parser: Xerces 3.2'\n");
+    QFile::setPermissions(solver, QFile::permissions(solver) | QFile::ExeOwner);
+    UserDefaults &d = UserDefaults::standard();
+    d.setValue("MPM Code Path", solver);
+    d.setValue("FEA Code Path", folder + "/missing");
+    const AboutInfo info = AboutInfo::read();
+    d.removeValue("MPM Code Path");
+    d.removeValue("FEA Code Path");
+    EXPECT_EQ(info.appVersion, "Version 1.0");
+    EXPECT_EQ(info.mpmVersion, "TarvekMPM 9.9");
+    EXPECT_EQ(info.xercesVersion, "Xerces 3.2");
+    EXPECT_EQ(info.feaVersion, "TarvekFEA not found");
+
+    AboutPanel panel(info);
+    EXPECT_EQ(panel.mpmVersion()->text(), "TarvekMPM 9.9");
+    EXPECT_EQ(panel.findChild<QLabel *>("copyRightFld")->text(), info.copyright);
+}
+
+TEST(NewDocument, TitlesNameTheirTemplateOrExample)
+{
+    Desktop desktop; // restores the application folder
+    const QString app = TestEnvironment::makeTempFolder();
+    writeFile(app + "/resources/MPMTemplate.txt", "! MPM\n");
+    writeFile(app + "/resources/examples/My_Disk_Case.kvcmd", "! disk\n");
+    writeFile(app + "/resources/examples.txt", "MPM Example - My Disk Case\n\nFEA Example - Gone\n");
+    Folders::setApplicationFolder(app);
+    struct Case
+    {
+        const char *title;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"MPM Commands File", app + "/resources/MPMTemplate.txt"},
+        {"FEA Commands File", QString()},
+        {"MPM Example - My Disk Case", app + "/resources/examples/My_Disk_Case.kvcmd"},
+        {"FEA Example - Gone", QString()},
+        {"MPM Example - ", QString()},
+        {"Other Example - My Disk Case", QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AppResources::resourceForNewItem(c.title), c.expected) << c.title;
+    EXPECT_EQ(AppResources::exampleTitles(), QStringList({"MPM Example - My Disk Case", "FEA Example - Gone"}));
+}
+
+TEST(NewDocument, MakesACommandsDocumentFromTheApplicationsResources)
+{
+    AppController::initializeClass();
+    AppController::registerDocumentTypes();
+    AppController app;
+    struct Case
+    {
+        const char *title;
+        const char *resource; ///< null: the document stays empty
+    };
+    const Case cases[] = {
+        {"MPM 3D Commands File", "MPM3DTemplate.txt"},
+        {"FEA Example - FEAExample", "examples/FEAExample.kvcmd"},
+        {"Nothing Like It", nullptr},
+    };
+    for (const Case &c : cases) {
+        auto *document = qobject_cast<CommandDocument *>(app.newDocument(c.title));
+        ASSERT_NE(document, nullptr) << c.title;
+        QString expected;
+        if (c.resource) {
+            QFile file(Folders::resourcesFolder() + "/" + c.resource);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.resource;
+            expected = QString::fromLatin1(file.readAll());
+        }
+        EXPECT_EQ(document->commands(), expected) << c.title;
+        DocumentController::shared().closeDocument(document);
+    }
+}
