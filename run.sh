@@ -15,8 +15,10 @@ done
 
 cd "$(dirname "$0")"
 source scripts/packages.sh
+source scripts/autogen.sh
 corvanta_install_packages
 
+corvanta_refresh_autogen build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=OFF >/dev/null
 cmake --build build
 

@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/AppResources.h"
+#include "app/AppScripting.h"
 #include "app/ExternalOpener.h"
 #include "app/HelpBook.h"
 #include "app/PreferencesController.h"
@@ -174,6 +175,8 @@ void AppController::initializeClass()
     DocumentController::shared().setRecentlyOpened(nullptr);
     // The solver input names the DTD files the preferences point to, in windows and in batch mode.
     BinaryPathResolver::install(&PreferencesController::pathForBinary);
+    // Control scripts reach the documents, panels and dialogs through the application.
+    ScriptApplication::install(&AppScripting::shared());
 }
 
 void AppController::loadSpectrumSettings()

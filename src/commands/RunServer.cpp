@@ -2,6 +2,7 @@
 
 #include "commands/AnalysisType.h"
 #include "commands/InterpretController.h"
+#include "commands/ScriptApplication.h"
 #include "language/LocalizedMessage.h"
 #include "platform/Alerts.h"
 #include "platform/Document.h"
@@ -145,6 +146,12 @@ void RunServer::interpretThread(const QString &text, const std::optional<Variabl
     // A stop asked for before the worker got here must survive the reset.
     const bool stoppedAlready = m_control.load() == RunIdle;
     initRunSettings(variables ? &*variables : nullptr);
+    // The application object is named in every run, as "None" is.
+    if (ScriptApplication *application = ScriptApplication::shared()) {
+        ScriptValue object;
+        MainThread::performAndWait([&] { object = application->applicationObject(); });
+        m_run.scriptObjects.insert(QStringLiteral("vksapp"), object);
+    }
     if (stoppedAlready)
         m_control.store(RunIdle);
     onController([](InterpretController &window) { window.clear(); });
@@ -228,6 +235,9 @@ bool RunServer::performCommand(QStringList &command)
                 const ScriptValue target = scriptObjectForKey(command.first().left(dot));
                 if (!target.isAbsent()) {
                     doObjectCommand(target, command.first().mid(dot + 1), command);
+                    if (m_control.load() != RunRunning)
+                        return false;
+                    m_read.warnIfTooMany();
                     return true;
                 }
             }

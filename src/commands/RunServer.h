@@ -15,9 +15,12 @@
 
 #include <QHash>
 #include <QLatin1StringView>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVariantMap>
 
 #include <atomic>
 #include <climits>
@@ -28,7 +31,11 @@
 #include <thread>
 #include <vector>
 
+class CommandDocument;
+class ISDictType;
+class ISListType;
 class InterpretController;
+class ScriptApplication;
 class XMLNode;
 
 /// How a run goes: the window calls doAnalysisThread on the main thread; a worker thread reads
@@ -199,6 +206,39 @@ public:
     /// The "@" words of script mode.
     QString scriptEvaluateAtString(const QString &word);
 
+    // ---- Control scripts (ScriptCommands.cpp, ObjectCommands.cpp)
+
+    /// An object command: the object it acts on and the command's words.
+    using ObjectHandler = void (RunServer::*)(const ScriptValue &target, QStringList &command);
+    /// An ASCII letter, then ASCII letters, digits or "_".
+    static bool validObjectName(QStringView name);
+    /// A run of ASCII digits as a number; none for an empty word or any other character. A run
+    /// too long for a number gives the largest index, which no list reaches.
+    static std::optional<qsizetype> decodeIndex(const QString &word);
+    /// An object by name, by "^" and a variable, or a list element by list reference, "." and
+    /// an index (digits or a variable holding them); no value when nothing is found or the
+    /// element is not an object.
+    ScriptValue findExistingObject(const QString &reference) const;
+    /// A script command's path made full against the script's folder, checked for being a
+    /// folder (`folder`) or not; none after reporting why not, with `args` as the command.
+    QString scriptPath(const QString &path, bool folder, const QStringList *args);
+    /// The open or the save panel of a script, with "start", "extensions" and "title"; the path
+    /// chosen, or an empty text after a cancel, is stored under "filename". Waits for the main
+    /// thread.
+    void openForFile(QVariantMap &options);
+    void saveForFile(QVariantMap &options);
+    /// Performs `work` on the main thread and waits (documents, panels and dialogs live there).
+    static void onMain(const std::function<void()> &work);
+
+#define RUNSERVER_OBJECT_COMMANDS(X)                                                                            \
+    X(Addlist) X(Addobject) X(Addstring) X(Crackclosure) X(Export) X(Findnode) X(Get) X(Insertobject)          \
+    X(Insertstring) X(Interpret) X(Join) X(Plottable) X(Pop) X(Remove) X(Removevalueforkey) X(Run)            \
+    X(Runremote) X(Setnumberforkey) X(Setobjectforkey) X(Setstringforkey) X(Sort) X(Sublist) X(Timeplot)      \
+    X(Valueforkey) X(Xyplot)
+#define RUNSERVER_OBJECT_HANDLER(name) void doObject##name(const ScriptValue &target, QStringList &command);
+    RUNSERVER_OBJECT_COMMANDS(RUNSERVER_OBJECT_HANDLER)
+#undef RUNSERVER_OBJECT_HANDLER
+
     // ---- Material commands (MaterialCommands.cpp)
 
     /// Reads a friction coefficient ("none" 0, "stick" -5, "ignore" or "single" -20, "traction"
@@ -265,6 +305,50 @@ private:
     void skipFalseBranch(const QStringList &command, const char *message);
     void ifDefined(QStringList &command, bool wantDefined, bool askObjects, const char *message);
     void fillArrayVariable(QStringList &command, bool words);
+
+    // Control scripts (ScriptCommands.cpp, ObjectCommands.cpp).
+    /// Stores a value under an object name, replacing what was there.
+    void storeObject(const QString &name, const ScriptValue &value);
+    /// Stores a text in a variable (a "#" name, with indices when it has them); false after
+    /// `message` when the name is not a valid variable name.
+    bool storeVariable(const QString &name, const QString &text, const char *message, QStringList &command);
+    /// What a name is given when a value is missing: a variable is removed, an object name gets
+    /// the none value; false after `message` for a name that is neither.
+    bool storeMissing(const QString &name, const char *message, QStringList &command);
+    /// The class name of a value for error messages ("string-number" for texts and numbers).
+    QString classNameOf(const ScriptValue &value);
+    /// A text property of an object (read on the main thread when the application owns it).
+    QString objectAttribute(const ScriptValue &value, const QStringList &atoms, qsizetype index);
+    /// An object property, read the same way.
+    ScriptValue objectObjectAttribute(const ScriptValue &value, const QString &name);
+    /// The installed application, or null after reporting that there is none.
+    ScriptApplication *scriptApplication(QStringList &command);
+    /// The script's variables as a commands document takes them.
+    QMap<QString, QString> scriptVariableMap() const;
+    /// Waits, in 0.2 s steps while the run goes on, until the document stops processing;
+    /// answers whether it still processes (the script was stopped first).
+    bool waitWhileProcessing(const QPointer<CommandDocument> &document);
+    /// The open commands document the target stands for, or null; main thread only.
+    static CommandDocument *commandsDocumentOf(const ScriptValue &target);
+    /// Script UserInput and Open in parts.
+    void openDocumentFile(const QString &name, const QString &path);
+    /// "The '%@' command can only be used on ..." checks of the object commands; main thread.
+    bool targetIsResults(const ScriptValue &target);
+    /// "class %@ does not respond to %@": a command on a target of another kind.
+    void doesNotRespond(const ScriptValue &target, const char *word, QStringList &command);
+    /// The target as a list or a dictionary; null after doesNotRespond when it is none.
+    ISListType *listTarget(const ScriptValue &target, const char *word, QStringList &command);
+    ISDictType *dictTarget(const ScriptValue &target, const char *word, QStringList &command);
+    /// Reads the next argument as an object name; false after the reader's error, or after
+    /// `message` when it is not a valid name.
+    bool readObjectName(QString *name, const char *message, QStringList &command);
+    /// The file of an export: the argument's script path when there is one, else the save panel
+    /// with these options; null after an error, or after a cancel, which stops the script.
+    QString exportPath(const QString &start, const QString &extension, const char *title, QStringList &command);
+    /// Writes the output view of a commands document's window to `path`; reports a failure.
+    void writeOutputOf(const QPointer<CommandDocument> &document, const QString &path, QStringList &command);
+    /// The plot commands' checks up to the plot itself.
+    void plotCommand(const ScriptValue &target, QStringList &command, bool timePlot);
 
     InterpretController *m_controller; ///< main thread only; null once detached
     QPointer<Document> m_scriptCommands;

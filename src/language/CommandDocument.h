@@ -49,6 +49,8 @@ public:
         /// The editor's whole text, and replacing it.
         virtual QString editorText() const = 0;
         virtual void setEditorText(const QString &text) = 0;
+        /// The results document the window handed its last run to; null when it has none.
+        virtual Document *resultsDocument() const { return nullptr; }
     };
 
     /// The encodings a commands file is read in, tried in this order.

@@ -64,6 +64,11 @@ public:
         virtual void scalePlots() {}
         /// Opens the crack-closure sheet on the results window.
         virtual void crackClosureCommand() {}
+        /// The last line of the finished run as the window judged it (the solver's completion line
+        /// in lower case, or the stop line); null before a run ends.
+        virtual QString lastline() const { return QString(); }
+        /// Stops the running solver (`report`: the end of the run is reported as usual).
+        virtual void stopAnalysis(bool report) {}
     };
 
     /// What a window or plot starter asks of the plot layer: a mesh plot or movie window of a

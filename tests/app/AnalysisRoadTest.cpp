@@ -11,6 +11,7 @@
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
 
+#include "WindowedAppFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -26,45 +27,14 @@
 
 namespace {
 
-class AnalysisRoadTest : public ::testing::Test
+class AnalysisRoadTest : public WindowedAppTest
 {
 protected:
-    void SetUp() override
-    {
-        AppController::registerDocumentTypes();
-        WindowedAppController::registerWindowFactories();
-        UserDefaults &d = UserDefaults::standard();
-        const QString binaries = TestEnvironment::applicationFolder() + "/binaries/";
-        d.setValue("MPM Code Path", binaries + "TarvekMPM");
-        d.setValue("FEA Code Path", binaries + "TarvekFEA");
-        d.setValue("DTD Validation", false);
-        folder = TestEnvironment::makeTempFolder();
-        TestEnvironment::alerts().clear();
-    }
-    void TearDown() override
-    {
-        DocumentController &documents = DocumentController::shared();
-        documents.closeAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        documents.unregisterAllTypes();
-        for (const char *key : {"MPM Code Path", "FEA Code Path", "DTD Validation"})
-            UserDefaults::standard().removeValue(key);
-        TestEnvironment::alerts().clear();
-    }
-
     /// A copy of one of the application's example analyses, opened in its window.
     TextController *openExample(const QString &name)
     {
-        const QString path = folder + "/" + name;
-        EXPECT_TRUE(QFile::copy(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/examples/") + name, path));
-        CommandDocument *document = CommandDocument::openCommandsFile(path);
+        CommandDocument *document = CommandDocument::openCommandsFile(copyExample(name));
         return document ? TextController::windowOf(document) : nullptr;
-    }
-    static bool waitFor(const std::function<bool()> &done)
-    {
-        return QTest::qWaitFor(done, 60000);
     }
     QStringList inputFiles() const
     {
@@ -78,8 +48,6 @@ protected:
             texts << record.alert.message + " / " + record.alert.informativeText;
         return texts.join('\n');
     }
-
-    QString folder;
 };
 
 TEST_F(AnalysisRoadTest, AnMPMExampleRunsAndItsResultsAreListedInTheResultsWindow)

@@ -161,7 +161,7 @@ TEST(ControlCommands, ScriptSwitch)
         {"statements work in script mode", "Script\nRepeat \"#i\",1,2\nWriteLine #i\nEndRepeat\n", 0, &saved, "1\n2\n",
          nullptr},
         {"analysis commands do not", "Script\nMessage hello\n", 0, &saved, "", "Unknown command encountered:"},
-        {"no object command yet", "Script\nNone.class\n", 0, &saved, "", "Unknown command encountered:"},
+        {"an object command needs a known word", "Script\nNone.class\n", 0, &saved, "", "Unrecognized object command"},
     };
     for (const ScriptCase &c : cases) {
         Interpretation run;

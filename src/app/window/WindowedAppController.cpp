@@ -10,6 +10,7 @@
 #include "app/ScriptDialogs.h"
 #include "app/window/ProcessInfoController.h"
 #include "app/window/UserInputPanel.h"
+#include "app/window/WindowScripting.h"
 
 #include "language/CommandDocument.h"
 #include "language/window/TextController.h"
@@ -68,6 +69,7 @@ void WindowedAppController::applicationDidFinishLaunching()
     qApp->installEventFilter(this);
     // Scripts ask the user through the real dialogs once there are windows.
     ScriptDialogs::setPanelRunner(&UserInputPanel::runForScript);
+    WindowScripting::install(this);
     ExternalOpener::setBeeper(&QApplication::beep);
     if (UserDefaults::standard().boolForKey(QStringLiteral("Check for Updates")))
         checkForUpdate(nullptr);

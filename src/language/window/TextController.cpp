@@ -582,6 +582,11 @@ ResultsDocument *TextController::resultsDoc() const
     return m_resultsDoc;
 }
 
+Document *TextController::resultsDocument() const
+{
+    return m_resultsDoc.data();
+}
+
 QString TextController::resultsAnalysisStatus() const
 {
     return m_resultsDoc ? m_resultsDoc->analysisStatus() : QString();

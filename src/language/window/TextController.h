@@ -100,6 +100,7 @@ public:
     QAction *toolbarItem(const QString &identifier) const;
     const std::shared_ptr<RunServer> &runServe() const { return m_runServe; }
     ResultsDocument *resultsDoc() const;
+    Document *resultsDocument() const override;
     const QString &lastURL() const { return m_lastURL; }
     void setLastURL(const QString &path) { m_lastURL = path; }
     int isProcessed() const { return m_isProcessed; }

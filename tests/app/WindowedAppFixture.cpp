@@ -1,0 +1,57 @@
+#include "WindowedAppFixture.h"
+
+#include "app/AppController.h"
+#include "app/window/WindowedAppController.h"
+#include "platform/DocumentController.h"
+#include "platform/TestAlertResponder.h"
+#include "platform/UserDefaults.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTest>
+
+namespace {
+const char *const kSolverKeys[] = {"MPM Code Path", "FEA Code Path", "DTD Validation"};
+}
+
+void WindowedAppTest::SetUp()
+{
+    AppController::registerDocumentTypes();
+    WindowedAppController::registerWindowFactories();
+    UserDefaults &d = UserDefaults::standard();
+    const QString binaries = TestEnvironment::applicationFolder() + "/binaries/";
+    d.setValue("MPM Code Path", binaries + "TarvekMPM");
+    d.setValue("FEA Code Path", binaries + "TarvekFEA");
+    d.setValue("DTD Validation", false);
+    folder = TestEnvironment::makeTempFolder();
+    TestEnvironment::alerts().clear();
+}
+
+void WindowedAppTest::TearDown()
+{
+    DocumentController &documents = DocumentController::shared();
+    documents.closeAllDocuments();
+    // The windows and documents go on the next passes of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    documents.unregisterAllTypes();
+    for (const char *key : kSolverKeys)
+        UserDefaults::standard().removeValue(key);
+    TestEnvironment::alerts().clear();
+}
+
+QString WindowedAppTest::copyExample(const QString &name) const
+{
+    const QString path = folder + "/" + name;
+    EXPECT_TRUE(QFile::copy(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/examples/") + name, path)) << qPrintable(name);
+    return path;
+}
+
+bool WindowedAppTest::waitFor(const std::function<bool()> &done)
+{
+    return QTest::qWaitFor(done, 60000);
+}
