@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,20 @@ int runSession(AppController &controller, const std::function<int()> &session)
     controller.applicationWillTerminate();
     UserDefaults::standard().synchronize();
     return status;
+}
+
+// Batch mode's standard error is read as messages: the offscreen platform's notes that it
+// cannot raise or resize windows are not among them.
+QtMessageHandler g_standardMessages = nullptr;
+
+void batchMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_standardMessages)
+        g_standardMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace
@@ -71,7 +86,11 @@ int main(int argc, char **argv)
 
     AppController::initializeClass();
     if (batch) {
+        g_standardMessages = qInstallMessageHandler(batchMessages);
         AppController controller;
+        // A control script opens and runs documents in batch mode too: their windows exist on
+        // the offscreen platform, where nobody sees them.
+        WindowedAppController::registerWindowFactories();
         return runSession(controller, [&] { return BatchMode::run(arguments, out, err); });
     }
 

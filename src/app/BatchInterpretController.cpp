@@ -5,8 +5,10 @@
 #include "app/AppController.h"
 #include "app/BatchMode.h"
 #include "commands/RunServer.h"
+#include "platform/DocumentController.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -36,9 +38,16 @@ int BatchInterpretController::interpretFile(const QString &path, QTextStream &ou
         err << QCoreApplication::translate("BatchMode", "corvanta: %1: the file cannot be read").arg(path) << '\n';
         return BatchMode::Unreadable;
     }
+    // The file as a commands document of its own (not listed among the open documents): a
+    // control script needs its document and folder.
+    CommandDocument document;
+    document.setFilePath(QFileInfo(path).absoluteFilePath());
+    document.setFileType(CommandDocument::TypeName);
     const QString text = CommandDocument::decodeCommands(file.readAll());
+    document.setCommands(text);
 
     BatchInterpretController window(path, text, err);
+    window.setScriptDocument(&document);
     MessagePanelHost *const application = MessagePanelHost::shared();
     MessagePanelHost::setShared(&window);
     std::shared_ptr<RunServer> server = RunServer::initWithController(&window);
@@ -51,11 +60,25 @@ int BatchInterpretController::interpretFile(const QString &path, QTextStream &ou
     }
     server.reset();
     MessagePanelHost::setShared(application);
+    closeScriptDocuments();
 
     out << window.output();
     out.flush();
     err.flush();
     return window.failed() ? BatchMode::Failed : BatchMode::Success;
+}
+
+void BatchInterpretController::closeScriptDocuments()
+{
+    DocumentController &documents = DocumentController::shared();
+    if (documents.documents().empty())
+        return;
+    documents.closeAllDocuments();
+    // Their windows and runs go on the next passes of the event loop.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 BatchInterpretController::BatchInterpretController(const QString &path, const QString &text, QTextStream &err)

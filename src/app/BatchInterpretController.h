@@ -14,7 +14,8 @@ class BatchInterpretController : public InterpretController, public MessagePanel
 public:
     /// Whether batch mode interprets the file (a ".kvcmd" file, in any case).
     static bool isCommandsFile(const QString &path);
-    /// Interprets the file as the Interpret command does. The output goes to `out` when the run
+    /// Interprets the file as the Interpret command does (a control script runs its script, with
+    /// the documents it opens; they close when it ends). The output goes to `out` when the run
     /// ends; an error goes to `err` as "FILE:LINE: message" followed by the command text.
     /// Answers BatchMode::Success, BatchMode::Failed after an error, or BatchMode::Unreadable
     /// when the file cannot be read.
@@ -34,7 +35,9 @@ public:
     void setNumProcessors(int) override {}
     bool runningScript() const override { return false; }
     int postInterpretOption() const override { return 0; }
-    Document *scriptDocument() const override { return nullptr; }
+    /// The commands document of the file, so that a control script has its script document.
+    Document *scriptDocument() const override { return m_document; }
+    void setScriptDocument(Document *document) { m_document = document; }
     void displayWindow() override {}
 
     /// The message panel of batch mode is the application's.
@@ -45,10 +48,14 @@ public:
     bool isDone() const { return m_done; }
 
 private:
+    /// Closes the documents a control script opened, with their windows.
+    static void closeScriptDocuments();
+
     QString m_path;
     QString m_text;
     QTextStream &m_err;
     QString m_output;
     bool m_failed = false;
     bool m_done = false;
+    Document *m_document = nullptr;
 };

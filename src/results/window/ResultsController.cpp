@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -44,6 +45,10 @@
 #include <memory>
 
 #include <unistd.h>
+
+// Run diagnostics are for whoever looks for them (QT_LOGGING_RULES="corvanta.run.info=true"),
+// not for every batch run's standard error.
+Q_LOGGING_CATEGORY(lcRun, "corvanta.run", QtWarningMsg)
 
 const QString ResultsController::RunStoppedLine = QStringLiteral("***** Corvanta RUN STOPPED");
 const QString ResultsController::JobSubmittedLine = QStringLiteral("***** CORVANTA JOB SUBMITTED");
@@ -364,7 +369,7 @@ void ResultsController::launchAnalysis(const QString &xml, const QString &source
         arguments << QStringLiteral(">&") << sourceFile;
         m_myTask->setShellArguments(arguments, true, true);
     }
-    qInfo("Launching command line: %s", qUtf8Printable(arguments.join(QLatin1Char(' '))));
+    qCInfo(lcRun, "Launching command line: %s", qUtf8Printable(arguments.join(QLatin1Char(' '))));
 
     m_doc->clearResults();
     m_lastline = QString();
@@ -915,7 +920,7 @@ void ResultsController::resetQuantities()
     QPlainTextEdit *input = extractInput();
     if (!input)
         return;
-    qInfo("last=%s", qUtf8Printable(m_lastCommands));
+    qCInfo(lcRun, "last=%s", qUtf8Printable(m_lastCommands));
     input->clear();
     QPointer<QPlainTextEdit> guarded(input);
     const QString last = m_lastCommands;
