@@ -540,6 +540,15 @@ TextRange rangeOfLine(QStringView text, int n, bool *last)
     return range;
 }
 
+QString zvq_pathWithoutExtension(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    // A dot before the last "/" belongs to a folder's name; one that starts the file name marks
+    // a hidden file, not an extension.
+    return dot > slash + 1 ? path.left(dot) : path;
+}
+
 QString zvq_macPathToUnix(const QString &text)
 {
     if (!text.contains(u':'))

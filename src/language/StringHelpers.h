@@ -107,3 +107,6 @@ int findLineWith(QStringView text, QStringView find, int from);
 TextRange rangeOfLine(QStringView text, int n, bool *last = nullptr);
 /// A ":"-separated path as a file-system path ("Disk:a" is "/Volumes/Disk/a", ":a:b" is "a/b").
 QString zvq_macPathToUnix(const QString &text);
+/// The path without the last extension of its file name ("a/run.1.mpm" is "a/run.1"); a file
+/// name without a "." is kept whole.
+QString zvq_pathWithoutExtension(const QString &path);

@@ -292,3 +292,13 @@ TEST(StringHelpers, ColonPathsBecomeFileSystemPaths)
     EXPECT_EQ(zvq_macPathToUnix(QStringLiteral(":a:b")), QStringLiteral("a/b"));
     EXPECT_EQ(zvq_macPathToUnix(QStringLiteral("/already/unix")), QStringLiteral("/already/unix"));
 }
+
+TEST(StringHelpers, PathsLoseTheLastExtensionOfTheFileNameOnly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/a/run.mpm", "/a/run"},   {"/a/run.1.mpm", "/a/run.1"}, {"/a.b/run", "/a.b/run"},
+        {"/a/.hidden", "/a/.hidden"}, {"run.fea", "run"},          {"run", "run"},
+    };
+    for (const auto &[path, expected] : cases)
+        EXPECT_EQ(zvq_pathWithoutExtension(QString::fromUtf8(path)), QString::fromUtf8(expected)) << path;
+}

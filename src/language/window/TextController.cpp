@@ -5,6 +5,7 @@
 #include "commands/RunControlState.h"
 #include "commands/RunServer.h"
 #include "language/LocalizedMessage.h"
+#include "language/StringHelpers.h"
 #include "language/VariableTable.h"
 #include "language/window/CommandIndenter.h"
 #include "language/window/LineFinder.h"
@@ -75,9 +76,7 @@ const ToolbarItem kToolbarItems[] = {
 /// A path with its last extension (if any) replaced by `extension`.
 QString withExtension(const QString &path, const QString &extension)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
-    return base + u'.' + extension;
+    return zvq_pathWithoutExtension(path) + u'.' + extension;
 }
 
 /// Asks the application delegate for one of its panels; the windowed delegate offers them as

@@ -5,6 +5,7 @@
 #include "app/TaskWrapper.h"
 #include "commands/InterpretController.h"
 #include "language/LocalizedMessage.h"
+#include "language/StringHelpers.h"
 #include "language/NumericStart.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -323,8 +324,7 @@ void ResultsController::launchAnalysis(const QString &xml, const QString &source
     const QString results = bgFlag == 0 ? m_doc->filePath() : sourceFile;
     QString inputFile;
     if (!results.isEmpty()) {
-        const QFileInfo info(results);
-        inputFile = inputFileFor(info.path() + QLatin1Char('/') + info.completeBaseName());
+        inputFile = inputFileFor(zvq_pathWithoutExtension(results));
     }
     if (inputFile.isEmpty() || !writeInputFile(inputFile, xml)) {
         QPointer<ResultsController> self(this);
@@ -662,8 +662,7 @@ void ResultsController::copyCurrentResults()
         AppController::infoAlert(failed, tr("The folder to save the temporary file could not be found."), this);
         return;
     }
-    const QFileInfo input(m_tempFile);
-    const QString path = input.path() + QLatin1Char('/') + input.completeBaseName() + QStringLiteral("_tmp.mpm");
+    const QString path = zvq_pathWithoutExtension(m_tempFile) + QStringLiteral("_tmp.mpm");
     // UTF-8, so output in any language is copied whole.
     const QByteArray data = m_outputText->toPlainText().toUtf8();
     QSaveFile file(path);
