@@ -7,7 +7,7 @@ source scripts/packages.sh
 source scripts/autogen.sh
 corvanta_install_packages
 
-jobs=$(nproc)
+jobs=${CORVANTA_JOBS:-$(nproc)}
 corvanta_refresh_autogen build-test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANTA_SANITIZE=ON -DCORVANTA_BENCH=OFF >/dev/null
 cmake --build build-test -j "$jobs"
