@@ -5,6 +5,7 @@
 
 #include "commands/InterpretController.h"
 #include "results/ResultsDocument.h"
+#include "platform/window/LargeTextView.h"
 #include "results/window/ResultsController.h"
 
 #include <QPointer>

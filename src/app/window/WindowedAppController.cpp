@@ -13,6 +13,7 @@
 #include "app/window/WindowScripting.h"
 
 #include "language/CommandDocument.h"
+#include "language/window/LineFinder.h"
 #include "language/window/TextController.h"
 #include "mesh/PlotExpressionHolder.h"
 #include "platform/DocumentController.h"
@@ -181,6 +182,16 @@ void WindowedAppController::showProcessInfo()
     if (!m_processInfo)
         m_processInfo = new ProcessInfoController;
     m_processInfo->startMonitoring();
+}
+
+void WindowedAppController::orderFrontLinePanel()
+{
+    LineFinder::sharedInstance()->orderFrontLinePanel();
+}
+
+bool WindowedAppController::canGoToLine() const
+{
+    return LineFinder::sharedInstance()->validateMenuItem();
 }
 
 void WindowedAppController::showAboutPanel()

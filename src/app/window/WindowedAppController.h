@@ -44,6 +44,10 @@ public:
     /// Makes the running-solver monitor on first use and starts its monitoring.
     Q_INVOKABLE void showProcessInfo();
     ProcessInfoController *processInfo() const { return m_processInfo; }
+    /// The go-to-line panel, for windows whose folders cannot reach it themselves (the results
+    /// window), and whether it has a text view to act on.
+    Q_INVOKABLE void orderFrontLinePanel();
+    Q_INVOKABLE bool canGoToLine() const;
 
     /// The window that became main last (document and plot windows, not panels); null once it
     /// closed.

@@ -2,6 +2,7 @@
 
 #include "language/NumericStart.h"
 #include "language/StringHelpers.h"
+#include "platform/window/LargeTextView.h"
 #include "platform/window/WindowFrame.h"
 
 #include <QApplication>
@@ -109,7 +110,7 @@ QWidget *LineFinder::textObjectToSearchIn() const
     if (!m_mainWindow)
         return nullptr;
     QWidget *focus = m_mainWindow->focusWidget();
-    if (qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
+    if (qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<LargeTextView *>(focus))
         return focus;
     return nullptr;
 }
@@ -138,26 +139,35 @@ void LineFinder::findLine(QObject *)
         m_statusField->setText(panelText("No text field"));
         return;
     }
-    auto *plain = qobject_cast<QPlainTextEdit *>(target);
-    auto *rich = qobject_cast<QTextEdit *>(target);
-    QTextDocument *document = plain ? plain->document() : rich->document();
-    const QString text = document->toPlainText();
-    if (text.isEmpty())
-        return;
-
+    const int number = zvq_integerStart(m_lineString);
     bool last = false;
-    const TextRange range = rangeOfLine(text, zvq_integerStart(m_lineString), &last);
-    m_statusField->setText(last ? panelText("Exceeds line count") : QString());
-
-    QTextCursor cursor(document);
-    cursor.setPosition(range.location);
-    cursor.setPosition(range.location + range.length, QTextCursor::KeepAnchor);
-    if (plain) {
-        plain->setTextCursor(cursor);
-        plain->ensureCursorVisible();
+    if (auto *large = qobject_cast<LargeTextView *>(target)) {
+        // A large text has its own line index: no copy of the text to count lines in.
+        if (large->isEmpty())
+            return;
+        const PieceText::Range range = large->text().rangeOfLine(number, &last);
+        m_statusField->setText(last ? panelText("Exceeds line count") : QString());
+        large->setSelection(range.start, range.start + range.length);
     } else {
-        rich->setTextCursor(cursor);
-        rich->ensureCursorVisible();
+        auto *plain = qobject_cast<QPlainTextEdit *>(target);
+        auto *rich = qobject_cast<QTextEdit *>(target);
+        QTextDocument *document = plain ? plain->document() : rich->document();
+        const QString text = document->toPlainText();
+        if (text.isEmpty())
+            return;
+        const TextRange range = rangeOfLine(text, number, &last);
+        m_statusField->setText(last ? panelText("Exceeds line count") : QString());
+
+        QTextCursor cursor(document);
+        cursor.setPosition(range.location);
+        cursor.setPosition(range.location + range.length, QTextCursor::KeepAnchor);
+        if (plain) {
+            plain->setTextCursor(cursor);
+            plain->ensureCursorVisible();
+        } else {
+            rich->setTextCursor(cursor);
+            rich->ensureCursorVisible();
+        }
     }
     QWidget *window = target->window();
     window->raise();

@@ -24,8 +24,8 @@ public:
     void findLine(QObject *sender = nullptr);
     /// A menu item of the panel is enabled only when there is a text view to act on.
     bool validateMenuItem() const;
-    /// The focused text view (a QPlainTextEdit or a QTextEdit) of the main window; null when
-    /// there is none.
+    /// The focused text view (a QPlainTextEdit, a QTextEdit or a LargeTextView) of the main
+    /// window; null when there is none.
     QWidget *textObjectToSearchIn() const;
     /// The panel window, made when needed.
     QWidget *linePanel();

@@ -9,6 +9,7 @@
 #include "language/NumericStart.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/window/LargeTextView.h"
 #include "results/ResultsExport.h"
 #include "results/window/ArchiveController.h"
 #include "results/window/CrackClosureSheet.h"
@@ -33,11 +34,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
-#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -100,6 +99,16 @@ void askApplication(const char *action)
         QMetaObject::invokeMethod(app, action);
 }
 
+/// The answer of a question to the application delegate; false when it has none of that name.
+bool applicationAnswers(const char *question)
+{
+    QObject *app = SharedAppController();
+    bool answer = false;
+    if (app && app->metaObject()->indexOfMethod(QByteArray(question) + "()") >= 0)
+        QMetaObject::invokeMethod(app, question, Q_RETURN_ARG(bool, answer));
+    return answer;
+}
+
 /// Writes the solver input as UTF-8 into a new file and forces it to disk; false when the file
 /// cannot be made or written (a half-written file is removed).
 bool writeInputFile(const QString &path, const QString &xml)
@@ -134,10 +143,9 @@ ResultsController::ResultsController(ResultsDocument *document, QWidget *parent)
     m_resultOutline->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_resultSource = new ResOutlineSource(&m_doc->resultParts(), this);
     m_resultOutline->setModel(m_resultSource);
-    m_outputText = new QPlainTextEdit(m_resultsPanels);
-    m_outputText->setReadOnly(true);
-    m_outputText->setUndoRedoEnabled(false);
-    m_outputText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Results texts run to hundreds of megabytes: the view shows the sections' own text and
+    // lays out only the lines in sight.
+    m_outputText = new LargeTextView(m_resultsPanels);
     m_outputText->setFont(m_resFont);
     m_resultsPanels->addWidget(m_resultOutline);
     m_resultsPanels->addWidget(m_outputText);
@@ -146,7 +154,7 @@ ResultsController::ResultsController(ResultsDocument *document, QWidget *parent)
     resize(900, 600);
     setFrameAutosaveName(QStringLiteral("ResultsWindow"));
 
-    m_outputText->setPlainText(m_doc->results());
+    // Selecting "ALL RESULTS" fills the output pane.
     connect(m_resultOutline->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultsController::outlineViewSelectionDidChange);
     m_resultOutline->setCurrentIndex(m_resultSource->index(0));
@@ -410,9 +418,7 @@ void ResultsController::processStarted()
 
 void ResultsController::appendOutput(const QString &text)
 {
-    QTextCursor cursor(m_outputText->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    m_outputText->appendText(text);
     // Pieces come in bursts; one scroll after them is enough.
     if (!m_scrollPending) {
         m_scrollPending = true;
@@ -479,12 +485,7 @@ void ResultsController::processFinished(int status)
 
 QString ResultsController::lastOutputLine() const
 {
-    const QString text = m_outputText->toPlainText();
-    qsizetype end = text.size();
-    while (end > 0 && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r'))
-        --end;
-    const qsizetype start = text.lastIndexOf(u'\n', end - 1) + 1;
-    return text.mid(start, end - start);
+    return m_outputText->text().lastLine();
 }
 
 void ResultsController::didFinishProcess()
@@ -492,7 +493,7 @@ void ResultsController::didFinishProcess()
     m_stdError.clear();
     if (!m_doc)
         return;
-    if (m_outputText->document()->isEmpty() || m_submit != 0) {
+    if (m_outputText->isEmpty() || m_submit != 0) {
         closeWithoutAsking();
         return;
     }
@@ -558,20 +559,20 @@ void ResultsController::decodeError(const QString &message)
 
 void ResultsController::scrollToVisible()
 {
-    m_outputText->verticalScrollBar()->setValue(m_outputText->verticalScrollBar()->maximum());
+    m_outputText->scrollToEnd();
 }
 
 void ResultsController::scrollToTop()
 {
-    m_outputText->moveCursor(QTextCursor::Start);
-    m_outputText->verticalScrollBar()->setValue(0);
+    m_outputText->setSelection(0, 0);
+    m_outputText->scrollToTop();
 }
 
 // ---- the index and the output
 
-void ResultsController::showText(const QString &text)
+void ResultsController::showText(const QList<QString> &pieces)
 {
-    m_outputText->setPlainText(text);
+    m_outputText->setPieces(pieces);
     scrollToTop();
 }
 
@@ -585,24 +586,26 @@ void ResultsController::outlineViewSelectionDidChange()
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     if (selected.size() > MaxShownSections)
         selected.resize(MaxShownSections);
-    if (selected.isEmpty()) {
-        showText(QString());
-        return;
-    }
-    if (selected.first().row() == 0) {
-        showText(m_doc->results());
-        return;
-    }
+    // "ALL RESULTS" is the whole text rebuilt from the sections: each section followed by two
+    // line ends, never joined into one string.
     const auto &parts = m_doc->resultParts();
-    QString text;
-    for (const QModelIndex &index : selected) {
-        const size_t part = size_t(index.row() - 1);
-        if (part < parts.size()) {
-            text += parts[part].content();
-            text += QLatin1String("\n\n");
+    const QString sectionEnd = QStringLiteral("\n\n");
+    QList<QString> pieces;
+    auto add = [&](const ResultSection &section) {
+        pieces.append(section.content());
+        pieces.append(sectionEnd);
+    };
+    if (!selected.isEmpty() && selected.first().row() == 0) {
+        for (const ResultSection &section : parts)
+            add(section);
+    } else {
+        for (const QModelIndex &index : selected) {
+            const size_t part = size_t(index.row() - 1);
+            if (part < parts.size())
+                add(parts[part]);
         }
     }
-    showText(text);
+    showText(pieces);
 }
 
 void ResultsController::toggleDrawer()
@@ -678,7 +681,7 @@ void ResultsController::myCustomPrint()
     auto printer = std::make_shared<QPrinter>();
     auto *dialog = new QPrintDialog(printer.get(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<QPlainTextEdit> output(m_outputText);
+    QPointer<LargeTextView> output(m_outputText);
     connect(dialog, &QDialog::accepted, this, [printer, output] {
         if (output)
             output->print(printer.get());
@@ -713,6 +716,11 @@ void ResultsController::addDocumentMenus(QMenuBar *bar)
     menu->addAction(QStringLiteral("MPM Files Archived..."), this, &ResultsController::gzipMPMResults);
     menu->addAction(QStringLiteral("Particle VTKs..."), this, &ResultsController::runPelliscanPanel);
     menu->addAction(tr("Print..."), this, &ResultsController::myCustomPrint);
+    menu->addSeparator();
+    // The go-to-line panel acts on the focused text view, the output pane among them.
+    QAction *goToLine = menu->addAction(tr("Go to Line…"), this, [] { askApplication("orderFrontLinePanel"); });
+    goToLine->setObjectName(QStringLiteral("Go to Line"));
+    connect(menu, &QMenu::aboutToShow, goToLine, [goToLine] { goToLine->setEnabled(applicationAnswers("canGoToLine")); });
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         static const QStringList validated{QStringLiteral("Copy of Results..."), QStringLiteral("Crack Closure..."),
                                            QStringLiteral("MPM Files Archived..."), QStringLiteral("Particle VTKs...")};

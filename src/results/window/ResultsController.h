@@ -17,6 +17,7 @@
 class ArchiveController;
 class CrackClosureSheet;
 class ExtractController;
+class LargeTextView;
 class QAction;
 class QPlainTextEdit;
 class QSplitter;
@@ -149,7 +150,7 @@ public:
     void setLastCommands(const QString &commands) { m_lastCommands = commands; }
     const QString &extractRoot() const { return m_extractRoot; }
 
-    QPlainTextEdit *outputText() const { return m_outputText; }
+    LargeTextView *outputText() const { return m_outputText; }
     QListView *resultOutline() const { return m_resultOutline; }
     ResOutlineSource *resultSource() const { return m_resultSource; }
     ResultsUnitsSheet *scalingPanel() const { return m_scalingPanel; }
@@ -176,7 +177,8 @@ private:
     void saveResults();
     void scrollToVisible();
     void scrollToTop();
-    void showText(const QString &text);
+    /// Shows these texts one after the other (shared with the sections, not copied).
+    void showText(const QList<QString> &pieces);
     /// The last line of the output pane, trailing line ends skipped.
     QString lastOutputLine() const;
     void windowClosing();
@@ -185,7 +187,7 @@ private:
 
     QPointer<ResultsDocument> m_doc;
     QSplitter *m_resultsPanels = nullptr;
-    QPlainTextEdit *m_outputText = nullptr;
+    LargeTextView *m_outputText = nullptr;
     QListView *m_resultOutline = nullptr;
     ResOutlineSource *m_resultSource = nullptr;
     ResultsUnitsSheet *m_scalingPanel = nullptr;
