@@ -7,9 +7,10 @@
 // it is made in a temporary folder (CORVANTA_LARGE_RESULTS_COUNT makes a smaller one). Run it
 // under xvfb-run (or with QT_QPA_PLATFORM=offscreen).
 //
-// Memory counters (MB, the process's resident size): "held" after the window is open and
-// painted, "batch_held" after the batch parse, so "held - batch_held" is what the window adds to
-// the parsed document; "file" is the file's size.
+// Memory counters (MB of the process's resident size): "held" after the window is open and
+// painted, "batch_held" after the batch parse and "text_held" after the reading alone, so
+// "held - batch_held" is what the window adds to the parsed document and "batch_held -
+// text_held" what the mesh needs; "file" is the file's size.
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
 
@@ -104,10 +105,15 @@ void BM_BatchParse(benchmark::State &state)
     trim();
     const double before = residentMB();
     double held = 0.0;
+    double textHeld = 0.0;
     for (auto _ : state) {
         ResultsDocument document;
         if (!readDocument(document, path, state))
             break;
+        state.PauseTiming();
+        trim();
+        textHeld = residentMB() - before;
+        state.ResumeTiming();
         if (const QString failure = document.decodeResultsSettled(); !failure.isNull()) {
             state.SkipWithError(qPrintable(failure));
             break;
@@ -116,6 +122,7 @@ void BM_BatchParse(benchmark::State &state)
         held = residentMB() - before;
     }
     state.counters["batch_held"] = held;
+    state.counters["text_held"] = textHeld;
     state.counters["file"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BatchParse)->Unit(benchmark::kMillisecond)->Iterations(2);

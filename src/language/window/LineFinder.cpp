@@ -33,6 +33,8 @@ LineFinder *LineFinder::sharedInstance()
         auto *finder = new LineFinder;
         connect(qApp, &QApplication::focusChanged, finder,
                 [finder](QWidget *, QWidget *now) { finder->noteActiveWindow(now ? now->window() : nullptr); });
+        // A menu may ask before the focus has moved since the panel was made.
+        finder->noteActiveWindow(QApplication::activeWindow());
         return finder;
     }();
     return shared;
