@@ -2,6 +2,8 @@
 // keeps the first error and notes the end of the run.
 #pragma once
 
+#include "BenchmarkMain.h"
+
 #include "commands/InterpretController.h"
 #include "commands/RunServer.h"
 
@@ -49,11 +51,5 @@ inline void interpretQuietly(const QString &text, benchmark::State &state)
 /// main-thread events, so there must be an application.
 inline int runBenchmarksWithApplication(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QCoreApplication>(argc, argv);
 }

@@ -11,6 +11,8 @@
 // painted, "batch_held" after the batch parse and "text_held" after the reading alone, so
 // "held - batch_held" is what the window adds to the parsed document and "batch_held -
 // text_held" what the mesh needs; "file" is the file's size.
+#include "BenchmarkMain.h"
+
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
 
@@ -199,11 +201,5 @@ BENCHMARK(BM_ScrollAndSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QApplication>(argc, argv);
 }
