@@ -37,7 +37,9 @@ protected:
 
 QString goldenFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden");
+    // The source folder as the build names it: __FILE__ may be relative to wherever the object
+    // was compiled (a shared compiler cache), and the tests do not run from there.
+    return QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/golden");
 }
 
 /// The text between <tag> and </tag>, or none.
