@@ -105,6 +105,12 @@ void LargeTextView::setPieces(const QList<QString> &pieces)
     textReplaced();
 }
 
+void LargeTextView::setViews(const QList<QStringView> &views)
+{
+    m_text.setViews(views);
+    textReplaced();
+}
+
 void LargeTextView::setPlainText(const QString &text)
 {
     setPieces({text});

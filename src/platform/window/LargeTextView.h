@@ -24,6 +24,9 @@ public:
     /// Shows the text made of these strings one after the other (kept shared, not copied),
     /// from its start and with nothing selected.
     void setPieces(const QList<QString> &pieces);
+    /// Shows views of text that the caller keeps alive and unchanged until it gives the view
+    /// another text.
+    void setViews(const QList<QStringView> &views);
     void setPlainText(const QString &text);
     void clear() { setPieces({}); }
     /// Appends at the end; the scroll position and the selection stay.
