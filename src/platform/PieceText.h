@@ -1,12 +1,16 @@
 // A read-only text made of pieces laid one after the other, with an index of its lines, so that
 // a view can show any line of a text of hundreds of megabytes without joining it into one
-// string or laying it out. Pieces are shared strings (kept, never copied) or views of text the
-// caller keeps alive; text can be appended at the end, and only the new text is indexed.
+// string or laying it out. Pieces are shared strings (kept, never copied), views of text the
+// caller keeps alive, or shared UTF-8 bytes, read in place while they are ASCII (as results
+// texts are) and made a string only when they hold anything else; text can be appended at the
+// end, and only the new text is indexed.
 //
 // Lines end at "\n", "\r", "\r\n", U+2028 and U+2029; positions count UTF-16 units over the
 // whole text. A text that ends with a line end has an empty last line, as a text view shows.
 #pragma once
 
+#include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -23,8 +27,25 @@ public:
         qsizetype length = 0;
     };
 
+    /// A piece given by its source: a shared string, or a part of shared UTF-8 bytes.
+    struct Source
+    {
+        static Source ofText(const QString &text) { return {text, {}, 0, 0, false}; }
+        /// `length` bytes from `from`; the bytes are kept shared and must be valid UTF-8.
+        static Source ofUtf8(const QByteArray &bytes, qsizetype from, qsizetype length)
+        {
+            return {{}, bytes, from, length, true};
+        }
+        QString text;
+        QByteArray utf8;
+        qsizetype from;
+        qsizetype length;
+        bool isUtf8;
+    };
+
     PieceText() = default;
 
+    void setSources(const QList<Source> &sources);
     /// The text made of these strings, kept shared.
     void setPieces(const QList<QString> &pieces);
     /// The text made of these views; the caller keeps their text alive until the next change.
@@ -67,13 +88,27 @@ public:
 private:
     struct Piece
     {
-        QString kept;     ///< the piece's own string; null for a view of the caller's text
-        QStringView text;
-        qsizetype start;  ///< its position in the whole text
+        QString kept;      ///< the piece's own string; null for a view of the caller's text
+        QStringView text;  ///< the piece unless it is ASCII bytes
+        QByteArray bytes;  ///< the shared bytes of an ASCII piece
+        QLatin1String ascii;
+        bool isAscii = false;
+        qsizetype start = 0; ///< its position in the whole text
+
+        qsizetype size() const { return isAscii ? ascii.size() : text.size(); }
+        QChar at(qsizetype i) const { return isAscii ? QChar(QLatin1Char(ascii[i])) : text[i]; }
+        qsizetype indexOf(const QString &needle, qsizetype from, Qt::CaseSensitivity cs) const;
+        qsizetype lastIndexOf(const QString &needle, qsizetype from, Qt::CaseSensitivity cs) const;
     };
+    /// Places and indexes the pieces from the first.
     void rebuild();
-    /// Indexes the lines of the text from position `from` on.
-    void indexFrom(qsizetype from);
+    /// Indexes the lines of piece k from its offset `from` on. Bytes that turn out not to be
+    /// ASCII make the piece a string first.
+    void indexPiece(size_t k, qsizetype from);
+    /// The scan of indexPiece; false when a byte piece holds a byte that is not ASCII.
+    template <typename Char>
+    bool scan(const Char *data, qsizetype length, qsizetype start, qsizetype from);
+    void newLine(qsizetype start);
     /// The piece that holds a position (the last piece for the end).
     size_t pieceOf(qsizetype position) const;
     qsizetype findForward(const QString &needle, qsizetype from, Qt::CaseSensitivity cs) const;

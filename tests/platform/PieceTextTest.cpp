@@ -49,19 +49,39 @@ QList<QString> cut(const QString &text, std::vector<qsizetype> at)
     return pieces;
 }
 
+/// The same pieces as parts of one shared array of UTF-8 bytes.
+QList<PieceText::Source> asUtf8(const QList<QString> &pieces)
+{
+    const QByteArray bytes = pieces.join(QString()).toUtf8();
+    QList<PieceText::Source> sources;
+    qsizetype from = 0;
+    for (const QString &piece : pieces) {
+        const qsizetype length = piece.toUtf8().size();
+        sources.append(PieceText::Source::ofUtf8(bytes, from, length));
+        from += length;
+    }
+    return sources;
+}
+
 const QString kSmall = u"first\r\nsecond\rthird\n\nfifth\u2028sixth\u2029\r\n\tlast\n"_s;
 
 TEST(PieceTextTest, LinesAreTheSameHoweverTheTextIsCut)
 {
     const std::vector<qsizetype> expected = plainLineStarts(kSmall);
-    // Every cut in two and three pieces, a "\r\n" split among them.
+    // Every cut in two and three pieces, a "\r\n" split among them, as strings and as UTF-8
+    // bytes (read in place where they are ASCII, as strings where they are not).
     for (qsizetype a = 0; a <= kSmall.size(); ++a) {
         for (qsizetype b = a; b <= kSmall.size(); b += 3) {
-            PieceText text;
-            text.setPieces(cut(kSmall, {a, b}));
-            ASSERT_EQ(lineStartsOf(text), expected) << "cut at " << a << ", " << b;
-            EXPECT_EQ(text.toString(), kSmall);
-            EXPECT_EQ(text.text(a, b), kSmall.mid(a, b - a));
+            PieceText strings;
+            strings.setPieces(cut(kSmall, {a, b}));
+            PieceText bytes;
+            bytes.setSources(asUtf8(cut(kSmall, {a, b})));
+            for (const PieceText *text : {&strings, &bytes}) {
+                ASSERT_EQ(lineStartsOf(*text), expected) << "cut at " << a << ", " << b;
+                EXPECT_EQ(text->toString(), kSmall);
+                EXPECT_EQ(text->text(a, b), kSmall.mid(a, b - a));
+                EXPECT_EQ(text->at(a), a < kSmall.size() ? kSmall.at(a) : QChar());
+            }
         }
     }
     // Appended one character at a time, a view of the caller's text, and as one piece.
@@ -127,42 +147,48 @@ TEST(PieceTextTest, FindsMatchesInsideAndAcrossPieces)
     const QString whole = u"a Node b NO|DE c n|o|d|e d"_s;
     QString plain = whole;
     plain.remove(u'|');
-    PieceText text;
-    text.setPieces(whole.split(u'|'));
-    ASSERT_EQ(text.toString(), plain);
-    struct Case
-    {
-        const char *what;
-        QString needle;
-        qsizetype from;
-        bool backward;
-        qsizetype found;
-    };
-    const Case cases[] = {
-        {"first, ignoring case", u"node"_s, 0, false, 2},
-        {"across one cut", u"node"_s, 3, false, 9},
-        {"across three pieces", u"node"_s, 10, false, 16},
-        {"none after the last", u"node"_s, 17, false, -1},
-        {"backward from the end", u"node"_s, plain.size(), true, 16},
-        {"backward before a match across pieces", u"node"_s, 16, true, 9},
-        {"backward before the first", u"node"_s, 2, true, -1},
-        {"a needle longer than a piece", u"c node d"_s, 0, false, 14},
-        {"backward, the same", u"c node d"_s, plain.size(), true, 14},
-        {"case matters when asked", u"NODE"_s, 0, false, 9},
-    };
-    for (const Case &c : cases) {
-        const Qt::CaseSensitivity cs = QString(c.what).contains(u"case matters"_s) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        EXPECT_EQ(text.find(c.needle, c.from, c.backward, cs), c.found) << c.what;
-        // The same answer as the joined text gives.
-        const qsizetype joined = c.backward ? plain.lastIndexOf(c.needle, c.from - 1, cs) : plain.indexOf(c.needle, c.from, cs);
-        EXPECT_EQ(c.found, joined) << c.what;
+    for (bool utf8 : {false, true}) {
+        PieceText text;
+        if (utf8)
+            text.setSources(asUtf8(whole.split(u'|')));
+        else
+            text.setPieces(whole.split(u'|'));
+        ASSERT_EQ(text.toString(), plain);
+        struct Case
+        {
+            const char *what;
+            QString needle;
+            qsizetype from;
+            bool backward;
+            qsizetype found;
+        };
+        const Case cases[] = {
+            {"first, ignoring case", u"node"_s, 0, false, 2},
+            {"across one cut", u"node"_s, 3, false, 9},
+            {"across three pieces", u"node"_s, 10, false, 16},
+            {"none after the last", u"node"_s, 17, false, -1},
+            {"backward from the end", u"node"_s, plain.size(), true, 16},
+            {"backward before a match across pieces", u"node"_s, 16, true, 9},
+            {"backward before the first", u"node"_s, 2, true, -1},
+            {"a needle longer than a piece", u"c node d"_s, 0, false, 14},
+            {"backward, the same", u"c node d"_s, plain.size(), true, 14},
+            {"case matters when asked", u"NODE"_s, 0, false, 9},
+        };
+        for (const Case &c : cases) {
+            const Qt::CaseSensitivity cs = QString(c.what).contains(u"case matters"_s) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+            EXPECT_EQ(text.find(c.needle, c.from, c.backward, cs), c.found) << c.what;
+            // The same answer as the joined text gives.
+            const qsizetype joined = c.backward ? plain.lastIndexOf(c.needle, c.from - 1, cs) : plain.indexOf(c.needle, c.from, cs);
+            EXPECT_EQ(c.found, joined) << c.what;
+        }
+        EXPECT_EQ(text.find(QString(), 0), -1);
     }
-    EXPECT_EQ(text.find(QString(), 0), -1);
 }
 
 TEST(PieceTextTest, IndexesAMultiMegabyteText)
 {
-    // 300,000 lines of 1 to 40 characters (about 6 MB), cut into three pieces off the lines.
+    // 300,000 lines of 1 to 40 characters (about 6 MB), cut into three pieces off the lines,
+    // as strings and as UTF-8 bytes.
     QString whole;
     std::vector<qsizetype> starts{0};
     for (int line = 0; line < 300'000; ++line) {
@@ -171,24 +197,29 @@ TEST(PieceTextTest, IndexesAMultiMegabyteText)
         starts.push_back(whole.size());
     }
     const qsizetype third = whole.size() / 3;
-    PieceText text;
-    text.setPieces(cut(whole, {third + 7, 2 * third + 3}));
-    ASSERT_EQ(text.lineCount(), 300'001);
-    EXPECT_EQ(lineStartsOf(text), starts);
-    EXPECT_EQ(text.longestLine(), 41);
-    QString scratch;
-    for (qsizetype line : {qsizetype(0), qsizetype(123'457), qsizetype(299'999)})
-        EXPECT_EQ(text.lineView(line, scratch).toString(), QString(1 + line % 40, QChar(char16_t(u'a' + line % 26)))) << line;
-    bool beyond = false;
-    EXPECT_EQ(text.rangeOfLine(300'000, &beyond).start, starts[299'999]);
-    EXPECT_FALSE(beyond);
-    // Line 519 is the first of 40 z's.
-    EXPECT_EQ(text.find(u"\n"_s + QString(40, u'z'), 0), starts[519] - 1);
+    for (bool utf8 : {false, true}) {
+        PieceText text;
+        if (utf8)
+            text.setSources(asUtf8(cut(whole, {third + 7, 2 * third + 3})));
+        else
+            text.setPieces(cut(whole, {third + 7, 2 * third + 3}));
+        ASSERT_EQ(text.lineCount(), 300'001);
+        EXPECT_EQ(lineStartsOf(text), starts);
+        EXPECT_EQ(text.longestLine(), 41);
+        QString scratch;
+        for (qsizetype line : {qsizetype(0), qsizetype(123'457), qsizetype(299'999)})
+            EXPECT_EQ(text.lineView(line, scratch).toString(), QString(1 + line % 40, QChar(char16_t(u'a' + line % 26)))) << line;
+        bool beyond = false;
+        EXPECT_EQ(text.rangeOfLine(300'000, &beyond).start, starts[299'999]);
+        EXPECT_FALSE(beyond);
+        // Line 519 is the first of 40 z's.
+        EXPECT_EQ(text.find(u"\n"_s + QString(40, u'z'), 0), starts[519] - 1);
 
-    // Appending more lines indexes only them, with the same result as the whole.
-    text.append(u"tail one\ntail two"_s);
-    EXPECT_EQ(text.lineCount(), 300'002);
-    EXPECT_EQ(text.lastLine(), u"tail two"_s);
+        // Appending more lines indexes only them, with the same result as the whole.
+        text.append(u"tail one\ntail two"_s);
+        EXPECT_EQ(text.lineCount(), 300'002);
+        EXPECT_EQ(text.lastLine(), u"tail two"_s);
+    }
 }
 
 } // namespace

@@ -111,6 +111,12 @@ void LargeTextView::setViews(const QList<QStringView> &views)
     textReplaced();
 }
 
+void LargeTextView::setSources(const QList<PieceText::Source> &sources)
+{
+    m_text.setSources(sources);
+    textReplaced();
+}
+
 void LargeTextView::setPlainText(const QString &text)
 {
     setPieces({text});

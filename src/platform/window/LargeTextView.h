@@ -27,6 +27,8 @@ public:
     /// Shows views of text that the caller keeps alive and unchanged until it gives the view
     /// another text.
     void setViews(const QList<QStringView> &views);
+    /// Shows the text made of shared strings and shared UTF-8 bytes (read in place while ASCII).
+    void setSources(const QList<PieceText::Source> &sources);
     void setPlainText(const QString &text);
     void clear() { setPieces({}); }
     /// Appends at the end; the scroll position and the selection stay.
