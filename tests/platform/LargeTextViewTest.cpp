@@ -142,9 +142,12 @@ TEST_F(LargeTextViewTest, SelectsAndCopiesARangeOverManyScreens)
     view.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), largeText().whole.mid(from, to - from));
 
-    // A word by a double click, then everything by Select All.
+    // A word by a double click, its line by a third click, then everything by Select All.
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at(1, 1));
     EXPECT_EQ(view.selectedText(), u"line"_s);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(1, 1));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(1, 1));
+    EXPECT_EQ(view.selectedText(), lineText(150'000) + u'\n');
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), largeText().whole);

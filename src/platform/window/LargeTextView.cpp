@@ -371,7 +371,17 @@ void LargeTextView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const qsizetype at = positionAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const qsizetype at = positionAt(point);
+    if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
+        (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the line with its line end.
+        m_sinceDoubleClick.invalidate();
+        const qsizetype line = m_text.lineOf(at);
+        const qsizetype end = line + 1 < m_text.lineCount() ? m_text.lineStart(line + 1) : m_text.size();
+        selectTo(m_text.lineStart(line), end);
+        return;
+    }
     selectTo(event->modifiers() & Qt::ShiftModifier ? m_anchor : at, at);
     m_selecting = true;
 }
@@ -436,6 +446,8 @@ void LargeTextView::mouseDoubleClickEvent(QMouseEvent *event)
         ++to;
     selectTo(from, to);
     m_selecting = false;
+    m_doubleClickPoint = event->position().toPoint();
+    m_sinceDoubleClick.start();
 }
 
 void LargeTextView::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@
 #include "platform/PieceText.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
@@ -104,6 +105,9 @@ private:
     bool m_selecting = false;
     QPoint m_dragPoint;
     QTimer m_dragTimer;
+    /// Where and when the last double click was, so that a third click selects the line.
+    QPoint m_doubleClickPoint;
+    QElapsedTimer m_sinceDoubleClick;
     qreal m_charWidth = 8.0;
     int m_lineHeight = 16;
     TextFindBar *m_findBar = nullptr;
