@@ -1,6 +1,8 @@
 // How fast the interpreter back end runs a commands text on its worker thread: a long generated
 // text of assignments and dispatched commands, and a long repeat loop. Items are commands, so
 // the figures are commands per second; the sizes show that time grows linearly with the text.
+#include "BenchmarkMain.h"
+
 #include "commands/InterpretController.h"
 #include "commands/RunServer.h"
 
@@ -93,11 +95,5 @@ BENCHMARK(BM_RepeatLoop)->Arg(25'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 int main(int argc, char **argv)
 {
     // The worker's window calls arrive as main-thread events, so there must be an application.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QCoreApplication>(argc, argv);
 }
