@@ -1,0 +1,103 @@
+// An axis scale (x kind 2, y kind 3): the axis record, automatic limits and tick interval from
+// the data range, the tick label format, the tick labels and the room they need.
+#pragma once
+
+#include "xyplot/AxisProps.h"
+#include "xyplot/PlotFontObject.h"
+
+#include <QList>
+#include <QRectF>
+
+#include <vector>
+
+class PlotAxisLabels : public PlotFontObject
+{
+public:
+    /// One tick label: where it stands on its axis and its text.
+    struct TickLabel
+    {
+        /// The value (or bar slot) on the axis.
+        double value;
+        /// The label text; for a log axis the exponent follows "10".
+        QString text;
+    };
+
+    /// initWithTag: linear, automatic, without zero, font and ticks from the user defaults.
+    explicit PlotAxisLabels(int kind);
+
+    /// The axis record.
+    const AxisProps &axis() const { return m_axis; }
+    /// Undoable: limits, interval and minor ticks from `record`, normalised; posts "WzChangeAxisRange".
+    void setAxis(const AxisProps &record);
+    /// Scripting: [dmin, dmax, dint, dminor].
+    QList<double> axisArray() const;
+    void setAxisArray(const QList<double> &values);
+
+    /// Automatic limits and interval from the data's lowest and highest value.
+    void setLimitsFrom(double from, double to);
+    /// The tick label format and the log limits.
+    void setFormat();
+    /// The value's position along the axis, 0 at dmin and 1 at dmax.
+    double relativePosition(double value) const;
+
+    /// Room for the labels: the height of an x scale's labels, the width of a y scale's.
+    double height() const;
+    double width() const;
+    /// The rectangle of the lowest label.
+    QRectF minLabelRect() const;
+    /// How far ticks stick out beyond the axis line of `kind` (0 when that is not this axis).
+    double tickShift(int kind) const;
+    /// The labels drawn, in order.
+    std::vector<TickLabel> tickLabels() const;
+    /// A power-of-ten label: what follows "10" is raised, in the script font.
+    AttributedText logLabel(const QString &text) const;
+
+    bool automatic() const { return m_automatic; }
+    bool includeZero() const { return m_includeZero; }
+    bool isLog() const { return m_axis.isLog; }
+    bool frameInside() const { return m_axis.frameInside; }
+    bool frameOutside() const { return m_axis.frameOutside; }
+    bool axesInside() const { return m_axis.axesInside; }
+    bool axesOutside() const { return m_axis.axesOutside; }
+    void setIsLog(bool flag);
+    void setAutomatic(bool flag);
+    void setIncludeZero(bool flag);
+    void setFrameInside(bool flag);
+    void setFrameOutside(bool flag);
+    void setAxesInside(bool flag);
+    void setAxesOutside(bool flag);
+    /// The inside and outside flags of the frame style that applies.
+    bool ticksInside() const;
+    bool ticksOutside() const;
+
+    // Inspector actions.
+    /// After a text edit: field `tag` (0 dmin, 1 dmax, 2 dint, 3 dminor) from the text.
+    void changeRangeCell(int tag, const QString &text);
+    void changeAutomatic(int value);
+    void changeIsLog(int value);
+    void changeWithZero(int value);
+    void changeTicksInside(int value);
+    void changeTicksOutside(int value);
+
+    void stroke(QPainter &painter) override;
+    int objectContainsPoint(const QPointF &viewPoint) const override;
+    void swapXandY() override;
+    int tabIndex() const override;
+    QString textRepresentation(int version, bool classLabel) const override;
+    void setCommand(const QString &word, const QString &argument) override;
+
+private:
+    bool isX() const { return ptag() == XAxisScaleKind; }
+    /// Where the labels run: a y value for the x scale, an x value for the y scale.
+    double crossPosition(bool boxedLabelsOnly) const;
+    AttributedText labelText(const TickLabel &label) const;
+    void changeFlag(void (PlotAxisLabels::*setter)(bool), bool &field, bool value, const QString &notification,
+                    bool refreshes);
+
+    /// The axis record.
+    AxisProps m_axis;
+    /// Limits and interval follow the data at every rescale.
+    bool m_automatic = true;
+    /// Automatic linear limits include 0.
+    bool m_includeZero = false;
+};

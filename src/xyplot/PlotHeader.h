@@ -1,0 +1,233 @@
+// The model of one x-y plot: the display list of plot objects in drawing order, their ids and
+// the selection, undoable adding, removing and reordering, comments, new labels, shapes and data
+// sets, plot expressions, the dispatch of data transforms, and the geometry of the plot (size
+// unit, plot rectangle, union data range and automatic axes, bar-chart slots, data-to-view
+// mapping, black-and-white and gray conversion).
+#pragma once
+
+#include "language/Expression.h"
+#include "language/VariableTable.h"
+#include "xyplot/AxisProps.h"
+#include "xyplot/PlotRange.h"
+#include "xyplot/PlotValueList.h"
+
+#include <QColor>
+#include <QHash>
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PlotArray;
+class PlotAxisLabels;
+class PlotCanvas;
+class PlotFrame;
+class PlotLabels;
+class PlotObject;
+class PlotText;
+class QObject;
+class UndoManager;
+
+class PlotHeader
+{
+public:
+    /// The frame, the two titles and the two axis scales.
+    static constexpr int numBasic = 5;
+
+    /// initInView: an empty list bound to `view` (none: unbound, as in tests and batch reading).
+    explicit PlotHeader(PlotCanvas *view = nullptr);
+    ~PlotHeader();
+    PlotHeader(const PlotHeader &) = delete;
+    PlotHeader &operator=(const PlotHeader &) = delete;
+
+    /// A user-visible text looked up in the "WzLocalize" table.
+    static QString localized(const QString &english);
+
+    // ---- building and lookup
+
+    /// Frame, "X Axis", "Y Axis", x scale, y scale; the data range becomes -1..1.
+    void addBasicObjects();
+    bool beyondBasic() const { return numObjects() > numBasic; }
+    /// Appends without undo: the object gets this list and the next id.
+    void addPlotElement(const std::shared_ptr<PlotObject> &object);
+    /// The undoable toggle: removes the object when it is in the list, else appends it.
+    void removeRestorePlotElement(const std::shared_ptr<PlotObject> &object);
+    /// Releases every object; nothing selected, no comments.
+    void clear();
+    /// Appends a new empty data set (no undo).
+    std::shared_ptr<PlotArray> beginArray(int capacity);
+    /// Appends a data set of the two lists (no undo).
+    std::shared_ptr<PlotArray> beginArrayX(const PlotValueList &x, const PlotValueList &y);
+
+    PlotObject *findPlotElement(int ptag) const;
+    PlotObject *findPlotElementID(int id) const;
+    PlotObject *findPlotElement_withId(int ptag, int id) const;
+    /// The object before the given one; none for the head or an absent object.
+    PlotObject *findPreviousElement(const PlotObject *object) const;
+    bool contains(const PlotObject *object) const;
+    /// The shared handle of an object in the list; none when absent.
+    std::shared_ptr<PlotObject> sharedObject(const PlotObject *object) const;
+    /// The objects of class T or its subclasses, in list order.
+    template <class T>
+    std::vector<T *> objectsWithClass() const
+    {
+        std::vector<T *> found;
+        for (const auto &object : m_objects) {
+            if (auto *t = dynamic_cast<T *>(object.get()))
+                found.push_back(t);
+        }
+        return found;
+    }
+    /// The data sets: objects of exactly the data set class (shapes do not count).
+    std::vector<PlotArray *> dataSets() const;
+    int numDataObjects() const { return int(dataSets().size()); }
+    PlotArray *dataObjectAtIndex(int index) const;
+    /// 0 no data set, 2 when the first has bar labels, 1 otherwise.
+    int plotXType() const;
+
+    const std::vector<std::shared_ptr<PlotObject>> &objects() const { return m_objects; }
+    int numObjects() const { return int(m_objects.size()); }
+    PlotObject *firstObject() const;
+    PlotObject *lastObject() const;
+    PlotObject *nextObject(const PlotObject *object) const;
+    PlotObject *selectedObject() const { return m_selectedObject; }
+    PlotCanvas *plotView() const { return m_plotView; }
+    void setPlotView(PlotCanvas *view) { m_plotView = view; }
+    bool needsRange() const { return m_needsRange; }
+    void setNeedsRange(bool flag) { m_needsRange = flag; }
+    bool needsScale() const { return m_needsScale; }
+    void setNeedsScale(bool flag) { m_needsScale = flag; }
+    const QRectF &plotRect() const { return m_plotRect; }
+    void setPlotRect(const QRectF &rect) { m_plotRect = rect; }
+    const QRectF &viewBounds() const { return m_viewBounds; }
+    void setViewBounds(const QRectF &bounds) { m_viewBounds = bounds; }
+    const PlotRange &dataRange() const { return m_dataRange; }
+    /// Label text to bar slot; none unless every data set has labels.
+    const std::optional<QHash<QString, int>> &barValues() const { return m_barValues; }
+    qint64 barCharts() const { return m_barCharts; }
+    const QString &plotComments() const { return m_plotComments; }
+    /// The unit of every relative size: the diagonal of the view bounds.
+    float diagonal() const;
+
+    /// The undo manager of the view's document; none without one.
+    UndoManager *undoManager() const;
+    void setRefreshed(bool refreshed);
+    void setUndoActionName(const QString &englishName);
+    void setNeedsDisplay();
+    bool drawingSuspended() const;
+
+    // ---- selection and order
+
+    void selectObject(PlotObject *object);
+    /// Moves the selected movable object: 1 to front, 2 forward, 3 backward, 4 to back.
+    bool arrangeObject(int code);
+
+    // ---- new objects (undoable)
+
+    /// "Text" at the data point under the centre of the plot rectangle, selected.
+    std::shared_ptr<PlotText> addPlotTextObj();
+    std::shared_ptr<PlotText> addPlotTextObj_at(const QString &text, const QPointF &dataPoint);
+    /// The two data points a new shape spans: ±1/10 of the plot rectangle about its centre.
+    QLineF newShapeCorners() const;
+    /// Adds a shape made from newShapeCorners with undo ("Add Shape") and selects it.
+    void addPlotArrowObj(const std::shared_ptr<PlotObject> &shape);
+    /// The add-data-set sheet: its table, or a two-point placeholder inside the axis limits.
+    void addDataSet(const QVariantMap &settings);
+    /// The sheet's "name", "lineType" and "symbolType" for the data set of column `column`.
+    static void applySettings(PlotArray &dataSet, const QVariantMap &settings, int column);
+    /// Adds f(x) sampled at `count` points from `from` to `to`; none when the function fails.
+    std::shared_ptr<PlotArray> plot(const QString &expression, double from, double to, int count, bool logSpacing);
+
+    // ---- comments
+
+    /// Posts "WzPlotCommentsChanged".
+    void setPlotComments(const QString &comments);
+    /// Undoable ("Save Comments").
+    void changePlotComments(const QString &comments);
+
+    // ---- transforms and expressions
+
+    /// Hands a transform to one data set (by id) or to every object (-1).
+    void transform(int axis, int dataSetId, int otherId, int code, const QString &constant);
+    /// An f(x) or k(x,y) expression that evaluates to a number, with the variables used last;
+    /// none on failure, shown as a critical alert when `alertWindow` holds a value (a null
+    /// window gives a modal alert).
+    static std::optional<Expression> prepareFunction(const QString &text, VariableTable *variables,
+                                                     std::optional<double> checkValue,
+                                                     std::optional<QObject *> alertWindow);
+
+    // ---- layout and mapping
+
+    /// Lays out the plot rectangle in the view bounds; run at the start of every drawing.
+    void setUpPlot();
+    /// The union data range and automatic axis limits, when due.
+    void getRange();
+    /// The room an axis title leaves for the tick labels beside it.
+    double tickLabelZone(const PlotAxisLabels *sized, const PlotAxisLabels *scale, bool vertical) const;
+    QPointF xfToPix(double x, double y) const;
+    QPointF ptToPix(const QPointF &point) const { return xfToPix(point.x(), point.y()); }
+    QPointF pixToPt(const QPointF &viewPoint) const;
+    /// The axis records; all zero when a scale is missing.
+    AxisProps xAxisProps() const;
+    AxisProps yAxisProps() const;
+    /// Boxed labels (a box, or labels not on the axes) and the axes origin.
+    void frameBox(bool *boxed, QPointF *origin) const;
+    bool isFramedPlot() const;
+    /// Tick length in view units: the frame's tick size in percent of the plot rectangle's diagonal.
+    double tickLength() const;
+    QSizeF getPlotSize() const;
+    /// Rebuilds the bar slots; the number of slots, 0 when the plot is not a bar chart.
+    int setBarChartValues();
+
+    // ---- colours
+
+    QColor background() const;
+    double backgroundTransparency() const;
+    /// The edge colour with its transparency; none without a separate edge colour.
+    std::optional<QColor> edgeBackground() const;
+    QColor backBWColor() const;
+    QColor foreBWColor() const;
+    static QColor makeBWColor(const QColor &color);
+    QColor highlight() const;
+    static QColor makeGrayColor(const QColor &color, int style);
+    /// Every object's black-and-white or gray conversion ("Make B&W or Gray Scale").
+    void makeBandW(int option);
+
+private:
+    PlotFrame *frame() const;
+    PlotAxisLabels *axisScale(int ptag) const;
+    int indexOf(const PlotObject *object) const;
+    void redrawUnlessSuspended();
+    void addWithUndo(const std::shared_ptr<PlotObject> &object, const QString &actionName);
+
+    /// The objects in drawing order (back to front); the list owns them.
+    std::vector<std::shared_ptr<PlotObject>> m_objects;
+    /// The selected object or none; not owned.
+    PlotObject *m_selectedObject = nullptr;
+    /// Last id handed out.
+    int m_lastId = -1;
+    /// The view drawn in; not owned.
+    PlotCanvas *m_plotView;
+    /// The data range must be recomputed before the next layout.
+    bool m_needsRange = true;
+    /// The automatic axis limits must be recomputed from the data range.
+    bool m_needsScale = false;
+    /// Free comments of the plot document.
+    QString m_plotComments;
+    /// Bar slots of the labels; none unless every data set has labels.
+    std::optional<QHash<QString, int>> m_barValues;
+    /// Number of bar-chart data sets.
+    qint64 m_barCharts = 0;
+    /// Union extent of the objects whose extent counts.
+    PlotRange m_dataRange;
+    /// The plot area inside the view, in view units.
+    QRectF m_plotRect;
+    /// The view bounds at the last layout.
+    QRectF m_viewBounds;
+};
