@@ -481,6 +481,16 @@ QString PlotAxisLabels::textRepresentation(int version, bool classLabel) const
     return text + PlotFontObject::textRepresentation(version, false);
 }
 
+void PlotAxisLabels::applyFlags(const QStringList &fields, std::initializer_list<void (PlotAxisLabels::*)(bool)> setters)
+{
+    qsizetype i = 0;
+    for (auto setter : setters) {
+        if (i >= fields.size())
+            break;
+        (this->*setter)(isTrueText(fields[i++]));
+    }
+}
+
 void PlotAxisLabels::setCommand(const QString &word, const QString &argument)
 {
     const QStringList fields = argument.split(u',');
@@ -490,10 +500,7 @@ void PlotAxisLabels::setCommand(const QString &word, const QString &argument)
         return ok ? value : fallback;
     };
     if (word == u"#setOptions") {
-        using Setter = void (PlotAxisLabels::*)(bool);
-        const Setter setters[] = {&PlotAxisLabels::setAutomatic, &PlotAxisLabels::setIsLog, &PlotAxisLabels::setIncludeZero};
-        for (int i = 0; i < 3 && i < fields.size(); ++i)
-            (this->*setters[i])(isTrueText(fields[i]));
+        applyFlags(fields, {&PlotAxisLabels::setAutomatic, &PlotAxisLabels::setIsLog, &PlotAxisLabels::setIncludeZero});
     } else if (word == u"#setRange") {
         // Stored as read; the next rescale normalises what the format step covers.
         m_axis.dmin = number(0, 0);
@@ -501,11 +508,8 @@ void PlotAxisLabels::setCommand(const QString &word, const QString &argument)
         m_axis.dint = number(2, 1);
         m_axis.dminor = int(number(3, 0));
     } else if (word == u"#setTickSides") {
-        using Setter = void (PlotAxisLabels::*)(bool);
-        const Setter setters[] = {&PlotAxisLabels::setFrameInside, &PlotAxisLabels::setFrameOutside,
-                                  &PlotAxisLabels::setAxesInside, &PlotAxisLabels::setAxesOutside};
-        for (int i = 0; i < 4 && i < fields.size(); ++i)
-            (this->*setters[i])(isTrueText(fields[i]));
+        applyFlags(fields, {&PlotAxisLabels::setFrameInside, &PlotAxisLabels::setFrameOutside,
+                            &PlotAxisLabels::setAxesInside, &PlotAxisLabels::setAxesOutside});
     } else {
         PlotFontObject::setCommand(word, argument);
     }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRectF>
 
+#include <initializer_list>
 #include <vector>
 
 class PlotAxisLabels : public PlotFontObject
@@ -91,6 +92,8 @@ private:
     /// Where the labels run: a y value for the x scale, an x value for the y scale.
     double crossPosition(bool boxedLabelsOnly) const;
     AttributedText labelText(const TickLabel &label) const;
+    /// The flags of a command line, each through its setter, as far as the fields reach.
+    void applyFlags(const QStringList &fields, std::initializer_list<void (PlotAxisLabels::*)(bool)> setters);
     void changeFlag(void (PlotAxisLabels::*setter)(bool), bool &field, bool value, const QString &notification,
                     bool refreshes);
 

@@ -129,11 +129,9 @@ QString PlotText::transform(int axis, int code, const QString &constant, int, bo
 {
     if (!all)
         return QString();
-    if (code == 8 && axis == 0) {
-        m_pt = QPointF(m_pt.y(), m_pt.x());
-        return QString();
-    }
-    if (code > 99 || code == 9)
+    // A swap of x and y reaches every object of the plot through swapXandY, which moves the
+    // label with the data; swapping here as well would move it back.
+    if ((code == 8 && axis == 0) || code > 99 || code == 9)
         return QString();
     VariableTable variables;
     std::optional<Expression> k = PlotHeader::prepareFunction(constant, &variables, std::nullopt, nullptr);
