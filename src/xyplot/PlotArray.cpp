@@ -7,6 +7,8 @@
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotNotifications.h"
 
+#include <QMimeData>
+
 #include <algorithm>
 #include <cmath>
 
@@ -779,4 +781,125 @@ void PlotArray::convertBandW(int option)
         setSymbolFillColor(withTransparency(PlotHeader::makeBWColor(m_symbolFillColor), m_transparency));
         setBoxFillColor(withTransparency(PlotHeader::makeBWColor(m_boxFillColor), m_boxTransparency));
     }
+}
+
+// ---- data table text
+
+QString PlotArray::colorForTable(const QColor &color, const QString &key)
+{
+    const QString text = ColorStrings::colorAsString(color);
+    return text == ColorStrings::colorAsString(PlotDefaults::unarchiveColor(key, Qt::black)) ? QString() : text;
+}
+
+std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
+{
+    const std::optional<PlotValueList> *errorLists[] = {&m_xplus, &m_xminus, &m_yplus, &m_yminus};
+    QString tail;
+    for (const auto *list : errorLists) {
+        if (list->has_value())
+            tail += separator;
+    }
+    QString commands;
+    auto row = [&](const char *word, const QString &value) {
+        if (!value.isNull())
+            commands += QString::fromLatin1(word) + separator + value + tail + u'\n';
+    };
+    auto differs = [](float value, const char *key) {
+        return value != float(UserDefaults::standard().doubleForKey(QString::fromLatin1(key)));
+    };
+    auto number = [](double value) { return QString::asprintf("%f", value); };
+
+    const bool shape = shapeType() >= 0;
+    const bool hasSymbol = m_symbolType != SymbolNone;
+    if (shape)
+        row("#setShape", QString::number(shapeType()));
+    row("#setColor", colorForTable(color(), QStringLiteral("Object color")));
+    if (m_lineType != SolidLine) {
+        static const char *const kLines[] = {"none", "none", "dotted", "dashed", "dash-dot", "filled"};
+        row("#setLineType", QString::fromLatin1(m_lineType >= 2 && m_lineType <= 5 ? kLines[m_lineType] : "none"));
+    }
+    if (differs(objLineWidth(), "Plot line width"))
+        row("#setLineWidth", number(objLineWidth()));
+    if (hasSymbol) {
+        static const char *const kSymbols[] = {"square", "circle", "diamond", "triangle", "\"inverted triangle\"",
+                                               "\"right triangle\"", "\"left triangle\"", "\"vertical bar\"",
+                                               "\"horizontal bar\"", "plus", "star"};
+        const int index = m_symbolType - SymbolSquare;
+        row("#setSymbolType", QString::fromLatin1(index >= 0 && index < 11 ? kSymbols[index] : "square"));
+    }
+    if (!shape && hasSymbol && m_symbolType <= FourCharCode("symJ") && m_patternType >= 1 && m_patternType <= 6) {
+        static const char *const kPatterns[] = {"horizontal", "vertical", "checkerboard", "\"slant down\"",
+                                                "\"slant up\"", "\"slant both\""};
+        row("#setPatternType", QString::fromLatin1(kPatterns[m_patternType - 1]));
+    }
+    if (hasSymbol || shape) {
+        if (differs(m_symbolLineWidth, "Symbol line width"))
+            row("#setSymbolLineWidth", number(m_symbolLineWidth));
+        if (differs(m_symbolSize, "Symbol size"))
+            row("#setSymbolSize", number(m_symbolSize));
+        row("#setSymbolLineColor", colorForTable(m_symbolLineColor, QStringLiteral("Symbol line color")));
+        row("#setSymbolFillColor", colorForTable(symbolFillColorWithTrans(), QStringLiteral("Symbol fill color")));
+    }
+    if (!shape) {
+        if (m_errorBarType != 1 || m_hideErrorBars)
+            row("#setErrorBarType", QString::number(m_hideErrorBars ? -m_errorBarType : m_errorBarType));
+        if (differs(m_errorBarSize, "Error bar size"))
+            row("#setErrorSize", number(m_errorBarSize));
+        if (differs(m_errorBarLineWidth, "Error bar line width"))
+            row("#setErrorLineWidth", number(m_errorBarLineWidth));
+        row("#setErrorLineColor", colorForTable(m_errorBarLineColor, QStringLiteral("Error bar line color")));
+        if (m_statsTolerance != 0)
+            row("#setStatsTolerance", number(m_statsTolerance));
+        if (m_errorBarType > 2)
+            row("#setBoxFillColor", colorForTable(boxFillColorWithTrans(), QStringLiteral("Box fill color")));
+    }
+    commands += QStringLiteral("#setName") + separator + zvq_makeArg(m_plotName);
+    for (int i = 0; i < 4; ++i) {
+        if (errorLists[i]->has_value())
+            commands += separator + (i < 2 ? QStringLiteral("#WzXError") : QStringLiteral("#WzYError"));
+    }
+    commands += u'\n';
+
+    QString data;
+    data.reserve(qsizetype(count()) * 24);
+    const std::size_t n = std::min(m_x.size(), m_y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_xLabels && qsizetype(i) < m_xLabels->size()) {
+            QString label = m_xLabels->at(qsizetype(i));
+            if (i == 0)
+                label.prepend(QStringLiteral("WzLabel:"));
+            if (label.contains(u' '))
+                label = label.contains(u'"') ? u'\'' + label + u'\'' : u'"' + label + u'"';
+            data += label;
+        } else {
+            data += zvq_DbleToString(m_x[i]);
+        }
+        data += separator + zvq_DbleToString(m_y[i]);
+        for (const auto *list : errorLists) {
+            if (!list->has_value())
+                continue;
+            const double value = i < (*list)->size() ? (**list)[i] : 0;
+            data += separator + zvq_DbleToString(value < 0 ? 0 : value);
+        }
+        data += u'\n';
+    }
+    return {commands, data};
+}
+
+void PlotArray::copyObject(QMimeData &data)
+{
+    const auto [commands, rows] = makeTable(QStringLiteral("\t"));
+    data.setText(commands + rows);
+}
+
+int PlotArray::beginDrag(const QPointF &, QMimeData &data)
+{
+    copyObject(data);
+    return 0;
+}
+
+QString PlotArray::textRepresentation(int, bool classLabel) const
+{
+    const auto [commands, rows] = makeTable(QStringLiteral("\t"));
+    return (classLabel ? QStringLiteral("#beginClass::ZVPlotArray\n") : QString()) + commands + rows + u'\n';
 }

@@ -213,12 +213,26 @@ public:
     /// The hit test's step for a segment: 5 view units a quarter turn clockwise from its direction.
     static QPointF orient(const QPointF &from, const QPointF &to, int *directionId);
 
+    // ---- data table text
+
+    /// The set as a data table: its command rows (only those that differ from the user
+    /// defaults, and its name) and its data rows, columns separated by `separator`.
+    std::pair<QString, QString> makeTable(const QString &separator) const;
+    /// The colour's text, or none when it is the colour stored under the user default `key`.
+    static QString colorForTable(const QColor &color, const QString &key);
+
     // ---- display list interface
 
     void setObjId(int id) override;
     bool isMoveable() const override;
     bool changesRange() const override;
     void convertBandW(int option) override;
+    /// The data table text, as plain text.
+    void copyObject(QMimeData &data) override;
+    /// Copies the table into the drag data; the view drags it with the import icon.
+    int beginDrag(const QPointF &mouseViewPoint, QMimeData &data) override;
+    /// The data table alone: it carries the colour itself.
+    QString textRepresentation(int version, bool classLabel) const override;
 
 private:
     void initStyle();

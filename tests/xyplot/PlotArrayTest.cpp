@@ -239,3 +239,41 @@ TEST_F(PlotArrayTest, DerivedSizesLimitsAndHitDirections)
         EXPECT_EQ(id, c.id) << c.to.x() << "," << c.to.y();
     }
 }
+
+TEST_F(PlotArrayTest, DataTableText)
+{
+    PlotArray plain;
+    plain.setPlotName(QStringLiteral("curve"));
+    plain.addPtX(1, 0.5);
+    plain.addPtX(2.25, 1e-9);
+    auto [commands, rows] = plain.makeTable(QStringLiteral("\t"));
+    EXPECT_EQ(commands, "#setName\tcurve\n");
+    EXPECT_EQ(rows, "1\t0.5\n2.25\t1e-09\n");
+    const QString text = plain.textRepresentation(4, true);
+    EXPECT_TRUE(text.startsWith(u"#beginClass::ZVPlotArray\n#setName\tcurve\n"));
+    EXPECT_FALSE(text.contains(u"#setObjColor"));
+
+    PlotArray styled;
+    styled.setPlotName(QStringLiteral("two words"));
+    styled.addPtX(1, 2);
+    styled.setColor(QColor(Qt::red));
+    styled.setLineType(3);
+    styled.setSymbolType(FourCharCode("symF"));
+    styled.setPatternType(5);
+    styled.setSymbolSize(2);
+    styled.setHideErrorBars(true);
+    styled.setErrorBarType(3);
+    styled.setYErrorBars(PlotValueList({-0.5}));
+    std::tie(commands, rows) = styled.makeTable(QStringLiteral("\t"));
+    EXPECT_EQ(commands, "#setColor\tred\t\n#setLineType\tdashed\t\n#setSymbolType\t\"inverted triangle\"\t\n"
+                        "#setPatternType\t\"slant up\"\t\n#setSymbolSize\t2.000000\t\n#setErrorBarType\t-3\t\n"
+                        "#setName\t\"two words\"\t#WzYError\n");
+    EXPECT_EQ(rows, "1\t2\t0\n");
+
+    PlotArray bars;
+    bars.addLabelX(QStringLiteral("first"), 1);
+    bars.addLabelX(QStringLiteral("a b"), 2);
+    bars.addLabelX(QStringLiteral("say \"b\""), 3);
+    EXPECT_EQ(bars.makeTable(QStringLiteral("\t\t")).second,
+              "WzLabel:first\t\t1\n\"a b\"\t\t2\n'say \"b\"'\t\t3\n");
+}
