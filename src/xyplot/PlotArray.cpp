@@ -490,27 +490,15 @@ void PlotArray::setErrorBarLineColor(const ColorOrText &color)
     changeProperty(&PlotArray::setErrorBarLineColor, m_errorBarLineColor, color.color(), Wz::ErrBarLineColorChanged);
 }
 
-void PlotArray::setFillColor(void (PlotArray::*setter)(const ColorOrText &), QColor &field, const QColor &color,
-                             void (PlotArray::*setTrans)(double), double transparency, const QString &notification)
-{
-    const double t = 1 - color.alphaF();
-    if (t != transparency)
-        (this->*setTrans)(t);
-    QColor stored = color;
-    if (t != 0)
-        stored.setAlphaF(1);
-    changeProperty(setter, field, stored, notification);
-}
-
 void PlotArray::setSymbolFillColor(const ColorOrText &color)
 {
-    setFillColor(&PlotArray::setSymbolFillColor, m_symbolFillColor, color, &PlotArray::setTransparency,
+    changeFillColor(&PlotArray::setSymbolFillColor, m_symbolFillColor, color, &PlotArray::setTransparency,
                  m_transparency, Wz::SymFillColorChanged);
 }
 
 void PlotArray::setBoxFillColor(const ColorOrText &color)
 {
-    setFillColor(&PlotArray::setBoxFillColor, m_boxFillColor, color, &PlotArray::setBoxTransparency,
+    changeFillColor(&PlotArray::setBoxFillColor, m_boxFillColor, color, &PlotArray::setBoxTransparency,
                  m_boxTransparency, Wz::BoxFillColorChanged);
 }
 

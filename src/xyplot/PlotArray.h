@@ -241,8 +241,6 @@ private:
     void errorBarsStep(void (PlotArray::*setter)(const std::optional<PlotValueList> &),
                        std::optional<PlotValueList> &upper, std::optional<PlotValueList> &lower,
                        const std::optional<PlotValueList> &list);
-    void setFillColor(void (PlotArray::*setter)(const ColorOrText &), QColor &field, const QColor &color,
-                      void (PlotArray::*setTrans)(double), double transparency, const QString &notification);
     bool takeTextEdit();
 
     /// The set's name; never enclosing quotes.

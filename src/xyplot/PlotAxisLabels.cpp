@@ -346,10 +346,7 @@ int PlotAxisLabels::objectContainsPoint(const QPointF &viewPoint) const
 
 void PlotAxisLabels::swapXandY()
 {
-    if (ptag() == XAxisScaleKind)
-        setPtag(YAxisScaleKind);
-    else if (ptag() == YAxisScaleKind)
-        setPtag(XAxisScaleKind);
+    swapKinds(XAxisScaleKind, YAxisScaleKind);
 }
 
 int PlotAxisLabels::tabIndex() const

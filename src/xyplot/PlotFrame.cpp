@@ -106,43 +106,26 @@ void PlotFrame::setEdgeTransparency(double transparency)
                    Wz::EdgeBackgroundTransparencyChanged);
 }
 
-void PlotFrame::setFillColor(void (PlotFrame::*setter)(const ColorOrText &), QColor &field, const QColor &color,
-                             void (PlotFrame::*setTrans)(double), double transparency, const QString &notification)
-{
-    const double a = 1 - color.alphaF();
-    if (a != transparency)
-        (this->*setTrans)(a);
-    QColor stored = color;
-    if (a != 0)
-        stored.setAlphaF(1);
-    changeProperty(setter, field, stored, notification);
-}
-
 void PlotFrame::setBackgroundColor(const ColorOrText &color)
 {
-    setFillColor(&PlotFrame::setBackgroundColor, m_backgroundColor, color, &PlotFrame::setTransparency,
+    changeFillColor(&PlotFrame::setBackgroundColor, m_backgroundColor, color, &PlotFrame::setTransparency,
                  m_transparency, Wz::BackgroundColorChanged);
 }
 
 void PlotFrame::setEdgeColor(const ColorOrText &color)
 {
-    setFillColor(&PlotFrame::setEdgeColor, m_edgeColor, color, &PlotFrame::setEdgeTransparency, m_edgeTransparency,
+    changeFillColor(&PlotFrame::setEdgeColor, m_edgeColor, color, &PlotFrame::setEdgeTransparency, m_edgeTransparency,
                  Wz::EdgeBackgroundColorChanged);
 }
 
 QList<double> PlotFrame::axisOrigin() const
 {
-    return {float(m_origin.x()), float(m_origin.y())};
+    return PointAsFloatList(m_origin);
 }
 
 void PlotFrame::setAxisOrigin(const QList<double> &origin)
 {
-    QPointF p = m_origin;
-    if (!origin.isEmpty())
-        p.setX(origin[0]);
-    if (origin.size() > 1)
-        p.setY(origin[1]);
-    setOrigin(p);
+    setOrigin(PointFromList(m_origin, origin));
 }
 
 void PlotFrame::readComments()

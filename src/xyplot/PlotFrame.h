@@ -105,8 +105,6 @@ public:
 
 private:
     void strokeTicksAlongX(QPainter &painter, bool alongX);
-    void setFillColor(void (PlotFrame::*setter)(const ColorOrText &), QColor &field, const QColor &color,
-                      void (PlotFrame::*setTrans)(double), double transparency, const QString &notification);
     void changeOriginCoordinate(int coordinate, const QString &text);
 
     /// Tick length in percent of the plot rectangle's diagonal.

@@ -1,6 +1,8 @@
 // Small rectangle helpers of the x-y plots.
 #pragma once
 
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 
 #include <cmath>
@@ -15,4 +17,17 @@ inline float RectDiagonal(const QRectF &rect)
 inline QRectF InsetRectBy(const QRectF &rect, double left, double right, double bottom, double top)
 {
     return QRectF(rect.x() + left, rect.y() + bottom, rect.width() - left - right, rect.height() - bottom - top);
+}
+
+/// A point for scripts: its two coordinates in single precision.
+inline QList<double> PointAsFloatList(const QPointF &point)
+{
+    return {float(point.x()), float(point.y())};
+}
+
+/// A point from a script's list: x from the first entry and y from the second, each kept from
+/// `current` when the list does not reach it.
+inline QPointF PointFromList(const QPointF &current, const QList<double> &list)
+{
+    return QPointF(list.size() > 0 ? list[0] : current.x(), list.size() > 1 ? list[1] : current.y());
 }

@@ -128,10 +128,7 @@ int PlotLabels::objectContainsPoint(const QPointF &viewPoint) const
 
 void PlotLabels::swapXandY()
 {
-    if (ptag() == XAxisTitleKind)
-        setPtag(YAxisTitleKind);
-    else if (ptag() == YAxisTitleKind)
-        setPtag(XAxisTitleKind);
+    swapKinds(XAxisTitleKind, YAxisTitleKind);
 }
 
 int PlotLabels::tabIndex() const

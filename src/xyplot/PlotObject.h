@@ -156,6 +156,28 @@ protected:
         if (!notification.isNull())
             post(notification);
     }
+    /// A fill colour whose alpha moves into its own transparency property: that property is set
+    /// first (its own undo step) when it differs, and the colour is stored opaque.
+    template <class Self>
+    void changeFillColor(void (Self::*setter)(const ColorOrText &), QColor &field, const QColor &color,
+                         void (Self::*setTransparency)(double), double transparency, const QString &notification)
+    {
+        const double t = 1 - color.alphaF();
+        if (t != transparency)
+            (static_cast<Self *>(this)->*setTransparency)(t);
+        QColor stored = color;
+        if (t != 0)
+            stored.setAlphaF(1);
+        changeProperty(setter, field, stored, notification);
+    }
+    /// Exchanges two kind codes (the x and y roles of an axis object).
+    void swapKinds(int a, int b)
+    {
+        if (m_ptag == a)
+            m_ptag = b;
+        else if (m_ptag == b)
+            m_ptag = a;
+    }
     /// Registers `setter(old)` as the inverse of a change about to be made.
     template <class Self, class T, class Arg>
     void registerInverse(void (Self::*setter)(Arg), T old)

@@ -3,6 +3,7 @@
 #include "language/Expression.h"
 #include "language/StringHelpers.h"
 #include "xyplot/PlotDefaults.h"
+#include "xyplot/PlotGeometry.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotNotifications.h"
 #include "xyplot/RaisePower.h"
@@ -54,17 +55,12 @@ std::shared_ptr<PlotText> PlotText::copy() const
 
 QList<double> PlotText::centerPt() const
 {
-    return {float(m_pt.x()), float(m_pt.y())};
+    return PointAsFloatList(m_pt);
 }
 
 void PlotText::setCenterPt(const QList<double> &point)
 {
-    QPointF p = m_pt;
-    if (!point.isEmpty())
-        p.setX(point[0]);
-    if (point.size() > 1)
-        p.setY(point[1]);
-    setPt(p);
+    setPt(PointFromList(m_pt, point));
     if (header())
         header()->setRefreshed(false);
 }

@@ -127,6 +127,13 @@ TEST_F(TextObjectsTest, TextLabelFileTextAndCopy)
     EXPECT_TRUE(data.text().startsWith(u"#setPoint\t3.000000,4.000000\n"));
     EXPECT_TRUE(data.hasFormat(PlotText::PasteboardType));
     EXPECT_EQ(label->copy()->label(), "Peak");
+
+    // Scripts set one coordinate or both.
+    label->setCenterPt({7});
+    EXPECT_EQ(label->centerPt(), QList<double>({7, 4}));
+    label->setCenterPt({0.1, 0.2});
+    EXPECT_EQ(label->centerPt(), QList<double>({0.1f, 0.2f}));
+    EXPECT_FALSE(canvas.refreshed);
 }
 
 TEST_F(TextObjectsTest, TextLabelsFollowTransformsOfAllPlots)
