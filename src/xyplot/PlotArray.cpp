@@ -614,42 +614,27 @@ void PlotArray::changePlotName(const QString &text)
 
 void PlotArray::changeSymSize(const QString &text)
 {
-    if (!takeTextEdit())
-        return;
-    setSymbolSize(text.trimmed().toFloat());
-    setUndoActionName(QStringLiteral("Symbol Size Change"));
+    changeFromEditedField(&PlotArray::setSymbolSize, text, QStringLiteral("Symbol Size Change"));
 }
 
 void PlotArray::changeErrBarSize(const QString &text)
 {
-    if (!takeTextEdit())
-        return;
-    setErrorBarSize(text.trimmed().toFloat());
-    setUndoActionName(QStringLiteral("Error Bar Size Change"));
+    changeFromEditedField(&PlotArray::setErrorBarSize, text, QStringLiteral("Error Bar Size Change"));
 }
 
 void PlotArray::changeStatsTolerance(const QString &text)
 {
-    if (!takeTextEdit())
-        return;
-    setStatsTolerance(text.trimmed().toFloat());
-    setUndoActionName(QStringLiteral("Stats Tolerance Change"));
+    changeFromEditedField(&PlotArray::setStatsTolerance, text, QStringLiteral("Stats Tolerance Change"));
 }
 
 void PlotArray::changeSymLineWidth(const QString &text)
 {
-    if (!takeTextEdit())
-        return;
-    setSymbolLineWidth(text.trimmed().toFloat());
-    setUndoActionName(QStringLiteral("Line Width Change"));
+    changeFromEditedField(&PlotArray::setSymbolLineWidth, text, QStringLiteral("Line Width Change"));
 }
 
 void PlotArray::changeErrBarLineWidth(const QString &text)
 {
-    if (!takeTextEdit())
-        return;
-    setErrorBarLineWidth(text.trimmed().toFloat());
-    setUndoActionName(QStringLiteral("Error Bar Line Width Change"));
+    changeFromEditedField(&PlotArray::setErrorBarLineWidth, text, QStringLiteral("Error Bar Line Width Change"));
 }
 
 void PlotArray::changeHideErrorBars(int value)

@@ -192,20 +192,12 @@ void PlotFrame::changeYOrigin(const QString &text)
 
 void PlotFrame::changeTickSize(const QString &text)
 {
-    if (!textPropertyChanged())
-        return;
-    setTextPropertyChanged(false);
-    setTickSize(std::abs(text.trimmed().toFloat()));
-    setUndoActionName(QStringLiteral("Tick Length Change"));
+    changeFromEditedField(&PlotFrame::setTickSize, text, QStringLiteral("Tick Length Change"), true);
 }
 
 void PlotFrame::changePatternSpacing(const QString &text)
 {
-    if (!textPropertyChanged())
-        return;
-    setTextPropertyChanged(false);
-    setPatternSpacing(std::abs(text.trimmed().toFloat()));
-    setUndoActionName(QStringLiteral("Pattern Spacing Change"));
+    changeFromEditedField(&PlotFrame::setPatternSpacing, text, QStringLiteral("Pattern Spacing Change"), true);
 }
 
 void PlotFrame::changeBackgroundColor(const QColor &wellColor)

@@ -145,12 +145,9 @@ void PlotObject::changeColor(const QColor &color)
 
 void PlotObject::changeLineWidth(const QString &fieldText)
 {
-    if (!m_textPropertyChanged)
-        return;
-    m_textPropertyChanged = false;
-    setObjLineWidth(fieldText.trimmed().toFloat());
-    if (!m_lineWidthChangeNotification.isNull())
-        setUndoActionName(QStringLiteral("Line Width Change"));
+    // Without a notification name the change leaves no undo step to name.
+    changeFromEditedField(&PlotObject::setObjLineWidth, fieldText,
+                          m_lineWidthChangeNotification.isNull() ? QString() : QStringLiteral("Line Width Change"));
 }
 
 UndoManager *PlotObject::undoManager() const
@@ -160,6 +157,8 @@ UndoManager *PlotObject::undoManager() const
 
 void PlotObject::setUndoActionName(const QString &englishName) const
 {
+    if (englishName.isNull())
+        return;
     if (UndoManager *manager = undoManager())
         manager->setActionName(PlotHeader::localized(englishName));
 }

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -134,7 +135,7 @@ public:
 
     /// The undo manager of the document showing the display list; none without one.
     UndoManager *undoManager() const;
-    /// Names the current undo action, looked up in the "WzLocalize" table.
+    /// Names the current undo action, looked up in the "WzLocalize" table; none names nothing.
     void setUndoActionName(const QString &englishName) const;
     /// Posts a notification with this object as its object.
     void post(const QString &name) const;
@@ -169,6 +170,19 @@ protected:
         if (t != 0)
             stored.setAlphaF(1);
         changeProperty(setter, field, stored, notification);
+    }
+    /// An inspector text field's number through `setter`, only when the field was edited since
+    /// the last change; then names the undo step.
+    template <class Self>
+    void changeFromEditedField(void (Self::*setter)(float), const QString &fieldText, const QString &actionName,
+                               bool absolute = false)
+    {
+        if (!m_textPropertyChanged)
+            return;
+        m_textPropertyChanged = false;
+        const float value = fieldText.trimmed().toFloat();
+        (static_cast<Self *>(this)->*setter)(absolute ? std::abs(value) : value);
+        setUndoActionName(actionName);
     }
     /// Exchanges two kind codes (the x and y roles of an axis object).
     void swapKinds(int a, int b)
