@@ -28,10 +28,12 @@ public:
         int superscript = 0;
     };
 
+    /// An empty text.
     AttributedText() = default;
     /// The whole text in one run.
     AttributedText(const QString &text, const QFont &font, const QColor &color);
 
+    /// The runs in order.
     const std::vector<Run> &runs() const { return m_runs; }
     /// The characters of all runs.
     QString string() const;
@@ -48,6 +50,7 @@ public:
     QSizeF size() const;
     /// The base font's ascent and descent (descent negative, as the plot code uses it).
     double ascender() const;
+    /// The base font's descent, negative.
     double descender() const;
     /// Draws with its lower left corner at `lowerLeft` in a painter whose y axis points up.
     void draw(QPainter &painter, const QPointF &lowerLeft) const;

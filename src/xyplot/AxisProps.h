@@ -31,6 +31,7 @@ struct AxisProps
     /// Axes through an origin: ticks on the outer side.
     bool axesOutside = false;
 
+    /// Copies a format text, cut to fit.
     void setFormat(const char *text)
     {
         std::strncpy(format, text, sizeof format - 1);

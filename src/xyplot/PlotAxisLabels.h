@@ -53,44 +53,72 @@ public:
     /// A power-of-ten label: what follows "10" is raised, in the script font.
     AttributedText logLabel(const QString &text) const;
 
+    /// Limits and interval follow the data.
     bool automatic() const { return m_automatic; }
+    /// Automatic linear limits include 0.
     bool includeZero() const { return m_includeZero; }
+    /// Logarithmic axis.
     bool isLog() const { return m_axis.isLog; }
+    /// Boxed plot: ticks point in.
     bool frameInside() const { return m_axis.frameInside; }
+    /// Boxed plot: ticks point out.
     bool frameOutside() const { return m_axis.frameOutside; }
+    /// Axes style: ticks on the inner side.
     bool axesInside() const { return m_axis.axesInside; }
+    /// Axes style: ticks on the outer side.
     bool axesOutside() const { return m_axis.axesOutside; }
+    /// Each flag setter is undoable and posts its notification; kind and limit options also mark the plot not refreshed.
     void setIsLog(bool flag);
+    /// Automatic limits on or off.
     void setAutomatic(bool flag);
+    /// Include zero on or off.
     void setIncludeZero(bool flag);
+    /// Inside ticks of a boxed plot.
     void setFrameInside(bool flag);
+    /// Outside ticks of a boxed plot.
     void setFrameOutside(bool flag);
+    /// Inside ticks of axes through an origin.
     void setAxesInside(bool flag);
+    /// Outside ticks of axes through an origin.
     void setAxesOutside(bool flag);
     /// The inside and outside flags of the frame style that applies.
     bool ticksInside() const;
+    /// The outside flag of the style that applies.
     bool ticksOutside() const;
 
     // Inspector actions.
     /// After a text edit: field `tag` (0 dmin, 1 dmax, 2 dint, 3 dminor) from the text.
     void changeRangeCell(int tag, const QString &text);
+    /// Automatic check box ("Automatic Setting").
     void changeAutomatic(int value);
+    /// Log check box ("Log Axis Setting").
     void changeIsLog(int value);
+    /// Include-zero check box ("Include Zero Setting").
     void changeWithZero(int value);
+    /// Inside ticks of the style that applies ("Ticks Inside Setting").
     void changeTicksInside(int value);
+    /// Outside ticks of the style that applies ("Ticks Outside Setting").
     void changeTicksOutside(int value);
 
+    /// Draws the tick labels.
     void stroke(QPainter &painter) override;
+    /// Hit in the band of the tick labels.
     int objectContainsPoint(const QPointF &viewPoint) const override;
+    /// The x scale becomes the y scale and the reverse.
     void swapXandY() override;
+    /// 0 for the x scale, 1 for the y scale.
     int tabIndex() const override;
+    /// "#setRange", "#setOptions", "#setTickSides", then the font lines.
     QString textRepresentation(int version, bool classLabel) const override;
+    /// "#setOptions", "#setRange" (stored raw), "#setTickSides"; others to the font object.
     void setCommand(const QString &word, const QString &argument) override;
 
 private:
+    /// Whether this is the x scale.
     bool isX() const { return ptag() == XAxisScaleKind; }
     /// Where the labels run: a y value for the x scale, an x value for the y scale.
     double crossPosition(bool boxedLabelsOnly) const;
+    /// A tick label as attributed text.
     AttributedText labelText(const TickLabel &label) const;
     /// The flags of a command line, each through its setter, as far as the fields reach.
     void applyFlags(const QStringList &fields, std::initializer_list<void (PlotAxisLabels::*)(bool)> setters);

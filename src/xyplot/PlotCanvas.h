@@ -22,11 +22,14 @@ public:
         RedrawThenRefresh = 2,
     };
 
+    /// Views are deleted through this interface.
     virtual ~PlotCanvas() = default;
 
     /// The view's bounds in view units (y up).
     virtual QRectF bounds() const = 0;
+    /// The suspend state (above).
     virtual int suspendState() const = 0;
+    /// Sets the suspend state.
     virtual void setSuspendState(int state) = 0;
     /// Asks for a redraw at the next pass of the event loop.
     virtual void setNeedsDisplay() = 0;

@@ -21,7 +21,9 @@ public:
     /// Colour and font from the user defaults named; the font's size becomes `fontSize`.
     void pickDefaultFont(const QString &fontKey, const QString &colorKey);
 
+    /// The font; its own size is not the drawing size.
     const QFont &font() const { return m_font; }
+    /// The size at a view diagonal of 700 points.
     float fontSize() const { return m_fontSize; }
     /// Undoable and posted; none stands for "Helvetica" at 18 points.
     void setFont(const std::optional<QFont> &font);
@@ -45,12 +47,16 @@ public:
     /// Inspector font buttons: asks the document to show the font panel for this object.
     void getFontPanel();
 
+    /// "#setFont" family, style and size, then the base's line.
     QString textRepresentation(int version, bool classLabel) const override;
+    /// "#setFont" family[,style],size; others to the base.
     void setCommand(const QString &word, const QString &argument) override;
 
+    /// "Helvetica" at 18 points.
     static QFont defaultFont();
 
 private:
+    /// The font at a point size.
     QFont fontOfSize(float size) const;
     /// The object's font; its own point size is not used for drawing.
     QFont m_font;

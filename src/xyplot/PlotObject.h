@@ -43,6 +43,7 @@ public:
 
     /// defaultInit: the kind, the line width "Plot line width" and the colour "Object color".
     explicit PlotObject(int kind);
+    /// Objects are deleted through the base.
     virtual ~PlotObject();
     PlotObject(const PlotObject &) = delete;
     PlotObject &operator=(const PlotObject &) = delete;
@@ -92,31 +93,50 @@ public:
 
     // ---- accessors
 
+    /// The kind code.
     int ptag() const { return m_ptag; }
+    /// Changes the kind code (x and y roles).
     void setPtag(int ptag) { m_ptag = ptag; }
+    /// The id within the display list.
     int objId() const { return m_objId; }
+    /// The main colour.
     const QColor &color() const { return m_color; }
+    /// Line width in percent of the view diagonal.
     float objLineWidth() const { return m_objLineWidth; }
     /// The display list that owns the object; none until added.
     PlotHeader *header() const { return m_header; }
+    /// Links the object to a display list (or none).
     void setHeader(PlotHeader *header) { m_header = header; }
     /// The next object of the display list; none for the last or outside a list.
     PlotObject *nextObject() const;
+    /// The extent in data units.
     const PlotRange &range() const { return m_range; }
+    /// The extent's lowest x.
     double objectXmin() const { return m_range.xmin; }
+    /// The extent's highest x.
     double objectXmax() const { return m_range.xmax; }
+    /// The extent's lowest y.
     double objectYmin() const { return m_range.ymin; }
+    /// The extent's highest y.
     double objectYmax() const { return m_range.ymax; }
+    /// An inspector text field bound to the object was edited.
     bool textPropertyChanged() const { return m_textPropertyChanged; }
+    /// Marks a text field edited (or consumed).
     void setTextPropertyChanged(bool changed) { m_textPropertyChanged = changed; }
+    /// The colour notification; none when colour changes are not undoable.
     const QString &colorChangeNotification() const { return m_colorChangeNotification; }
+    /// Sets the colour notification.
     void setColorChangeNotification(const QString &name) { m_colorChangeNotification = name; }
+    /// The line width notification; none when not undoable.
     const QString &lineWidthChangeNotification() const { return m_lineWidthChangeNotification; }
+    /// Sets the line width notification.
     void setLineWidthChangeNotification(const QString &name) { m_lineWidthChangeNotification = name; }
 
     /// A context value (none when absent).
     QVariant contextObjectForKey(const QString &key) const { return m_context.value(key); }
+    /// Stores a context value under a key.
     void setContextObject(const QVariant &value, const QString &key) { m_context.insert(key, value); }
+    /// All context values.
     const QVariantMap &context() const { return m_context; }
 
     // ---- properties
@@ -140,6 +160,7 @@ public:
     /// Posts a notification with this object as its object.
     void post(const QString &name) const;
 
+    /// "true" or "false".
     static QString trueOrFalse(bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); }
     /// A flag of the plot document text: "true" in any letter case.
     static bool isTrueText(const QString &text) { return text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0; }
@@ -205,6 +226,7 @@ protected:
         manager->registerUndo([self, setter, old]() { ((*self).*setter)(old); });
     }
     template <class Self>
+    /// The shared handle of this object as its own class; none before it is shared.
     std::shared_ptr<Self> selfAs()
     {
         std::shared_ptr<PlotObject> self = weak_from_this().lock();
