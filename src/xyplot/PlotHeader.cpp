@@ -595,6 +595,47 @@ std::optional<Expression> PlotHeader::prepareFunction(const QString &text, Varia
     return std::nullopt;
 }
 
+// ---- menus
+
+void PlotHeader::fillMenu(PopupMenu &menu, const std::type_info &type, const PlotObject *current, bool noCurrent,
+                          int style)
+{
+    int remembered = menu.selectedIndex;
+    if (style == 2 && !current && !noCurrent && remembered == int(menu.items.size()) - 1)
+        remembered = -1;
+    if (style == 1) {
+        selectObject(const_cast<PlotObject *>(current));
+        remembered = -1;
+    }
+    menu.items.clear();
+    if ((current || noCurrent) && style != 1)
+        menu.items.push_back({localized(noCurrent ? QStringLiteral("Select data set for inspection")
+                                                  : QStringLiteral("Select other set")),
+                              PopupMenu::PromptTag});
+    for (const auto &object : m_objects) {
+        if (typeid(*object) != type)
+            continue;
+        const auto *set = dynamic_cast<const PlotArray *>(object.get());
+        QString title = set ? set->plotName() : QString();
+        if (!noCurrent && object.get() == current) {
+            if (style != 1)
+                title = localized(QStringLiteral("%1 (current selection)")).arg(title);
+            remembered = int(menu.items.size());
+        }
+        menu.items.push_back({title, object->objId()});
+    }
+    const int count = int(menu.items.size());
+    if (style == 2) {
+        menu.items.push_back({localized(QStringLiteral("All Plots")), PopupMenu::AllPlotsTag});
+        menu.selectedIndex = remembered >= 0 && remembered <= count ? remembered : count;
+    } else if (style == 1) {
+        menu.items.push_back({localized(QStringLiteral("Plot Comments")), PopupMenu::CommentsTag});
+        menu.selectedIndex = -1;
+    } else {
+        menu.selectedIndex = remembered >= 0 && remembered < count ? remembered : (count > 0 ? 0 : -1);
+    }
+}
+
 // ---- layout and mapping
 
 PlotFrame *PlotHeader::frame() const

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 class PlotArray;
@@ -37,6 +38,29 @@ class UndoManager;
 class PlotHeader
 {
 public:
+    /// The data set pop-ups of the inspector, as items and a selection.
+    struct PopupMenu
+    {
+        /// One item: its title and its tag (an object id, or one of the tags below).
+        struct Item
+        {
+            /// The title shown.
+            QString title;
+            /// The object id, or a tag below.
+            int tag;
+        };
+        /// The tag of "All Plots".
+        static constexpr int AllPlotsTag = -1;
+        /// The tag of "Plot Comments".
+        static constexpr int CommentsTag = -2;
+        /// The tag of the leading "Select ..." prompt.
+        static constexpr int PromptTag = -3;
+        /// The items in order.
+        std::vector<Item> items;
+        /// The selected item; -1 for none.
+        int selectedIndex = -1;
+    };
+
     /// The frame, the two titles and the two axis scales.
     static constexpr int numBasic = 5;
 
@@ -194,6 +218,14 @@ public:
     static std::optional<Expression> prepareFunction(const QString &text, VariableTable *variables,
                                                      std::optional<double> checkValue,
                                                      std::optional<QObject *> alertWindow);
+
+    // ---- menus
+
+    /// Refills `menu` with the objects of exactly the class `type`. Style 0 selects the
+    /// remembered item, style 1 (the data editor) selects `current` in the list and ends with
+    /// "Plot Comments", style 2 ends with "All Plots". `noCurrent` stands for the marker that
+    /// means "no object" (the prompt then asks for a data set to inspect).
+    void fillMenu(PopupMenu &menu, const std::type_info &type, const PlotObject *current, bool noCurrent, int style);
 
     // ---- layout and mapping
 

@@ -316,3 +316,36 @@ TEST_F(PlotHeaderTest, CommentsPlaceholdersAndColourConversion)
     EXPECT_EQ(frame().backgroundColor(), QColor(Qt::black));
     EXPECT_EQ(PlotHeader::makeGrayColor(QColor(Qt::white), 1), QColor(Qt::white));
 }
+
+TEST_F(PlotHeaderTest, DataSetPopups)
+{
+    auto a = addSet({{0, 0}});
+    auto b = addSet({{0, 0}});
+    a->setPlotName(QStringLiteral("first"));
+    b->setPlotName(QStringLiteral("second"));
+    auto titles = [](const PlotHeader::PopupMenu &menu) {
+        QStringList list;
+        for (const auto &item : menu.items)
+            list.append(item.title);
+        return list;
+    };
+    PlotHeader::PopupMenu menu;
+    plot->fillMenu(menu, typeid(PlotArray), b.get(), false, 0);
+    EXPECT_EQ(titles(menu), QStringList({"Select other set", "first", "second (current selection)"}));
+    EXPECT_EQ(menu.selectedIndex, 2);
+    EXPECT_EQ(menu.items[1].tag, a->objId());
+
+    plot->fillMenu(menu, typeid(PlotArray), nullptr, true, 2);
+    EXPECT_EQ(titles(menu), QStringList({"Select data set for inspection", "first", "second", "All Plots"}));
+    EXPECT_EQ(menu.items.back().tag, -1);
+    EXPECT_EQ(menu.selectedIndex, 2);
+
+    plot->fillMenu(menu, typeid(PlotArray), a.get(), false, 1);
+    EXPECT_EQ(titles(menu), QStringList({"first", "second", "Plot Comments"}));
+    EXPECT_EQ(menu.selectedIndex, -1);
+    EXPECT_EQ(plot->selectedObject(), a.get());
+
+    menu.selectedIndex = 9;
+    plot->fillMenu(menu, typeid(PlotArray), nullptr, false, 0);
+    EXPECT_EQ(menu.selectedIndex, 0);
+}
