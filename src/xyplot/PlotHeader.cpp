@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +83,6 @@ void PlotHeader::removeRestorePlotElement(const std::shared_ptr<PlotObject> &obj
     if (!object)
         return;
     if (UndoManager *manager = undoManager()) {
-        std::weak_ptr<PlotObject> held = object;
         // The undo step owns the object, so a removed object lives as long as it can be restored.
         manager->registerUndo([this, object]() { removeRestorePlotElement(object); });
     }
@@ -376,7 +374,7 @@ void PlotHeader::addPlotArrowObj(const std::shared_ptr<PlotObject> &shape)
 void PlotHeader::addDataSet(const QVariantMap &settings)
 {
     const QString table = settings.value(QStringLiteral("dataTable")).toString();
-    if (!table.isNull() && settings.contains(QStringLiteral("dataTable"))) {
+    if (settings.contains(QStringLiteral("dataTable"))) {
         if (m_plotView) {
             m_plotView->readTable(table, settings);
             selectObject(lastObject());

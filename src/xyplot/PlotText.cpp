@@ -130,7 +130,7 @@ QString PlotText::transform(int axis, int code, const QString &constant, int, bo
     if ((code == 8 && axis == 0) || code > 99 || code == 9)
         return QString();
     VariableTable variables;
-    std::optional<Expression> k = PlotHeader::prepareFunction(constant, &variables, std::nullopt, nullptr);
+    std::optional<Expression> k = PlotHeader::prepareFunction(constant, &variables, std::nullopt, std::nullopt);
     if (!k)
         return PlotHeader::localized(QStringLiteral("The k(x,y) expression is not valid"));
     variables.setValue(QStringLiteral("#x"), zvq_DbleToString(m_pt.x()));

@@ -280,6 +280,14 @@ TEST_F(PlotHeaderTest, SwappingAllObjectsAndUndoingIt)
     EXPECT_EQ(firstTitle->ptag(), PlotObject::XAxisTitleKind);
     canvas.undo.redo();
     EXPECT_EQ(label->pt(), QPointF(5, 1));
+
+    // A label that cannot take the constant stops the walk with an alert.
+    TestEnvironment::alerts().clear();
+    plot->transform(1, -1, 0, 0, QStringLiteral("2+*"));
+    EXPECT_EQ(canvas.beeps, 1);
+    ASSERT_EQ(TestEnvironment::alerts().records().size(), 1);
+    EXPECT_EQ(TestEnvironment::alerts().messages().front(), "Plot data transformation error occurred:");
+    EXPECT_EQ(label->pt(), QPointF(5, 1));
 }
 
 TEST_F(PlotHeaderTest, CommentsPlaceholdersAndColourConversion)
