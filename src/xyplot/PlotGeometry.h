@@ -22,7 +22,11 @@ inline QRectF InsetRectBy(const QRectF &rect, double left, double right, double 
 /// A point for scripts: its two coordinates in single precision.
 inline QList<double> PointAsFloatList(const QPointF &point)
 {
-    return {float(point.x()), float(point.y())};
+    // Appended one by one: GCC 12 at -O3 drops the rounding to float inside a braced list.
+    QList<double> list;
+    list.append(float(point.x()));
+    list.append(float(point.y()));
+    return list;
 }
 
 /// A point from a script's list: x from the first entry and y from the second, each kept from

@@ -72,7 +72,7 @@ QList<double> PlotText::textSize() const
     const QSizeF size = attributedForm(currentLabel()).size();
     const QPointF a = anchorViewPoint();
     const QPointF far = header()->pixToPt(QPointF(a.x() + size.width(), a.y() + size.height()));
-    return {float(far.x() - m_pt.x()), float(far.y() - m_pt.y())};
+    return PointAsFloatList(far - m_pt);
 }
 
 QRectF PlotText::bounds() const
