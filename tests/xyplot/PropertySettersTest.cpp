@@ -100,6 +100,18 @@ TEST_F(XyPlotTest, EveryInspectorActionRoundTripsThroughUndoAndRedo)
         {"title text", yTitle, [&] { edited(yTitle); yTitle->changeAxisTitleText("Stress"); }, [&] { return yTitle->label(); }, Wz::AxisTitleChanged, "Plot Text Change"},
         {"label colour", label.get(), [&] { label->changeColor(red); }, [&] { return text(label->color()); }, Wz::TextColorChanged, "Color Change"},
         {"label text", label.get(), [&] { label->changeFromPopupField("edited"); }, [&] { return label->label(); }, Wz::LabelTextChanged, "Plot Text Change"},
+
+        // Setters that the view, the data editor or scripts call, without a name of their own.
+        {"label anchor", label.get(), [&] { label->setPt(QPointF(4, 5)); }, [&] { return text(label->pt().x()) + text(label->pt().y()); }, Wz::PlotTextDragged, nullptr},
+        {"font size", label.get(), [&] { label->setFontSize(30); }, [&] { return text(label->fontSize()) + label->getFont().family(); }, Wz::PlotFontChanged, nullptr},
+        {"font family", label.get(), [&] { label->setFontName("Courier"); }, [&] { return label->fontName(); }, Wz::PlotFontChanged, nullptr},
+        {"x data", a, [&] { a->setXData(PlotValueList({7})); }, [&] { return text(a->xData()[0]) + text(a->range().xmax); }, Wz::ArrayDataChanged, nullptr},
+        {"y data", a, [&] { a->setYData(PlotValueList({8})); }, [&] { return text(a->yData()[0]) + text(a->range().ymax); }, Wz::ArrayDataChanged, nullptr},
+        {"x error bars", a, [&] { a->setXErrorBars(PlotValueList({0.5})); }, [&] { return text(a->XErrors().size()) + text(a->range().xmax); }, Wz::ArrayDataChanged, nullptr},
+        {"opacity", a, [&] { a->setOpacity(0.1); }, [&] { return text(a->transparency()); }, Wz::SymFillTransparencyChanged, nullptr},
+        {"frame inside ticks", xScale, [&] { xScale->setFrameInside(!xScale->frameInside()); }, [&] { return text(xScale->frameInside()); }, Wz::TicksInsideChanged, nullptr},
+        {"whole axis record", xScale, [&] { xScale->setAxisArray({-5, 5, 1, 4}); }, [&] { return text(xScale->axis().dmin) + text(xScale->axis().dminor); }, Wz::ChangeAxisRange, nullptr},
+        {"edge opacity", frame, [&] { frame->setEdgeOpacity(0.3); }, [&] { return text(frame->edgeTransparency()); }, Wz::EdgeBackgroundTransparencyChanged, nullptr},
     };
 
     NotificationRecorder recorder;
@@ -110,18 +122,19 @@ TEST_F(XyPlotTest, EveryInspectorActionRoundTripsThroughUndoAndRedo)
         const QString after = c.state();
         EXPECT_NE(after, before) << c.name;
         EXPECT_TRUE(recorder.namesFor(c.object).contains(c.notification)) << c.name;
-        EXPECT_EQ(canvas.undo.undoActionName(), QString::fromLatin1(c.actionName)) << c.name;
+        const QString name = c.actionName ? QString::fromLatin1(c.actionName) : QString();
+        EXPECT_EQ(canvas.undo.undoActionName(), name) << c.name;
         for (int round = 0; round < 2; ++round) {
             recorder.clear();
             canvas.undo.undo();
             EXPECT_EQ(c.state(), before) << c.name;
             EXPECT_TRUE(recorder.namesFor(c.object).contains(c.notification)) << c.name;
-            EXPECT_EQ(canvas.undo.redoActionName(), QString::fromLatin1(c.actionName)) << c.name;
+            EXPECT_EQ(canvas.undo.redoActionName(), name) << c.name;
             recorder.clear();
             canvas.undo.redo();
             EXPECT_EQ(c.state(), after) << c.name;
             EXPECT_TRUE(recorder.namesFor(c.object).contains(c.notification)) << c.name;
-            EXPECT_EQ(canvas.undo.undoActionName(), QString::fromLatin1(c.actionName)) << c.name;
+            EXPECT_EQ(canvas.undo.undoActionName(), name) << c.name;
         }
     }
     // The whole chain unwinds to the plot as it was.
@@ -132,6 +145,8 @@ TEST_F(XyPlotTest, EveryInspectorActionRoundTripsThroughUndoAndRedo)
     EXPECT_TRUE(xScale->automatic());
     EXPECT_EQ(yTitle->label(), "Y Axis");
     EXPECT_EQ(label->label(), "note");
+    EXPECT_EQ(label->fontName(), "Helvetica");
+    EXPECT_EQ(a->xData()[0], 1);
 }
 
 TEST_F(XyPlotTest, WithoutANotificationNameChangesAreNeitherUndoableNorPosted)
