@@ -1,0 +1,40 @@
+// The record of one plot axis: limits, tick interval, minor ticks, kind, label format and the
+// sides on which ticks are drawn. Passed and returned by value.
+#pragma once
+
+#include <cstring>
+
+struct AxisProps
+{
+    /// Lower limit in data units.
+    double dmin = 0;
+    /// Upper limit.
+    double dmax = 0;
+    /// Major tick interval; on a log axis the decades between labelled powers of ten.
+    double dint = 0;
+    /// Minor ticks between two major ticks; on a log axis any value above 0 draws 2 to 9 × each decade.
+    int dminor = 0;
+    /// Logarithmic axis.
+    bool isLog = false;
+    /// log10(dmin), kept by the label format step.
+    double dLogmin = 0;
+    /// log10(dmax).
+    double dLogmax = 0;
+    /// printf format of one double, used for every tick label.
+    char format[20] = {};
+    /// Boxed plot: ticks point into the plot.
+    bool frameInside = false;
+    /// Boxed plot: ticks point out of the plot.
+    bool frameOutside = false;
+    /// Axes through an origin: ticks on the inner side.
+    bool axesInside = false;
+    /// Axes through an origin: ticks on the outer side.
+    bool axesOutside = false;
+
+    /// Copies a format text, cut to fit.
+    void setFormat(const char *text)
+    {
+        std::strncpy(format, text, sizeof format - 1);
+        format[sizeof format - 1] = '\0';
+    }
+};
