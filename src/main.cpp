@@ -1,5 +1,6 @@
 // corvanta: the workbench, in windows or, with --batch, on the command line.
 #include "app/AppController.h"
+#include "app/AppInfo.h"
 #include "app/BatchMode.h"
 #include "app/window/ApplicationWindow.h"
 #include "app/window/MainMenu.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,62 @@ void batchMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// Without a display Qt ends the process with a core dump once no platform plugin starts. Until
+// the application object is made, that end is turned into one line and status 2, and the
+// platform's notes that led to it are held back; when a platform starts they are passed on.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> g_heldMessages;
+QtMessageHandler g_beforeStart = nullptr;
+
+void printNeedsDisplay()
+{
+    std::fprintf(stderr, "%s\n",
+                 "corvanta: needs a display to open its windows (DISPLAY or WAYLAND_DISPLAY is not set or cannot be "
+                 "reached); corvanta --batch FILE... works without one");
+}
+
+void startMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        printNeedsDisplay();
+        std::fflush(stderr);
+        _exit(BatchMode::Unreadable);
+    }
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) {
+        g_heldMessages.append({type, QByteArray(context.category), message});
+        return;
+    }
+    if (g_beforeStart)
+        g_beforeStart(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void passOnHeldMessages()
+{
+    qInstallMessageHandler(g_beforeStart);
+    for (const HeldMessage &m : std::as_const(g_heldMessages)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        if (g_beforeStart)
+            g_beforeStart(m.type, context, m.text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.type, context, m.text)));
+    }
+    g_heldMessages.clear();
+}
+
+bool hasDisplay()
+{
+    // A platform asked for by name (offscreen, vnc, eglfs) brings its own screen.
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,16 +123,17 @@ int main(int argc, char **argv)
         }
     }
 
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
-    QApplication::setApplicationName(QStringLiteral("Corvanta"));
-
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!batch) {
+        // These answer from the command line alone, with or without a display.
         for (const QString &a : arguments) {
             if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
                 out << BatchMode::usageText();
+                return 0;
+            }
+            if (a == QLatin1String("--version")) {
+                out << "corvanta " << AppInfo::value(QStringLiteral("CFBundleShortVersionString")).toString() << '\n';
                 return 0;
             }
             if (a.startsWith(QLatin1Char('-'))) {
@@ -82,7 +141,18 @@ int main(int argc, char **argv)
                 return BatchMode::Unreadable;
             }
         }
+        if (!hasDisplay()) {
+            printNeedsDisplay();
+            return BatchMode::Unreadable;
+        }
+        g_beforeStart = qInstallMessageHandler(startMessages);
     }
+
+    QApplication app(argc, argv);
+    if (!batch)
+        passOnHeldMessages();
+    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    QApplication::setApplicationName(QStringLiteral("Corvanta"));
 
     AppController::initializeClass();
     if (batch) {
@@ -99,10 +169,11 @@ int main(int argc, char **argv)
     WindowedAppController controller;
     const int status = runSession(controller, [&] {
         ApplicationWindow window;
-        window.show();
-        // No untitled document opens at launch: only the files asked for.
+        // No untitled document opens at launch: only the files asked for. The menu window shows
+        // only when none of them opened a window.
         for (const QString &path : arguments)
             MainMenu::openFile(path);
+        window.followDocumentWindows();
         return app.exec();
     });
     Alerts::setResponder(nullptr);

@@ -448,14 +448,22 @@ void AppController::abortScript()
 void AppController::revealScriptsFolder()
 {
     const QString folder = ScriptsMenu::generalScriptsFolder();
-    if (QFileInfo(folder).isDir() && ExternalOpener::openUrl(QUrl::fromLocalFile(folder)))
+    auto tr = [](const char *text) { return QCoreApplication::translate("AppController", text); };
+    if (!QFileInfo(folder).isDir()) {
+        runCriticalAlert(tr("The Corvanta Scripts folder could not be found"),
+                         tr("You create and then store general-use scripts in the '%1' folder, which was not found "
+                            "by this command.")
+                             .arg(folder),
+                         tr("OK"));
         return;
-    runCriticalAlert(QCoreApplication::translate("AppController", "The Finder cannot open the Corvanta Scripts folder"),
-                     QCoreApplication::translate("AppController",
-                                                 "You create and then store general-use scripts in the "
-                                                 "'~/Library/Scripts/Corvanta Scripts' folder, which was not found "
-                                                 "by this command."),
-                     QCoreApplication::translate("AppController", "OK"));
+    }
+    if (ExternalOpener::openFolder(folder))
+        return;
+    runCriticalAlert(tr("No file manager can open the Corvanta Scripts folder"),
+                     tr("This desktop has no program that opens folders. Install a file manager, or open the "
+                        "folder '%1' yourself: general-use scripts are stored there.")
+                         .arg(folder),
+                     tr("OK"));
 }
 
 bool AppController::validateMenuItem(int itemKind) const

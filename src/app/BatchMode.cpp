@@ -19,9 +19,13 @@ QString BatchMode::usageText()
     return QCoreApplication::translate("BatchMode",
                                        "usage: corvanta [FILE...]\n"
                                        "       corvanta --batch FILE...\n"
+                                       "       corvanta --help | --version\n"
                                        "  FILE...          opens commands (.kvcmd), results (.mpm, .fea) and plot files\n"
+                                       "                   in windows (needs a display)\n"
                                        "  --batch FILE...  works without windows: interprets each commands file and\n"
-                                       "                   parses each results file, printing to standard output\n");
+                                       "                   parses each results file, printing to standard output\n"
+                                       "  --help           prints this text\n"
+                                       "  --version        prints the version\n");
 }
 
 int BatchMode::run(const QStringList &arguments, QTextStream &out, QTextStream &err)

@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/TaskWrapper.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,8 @@ void insertPendingTitle(QList<ScriptsMenu::Item> &menu, QString &groupName)
 }
 
 } // namespace
+
+const QString ScriptsMenu::ScriptRunningChangedNotification = QStringLiteral("CorvantaScriptRunningChanged");
 
 const QStringList &ScriptsMenu::scriptKinds()
 {
@@ -96,7 +99,7 @@ void ScriptsMenu::rebuild(const QString &documentFolder)
     m_items.append(item(Item::Separator));
     if (m_items.size() > 2)
         m_items.append(item(Item::AbortScript, tr("Abort Script")));
-    m_items.append(item(Item::RevealScripts, tr("Reveal Scripts in Finder")));
+    m_items.append(item(Item::RevealScripts, tr("Reveal Scripts in File Manager")));
     m_items.append(item(Item::RefreshScripts, tr("Refresh Scripts")));
 }
 
@@ -199,6 +202,7 @@ void ScriptsMenu::runScript(int tag, const QStringList &titles)
     if (python)
         environment = QMap<QString, QString>{{QStringLiteral("PYTHONPATH"), m_basePaths.last() + QStringLiteral("/modules")}};
     m_task->startProcess(QString(), environment);
+    NotificationCenter::defaultCenter().post(ScriptRunningChangedNotification);
 }
 
 void ScriptsMenu::abortScript()
@@ -219,4 +223,9 @@ void ScriptsMenu::appendOutput(const QString &text)
 void ScriptsMenu::appendError(const QString &text)
 {
     m_output(text);
+}
+
+void ScriptsMenu::processFinished(int)
+{
+    NotificationCenter::defaultCenter().post(ScriptRunningChangedNotification);
 }

@@ -27,6 +27,10 @@ public:
         QList<Item> items; ///< a submenu's items
     };
 
+    /// Posted (without object) when a python or ruby script starts or ends, so that every
+    /// window's "Abort Script" follows at once, not only when its menu opens next.
+    static const QString ScriptRunningChangedNotification;
+
     /// The script kinds by extension, in the order they are listed.
     static const QStringList &scriptKinds();
     /// The user's general scripts folder: the scripts root followed by "Corvanta Scripts".
@@ -67,11 +71,12 @@ public:
     bool isScriptRunning() const;
     TaskWrapper &scriptTask() { return *m_task; }
 
-    // The script's output and errors go to the message panel; its start and end say nothing.
+    // The script's output and errors go to the message panel; its end only changes what the
+    // menu enables.
     void appendOutput(const QString &text) override;
     void appendError(const QString &text) override;
     void processStarted() override {}
-    void processFinished(int) override {}
+    void processFinished(int) override;
 
 private:
     std::function<void(const QString &)> m_output;

@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/ExternalOpener.h"
 #include "app/ScriptsMenu.h"
 #include "app/TaskWrapper.h"
 #include "app/window/MainMenu.h"
@@ -81,7 +82,7 @@ TEST(ScriptsMenu, ListsTheDocumentFolderThenTheGenericScripts)
     EXPECT_EQ(describe(menu.items()),
               QStringList({"title -- Plate Study Scripts --", "script a", "script b", "submenu sub", "  script c",
                            "separator", "title -- Generic Scripts --", "script general", "separator",
-                           "abort Abort Script", "reveal Reveal Scripts in Finder", "refresh Refresh Scripts"}))
+                           "abort Abort Script", "reveal Reveal Scripts in File Manager", "refresh Refresh Scripts"}))
         << describe(menu.items()).join('\n').toStdString();
     EXPECT_EQ(menu.basePaths(), QStringList({docs, library.general}));
     EXPECT_EQ(menu.items()[3].tag, 0);
@@ -92,7 +93,7 @@ TEST(ScriptsMenu, ListsTheDocumentFolderThenTheGenericScripts)
     // the generic folder once, and not again while it stays so; the Refresh item always rebuilds.
     EXPECT_FALSE(menu.refresh(true, docs));
     EXPECT_TRUE(menu.refresh(true, QString()));
-    EXPECT_EQ(describe(menu.items()), QStringList({"script general", "separator", "reveal Reveal Scripts in Finder",
+    EXPECT_EQ(describe(menu.items()), QStringList({"script general", "separator", "reveal Reveal Scripts in File Manager",
                                                    "refresh Refresh Scripts"}));
     EXPECT_FALSE(menu.refresh(true, QString()));
     const int generation = menu.generation();
@@ -108,7 +109,7 @@ TEST(ScriptsMenu, SaysWhenThereAreNoScripts)
         bool withGeneral;
         QStringList expected;
     };
-    const QStringList tail{"separator", "reveal Reveal Scripts in Finder", "refresh Refresh Scripts"};
+    const QStringList tail{"separator", "reveal Reveal Scripts in File Manager", "refresh Refresh Scripts"};
     const Case cases[] = {
         {"no general folder", false, QStringList{"title -- No Scripts Folder --"} + tail},
         {"empty general folder", true, QStringList{"title -- No Scripts --"} + tail},
@@ -192,4 +193,68 @@ TEST(ScriptsMenu, EveryWindowShowsItBeforeTheLastMenuWithTheNewItems)
             titles << a->text();
     EXPECT_EQ(titles, QStringList({"MPM Commands File", "FEA Commands File", "MPM 3D Commands File",
                                    "MPM Example - MPMExample", "FEA Example - FEAExample"}));
+}
+
+TEST(ScriptsMenu, RevealOpensTheGeneralFolderOrSaysWhyNot)
+{
+    struct Case
+    {
+        const char *name;
+        bool withGeneral;
+        bool fileManager;
+        QString message; ///< null: the folder opened without an alert
+    };
+    const Case cases[] = {
+        {"opened", true, true, QString()},
+        {"no file manager", true, false, "No file manager can open the Corvanta Scripts folder"},
+        {"no folder", false, true, "The Corvanta Scripts folder could not be found"},
+    };
+    TestAlertResponder &alerts = TestEnvironment::alerts();
+    AppController app;
+    for (const Case &c : cases) {
+        Library library(c.withGeneral);
+        QList<QUrl> opened;
+        ExternalOpener::setOpener([&](const QUrl &url) {
+            opened << url;
+            return c.fileManager;
+        });
+        alerts.clear();
+        app.revealScriptsFolder();
+        ExternalOpener::setOpener({});
+        if (c.message.isNull()) {
+            EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(library.general)}) << c.name;
+            EXPECT_TRUE(alerts.messages().isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(alerts.messages(), QStringList{c.message}) << c.name;
+        // The alert names the folder where it really is, so the user can go there.
+        EXPECT_TRUE(alerts.records()[0].alert.informativeText.contains(library.general)) << c.name;
+    }
+    alerts.clear();
+}
+
+TEST(ScriptsMenu, AbortScriptIsEnabledWhileAScriptRuns)
+{
+    Library library;
+    UserDefaults::standard().setValue("Path to python", "/usr/bin/python3");
+    writeFile(library.general + "/slow.py", "import time\ntime.sleep(30)\n");
+    writeFile(library.general + "/quick.py"); // with one script alone the menu has no Abort item
+    AppController app;
+    app.applicationDidFinishLaunching();
+    QMainWindow window;
+    MainMenu::install(&window);
+    QAction *abort = nullptr;
+    for (QAction *a : window.findChildren<QAction *>())
+        if (a->objectName() == "Abort Script")
+            abort = a;
+    ASSERT_NE(abort, nullptr);
+    EXPECT_FALSE(abort->isEnabled());
+
+    // The menu is not opened again: the item follows the script by itself.
+    app.ZVHandleScriptsMenuCmd(0, {"slow"});
+    EXPECT_TRUE(abort->isEnabled());
+    abort->trigger();
+    EXPECT_FALSE(app.theScriptsMenu()->isScriptRunning());
+    EXPECT_FALSE(abort->isEnabled());
+    UserDefaults::standard().removeValue("Path to python");
 }

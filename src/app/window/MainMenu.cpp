@@ -6,12 +6,15 @@
 #include "platform/Alerts.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/window/DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -155,6 +158,14 @@ MainMenu::MainMenu(QMainWindow *window)
     bar->insertMenu(help->menuAction(), m_scripts);
     connect(m_scripts, &QMenu::aboutToShow, this, &MainMenu::updateScriptsMenu);
     updateScriptsMenu();
+    // Ctrl+. must work while a script runs, before the menu was ever opened again.
+    NotificationCenter::defaultCenter().addObserver(this, ScriptsMenu::ScriptRunningChangedNotification, nullptr,
+                                                    [this](const Notification &) { updateAbortItem(); });
+}
+
+MainMenu::~MainMenu()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void MainMenu::updateScriptsMenu()
@@ -169,9 +180,15 @@ void MainMenu::updateScriptsMenu()
         m_scripts->clear();
         fillScriptsMenu(m_scripts, scripts->items());
     }
+    updateAbortItem();
+}
+
+void MainMenu::updateAbortItem()
+{
+    AppController *app = SharedAppController();
     for (QAction *action : m_scripts->actions()) {
         if (action->objectName() == QLatin1String("Abort Script"))
-            action->setEnabled(app->validateMenuItem(ScriptsMenu::Item::AbortScript));
+            action->setEnabled(app && app->validateMenuItem(ScriptsMenu::Item::AbortScript));
     }
 }
 
@@ -247,8 +264,11 @@ void MainMenu::fillRecentMenu()
 {
     m_recent->clear();
     const QStringList recent = DocumentController::shared().recentDocuments();
-    for (const QString &path : recent)
-        m_recent->addAction(QFileInfo(path).fileName(), [path] { openFile(path); })->setToolTip(path);
+    const QStringList titles = recentTitles(recent);
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString path = recent.at(i);
+        m_recent->addAction(titles.at(i), [path] { openFile(path); })->setToolTip(path);
+    }
     if (!recent.isEmpty())
         m_recent->addSeparator();
     QAction *clear = m_recent->addAction(QCoreApplication::translate("MainMenu", "Clear Menu"),
@@ -274,11 +294,40 @@ void MainMenu::fillWindowMenu()
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !qobject_cast<QMainWindow *>(w))
             continue;
-        QAction *a = m_windowMenu->addAction(w->windowTitle(), [w] {
+        QAction *a = m_windowMenu->addAction(windowMenuTitle(w), [w] {
             w->raise();
             w->activateWindow();
         });
         a->setCheckable(true);
         a->setChecked(w == m_window);
     }
+}
+
+QStringList MainMenu::recentTitles(const QStringList &paths)
+{
+    QHash<QString, int> uses;
+    for (const QString &path : paths)
+        ++uses[QFileInfo(path).fileName()];
+    const QString home = QDir::homePath();
+    QStringList titles;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        QString title = info.fileName();
+        if (uses.value(title) > 1) {
+            QString folder = QDir::cleanPath(info.absolutePath());
+            if (folder == home || folder.startsWith(home + QLatin1Char('/')))
+                folder = QLatin1Char('~') + folder.mid(home.size());
+            title += QStringLiteral(" \u2014 ") + folder;
+        }
+        titles << title;
+    }
+    return titles;
+}
+
+QString MainMenu::windowMenuTitle(const QWidget *window)
+{
+    // The native title shows the edited mark in place of "[*]"; a menu item has no such mark.
+    QString title = window->windowTitle();
+    title.replace(QLatin1String("[*]"), QString());
+    return title;
 }

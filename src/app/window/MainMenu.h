@@ -8,6 +8,7 @@
 
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 class MainMenu : public QObject
 {
@@ -26,11 +27,19 @@ public:
     static void fillScriptsMenu(QMenu *menu, const QList<ScriptsMenu::Item> &items,
                                 const QStringList &submenuTitles = {});
 
+    /// The titles Open Recent shows for its paths: the file name, followed by its folder (the
+    /// home folder written "~") where two entries share a name.
+    static QStringList recentTitles(const QStringList &paths);
+    /// A window's title as the Window menu lists it: without the placeholder of the edited mark.
+    static QString windowMenuTitle(const QWidget *window);
+
 private:
     explicit MainMenu(QMainWindow *window);
+    ~MainMenu() override;
     void fillRecentMenu();
     void fillWindowMenu();
     void updateScriptsMenu();
+    void updateAbortItem();
 
     QMainWindow *m_window;
     QMenu *m_recent = nullptr;

@@ -1,0 +1,79 @@
+// The menu window and the menus every window carries, as a Linux desktop shows them.
+#include "app/AppController.h"
+#include "app/window/ApplicationWindow.h"
+#include "app/window/MainMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QMenu *menuNamed(QMainWindow &window, const QString &title)
+{
+    for (QAction *a : window.menuBar()->actions())
+        if (a->menu() && a->text().remove('&') == title)
+            return a->menu();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ApplicationWindow, ShowsOnlyWhileNoDocumentWindowIsOpen)
+{
+    AppController app;
+    app.applicationDidFinishLaunching();
+    ApplicationWindow menus;
+    menus.followDocumentWindows();
+    EXPECT_TRUE(menus.isVisible());
+
+    auto *first = new QMainWindow;
+    auto *second = new QMainWindow;
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->show();
+    second->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus.isVisible(); }, 5000));
+
+    // One of two closing keeps it away; the last one brings it back, and the application
+    // does not end on the way.
+    first->close();
+    QTest::qWait(50);
+    EXPECT_FALSE(menus.isVisible());
+    second->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menus.isVisible(); }, 5000));
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    delete second;
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST(ApplicationWindow, WindowMenuListsTitlesWithoutTheEditedMark)
+{
+    AppController app;
+    app.applicationDidFinishLaunching();
+    QMainWindow window;
+    window.setWindowTitle("beam.kvcmd[*]");
+    window.setWindowModified(true);
+    MainMenu::install(&window);
+    window.show();
+    QMenu *windows = menuNamed(window, "Window");
+    ASSERT_NE(windows, nullptr);
+    emit windows->aboutToShow();
+    QStringList titles;
+    for (QAction *a : windows->actions())
+        titles << a->text();
+    EXPECT_TRUE(titles.contains("beam.kvcmd")) << titles.join(" | ").toStdString();
+    EXPECT_FALSE(titles.join(' ').contains("[*]"));
+}
+
+TEST(ApplicationWindow, OpenRecentNamesTheFolderOfNamesThatRepeat)
+{
+    const QString home = QDir::homePath();
+    EXPECT_EQ(MainMenu::recentTitles({home + "/a/beam.kvcmd", "/srv/b/beam.kvcmd", "/srv/b/plate.mpm"}),
+              QStringList({QString::fromUtf8("beam.kvcmd \u2014 ~/a"), QString::fromUtf8("beam.kvcmd \u2014 /srv/b"),
+                           "plate.mpm"}));
+}
