@@ -62,7 +62,11 @@ int BatchInterpretController::interpretFile(const QString &path, QTextStream &ou
     MessagePanelHost::setShared(application);
     closeScriptDocuments();
 
-    out << window.output();
+    // A shell prompt or the next file's output must not run on from the last line.
+    const QString output = window.output();
+    out << output;
+    if (!output.isEmpty() && !output.endsWith(QLatin1Char('\n')))
+        out << '\n';
     out.flush();
     err.flush();
     return window.failed() ? BatchMode::Failed : BatchMode::Success;

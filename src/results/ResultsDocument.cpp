@@ -6,10 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QtDebug>
 
 #include <algorithm>
+
+// Which file a document reads is for whoever looks for it, not for every batch run's standard error.
+Q_LOGGING_CATEGORY(lcResultsFile, "corvanta.resultsfile", QtWarningMsg)
 
 const QString ResultsDocument::MPMResultsType = QStringLiteral("VKSMPMResultsDocument");
 const QString ResultsDocument::FEAResultsType = QStringLiteral("VKSFEAResultsDocument");
@@ -40,7 +44,7 @@ QString ResultsDocument::refusedTypeMessage(const QString &type)
 
 bool ResultsDocument::readFromPath(const QString &path, const QString &type, QString *error)
 {
-    qInfo("readFromURL:%s", qUtf8Printable(path));
+    qCInfo(lcResultsFile, "readFromURL:%s", qUtf8Printable(path));
     if (const QString refused = refusedTypeMessage(type); !refused.isNull()) {
         *error = refused;
         return false;

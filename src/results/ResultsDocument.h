@@ -69,6 +69,9 @@ public:
         virtual QString lastline() const { return QString(); }
         /// Stops the running solver (`report`: the end of the run is reported as usual).
         virtual void stopAnalysis(bool report) {}
+        /// Appends a note at the end of the window's output view (the results window's
+        /// appendOutput, which also receives the solver's output).
+        virtual void appendOutput(const QString &text) { Q_UNUSED(text) }
     };
 
     /// What a window or plot starter asks of the plot layer: a mesh plot or movie window of a
@@ -132,6 +135,10 @@ public:
     /// its base name with ".mpm" or ".fea" and the message of the results type; the location is
     /// forgotten, so only the first save proposes it. Without one, a plain panel.
     PanelRequest prepareSavePanel();
+    /// The save panel of a results file of a run of `commandsPath` (null: a plain panel of
+    /// the type): that file's folder, its base name with ".mpm" or ".fea" and the message of
+    /// the results type. A background run asks with it too.
+    static PanelRequest savePanelBeside(const QString &commandsPath, bool mpm);
     /// The commands window hands a run over: closes the plot windows, forgets the global
     /// results file, titles a background run's window, brings the window to the front and has
     /// it launch the solver. `type` is not used (the window set it already).

@@ -75,6 +75,14 @@ void ResultsDocument::beginMovie(const QString &senderIdentifier, const QString 
 
 void ResultsDocument::showProblem()
 {
+    // Nobody asked for this plot: the end of a check run opens it. Without a plot layer an
+    // alert would interrupt the user for nothing, so the output view says it instead.
+    if (!plotHooks().start) {
+        if (m_resControl)
+            m_resControl->appendOutput(QLatin1Char('\n') + LocalizedMessage("The check plot is not available yet.")
+                                       + QLatin1Char('\n'));
+        return;
+    }
     // The Analyze menu's item for the results kind: particles for MPM, the mesh for FEA.
     beginMovie(QString(), isMPMAnalysis() ? QStringLiteral("Particle Plots") : QStringLiteral("Mesh Plots"));
 }

@@ -20,17 +20,22 @@ const QString ResultsDocument::StatusError = QStringLiteral("MPM or FEA analysis
 
 PanelRequest ResultsDocument::prepareSavePanel()
 {
+    const PanelRequest request = savePanelBeside(m_inputURL, fileType() == MPMResultsType);
+    m_inputURL.clear();
+    return request;
+}
+
+PanelRequest ResultsDocument::savePanelBeside(const QString &commandsPath, bool mpm)
+{
     PanelRequest request;
-    const bool mpm = fileType() == MPMResultsType;
     request.extensions = {mpm ? QStringLiteral("mpm") : QStringLiteral("fea")};
-    if (m_inputURL.isEmpty())
+    if (commandsPath.isEmpty())
         return request;
-    const QFileInfo input(m_inputURL);
+    const QFileInfo input(commandsPath);
     request.directory = input.absolutePath();
     request.fileName = input.completeBaseName() + (mpm ? QStringLiteral(".mpm") : QStringLiteral(".fea"));
     request.title = mpm ? QCoreApplication::translate("ResultsDocument", "Select save location for MPM results file")
                         : QCoreApplication::translate("ResultsDocument", "Select save location for FEA results file");
-    m_inputURL.clear();
     return request;
 }
 

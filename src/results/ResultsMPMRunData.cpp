@@ -11,10 +11,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
+
+// The count of archive files found is a diagnostic, off unless asked for.
+Q_LOGGING_CATEGORY(lcArchiveList, "corvanta.archivelist", QtWarningMsg)
 
 namespace {
 
@@ -172,7 +176,8 @@ QString ResultsDocument::readArchiveList()
     }
     if (m_archives.empty())
         return LocalizedMessage("None of the archived MPM files could be found.");
-    qInfo("%s", qUtf8Printable(LocalizedMessage("Found %d readable MPM archive files", {qint64(m_archives.size())})));
+    qCInfo(lcArchiveList, "%s",
+           qUtf8Printable(LocalizedMessage("Found %d readable MPM archive files", {qint64(m_archives.size())})));
     return {};
 }
 

@@ -1,5 +1,5 @@
 // corvanta --batch on an analysis: standard output receives the complete solver input, with the
-// DTD path the preferences give.
+// DTD path the preferences give, ending with a line end.
 #include "app/AppController.h"
 #include "app/BatchMode.h"
 
@@ -91,7 +91,7 @@ TEST(BatchSolverInput, PrintsTheSolverInputOfAnAnalysis)
               "    </Grid>\n"
               "  </Mesh>\n"
               "\n"
-              "</ZVQFEAInput>");
+              "</ZVQFEAInput>\n");
 
     QXmlStreamReader reader(out);
     while (!reader.atEnd())

@@ -286,10 +286,14 @@ TEST(CommandEditorTest, ContextMenuOffersHelpAndTheWindowsRequests)
     items[1]->trigger();
     EXPECT_EQ(view->toPlainText(), u"If #a=1\n  Title \"x\"\nEndIf\n"_s);
 
+    // The menu's help asks for the clicked line, wherever the caret stands.
     QTextCursor cursor = view->textCursor();
-    cursor.setPosition(12);
+    cursor.setPosition(0);
     view->setTextCursor(cursor);
-    items[0]->trigger();
+    cursor.setPosition(12);
+    std::unique_ptr<QMenu> onSecondLine(view->menuForEvent(view->cursorRect(cursor).center()));
+    onSecondLine->actions()[0]->trigger();
+    onSecondLine.reset();
     cursor.setPosition(0);
     view->setTextCursor(cursor);
     view->openCommandHelp();

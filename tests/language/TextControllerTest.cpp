@@ -280,6 +280,10 @@ TEST_F(TextControllerTest, BackgroundAnalysisReusesAnUnchangedInterpretation)
     const auto panels = records(TestAlertResponder::Record::SavePanel);
     ASSERT_EQ(panels.size(), 1);
     EXPECT_EQ(panels[0].panel.extensions, QStringList{u"mpm"_s});
+    // It proposes what the foreground run's panel proposes.
+    EXPECT_EQ(panels[0].panel.directory, QFileInfo(folder).absoluteFilePath());
+    EXPECT_EQ(panels[0].panel.fileName, u"bg.mpm"_s);
+    EXPECT_EQ(panels[0].panel.title, u"Select save location for MPM results file"_s);
 
     // An edit in between interprets afresh.
     window->commandText()->moveCursor(QTextCursor::End);
@@ -463,5 +467,10 @@ TEST_F(TextControllerTest, ExportWritesTheOutputAsUtf8)
     TestEnvironment::alerts().queueSavePath(path);
     window->exportXMLCommands();
     EXPECT_EQ(readBytes(path), QByteArray("<Title>caf\xc3\xa9</Title>\n"));
+    const auto panels = records(TestAlertResponder::Record::SavePanel);
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(panels.last().panel.title, u"Export Solver Input"_s);
+    EXPECT_EQ(panels.last().panel.directory, QFileInfo(folder).absoluteFilePath());
+    EXPECT_EQ(panels.last().panel.fileName, u"export.xml"_s);
     EXPECT_FALSE(window->writeXMLCommands(QDir(folder).filePath(u"missing/input.xml"_s)).isNull());
 }

@@ -4,6 +4,7 @@
 
 #include "results/ResultsDocument.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -202,4 +203,29 @@ TEST(ResultsMPMRunData, DamagedTextsNeverBreakTheReader)
         document.decodeResults(true);
         check(document, "round " + std::to_string(round));
     }
+}
+
+TEST(ResultsMPMRunData, ReadingAResultsFileWritesNoMessages)
+{
+    // Batch runs read standard error as messages: the file read and the archive count are
+    // diagnostics, shown only when their logging categories are switched on.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+    MPMResultsFolder results = twoSteps();
+    results.writeArchives();
+    {
+        QFile file(results.resultsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(results.text().toUtf8());
+    }
+    ResultsDocument document;
+    const QString error = document.readFromFile(results.resultsPath(), ResultsDocument::MPMResultsType);
+    const QString settled = document.decodeResultsSettled();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(error.isNull()) << error.toStdString();
+    ASSERT_TRUE(settled.isNull()) << settled.toStdString();
+    EXPECT_EQ(document.archives().size(), 2u);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
 }

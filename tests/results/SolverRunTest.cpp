@@ -141,6 +141,20 @@ TEST_F(SolverRunTest, CheckRunAsksForTheModelPlot)
     EXPECT_EQ(plotRequests[0].plotType, 0);
 }
 
+TEST_F(SolverRunTest, WithoutPlotWindowsACheckRunSaysSoInItsOutput)
+{
+    ResultsDocument::setPlotHooks({});
+    FakeInterpretController commands;
+    commands.option = 1;
+    ResultsDocument *document = launch(commands, "normal");
+    ASSERT_TRUE(document);
+    ResultsController *window = windowOf(document);
+    ASSERT_TRUE(waitFor([&] { return !window->lastline().isNull(); }));
+    // Nobody asked for the plot: no alert interrupts the user.
+    EXPECT_TRUE(TestEnvironment::alerts().records().isEmpty()) << TestEnvironment::alerts().messages().join('\n').toStdString();
+    EXPECT_TRUE(window->outputText()->toPlainText().endsWith("The check plot is not available yet.\n"));
+}
+
 TEST_F(SolverRunTest, StopFromTheToolbarEndsTheRunAsStopped)
 {
     FakeInterpretController commands;

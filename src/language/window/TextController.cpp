@@ -626,9 +626,10 @@ void TextController::feaMpmAnalysis(const QString &path)
 
     if (m_bgFlag != 0 && resultsPath.isNull()) {
         if (!scripted) {
-            PanelRequest request;
-            request.extensions = {extension};
-            const QString chosen = Alerts::runSavePanel(request);
+            // Proposed as the foreground run's panel does: beside the last results file, else
+            // beside the commands file.
+            const QString chosen = Alerts::runSavePanel(
+                ResultsDocument::savePanelBeside(m_lastURL.isEmpty() ? m_document->myFileName() : m_lastURL, mpm));
             if (!chosen.isEmpty())
                 feaMpmAnalysis(chosen);
             return;
@@ -733,7 +734,13 @@ QString TextController::writeXMLCommands(const QString &path)
 void TextController::exportXMLCommands()
 {
     PanelRequest request;
+    request.title = tr("Export Solver Input");
     request.extensions = {QStringLiteral("kvcmd"), QStringLiteral("xml")};
+    if (m_document && !m_document->filePath().isEmpty()) {
+        const QFileInfo commands(m_document->filePath());
+        request.directory = commands.absolutePath();
+        request.fileName = commands.completeBaseName() + QStringLiteral(".xml");
+    }
     const QString path = Alerts::runSavePanel(request);
     if (path.isEmpty())
         return;

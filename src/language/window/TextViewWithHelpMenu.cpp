@@ -109,7 +109,12 @@ QString TextViewWithHelpMenu::helpTopicOfLine(const QString &line)
 
 void TextViewWithHelpMenu::openCommandHelp()
 {
-    const QTextBlock block = document()->findBlock(textCursor().selectionStart());
+    openCommandHelpAt(textCursor().selectionStart());
+}
+
+void TextViewWithHelpMenu::openCommandHelpAt(int position)
+{
+    const QTextBlock block = document()->findBlock(position);
     const QString topic = helpTopicOfLine(block.text());
     if (topic.isNull()) {
         QApplication::beep();
@@ -137,7 +142,8 @@ QMenu *TextViewWithHelpMenu::menuForEvent(const QPoint &position)
         return action;
     };
     QAction *help = new QAction(tr("Help on Command in clicked line"), menu);
-    connect(help, &QAction::triggered, this, &TextViewWithHelpMenu::openCommandHelp);
+    const int clicked = cursorForPosition(position).position();
+    connect(help, &QAction::triggered, this, [this, clicked] { openCommandHelpAt(clicked); });
     menu->insertAction(standardFirst, help);
     const bool hasWindow = !m_parent.isNull();
     add(tr("Indent Commands"), [](TextController *w, QAction *) { w->indentTheCommands(); })->setEnabled(hasWindow);

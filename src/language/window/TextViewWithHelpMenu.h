@@ -30,6 +30,9 @@ public:
     /// Opens the help page of the command on the line that holds the start of the selection
     /// ("expression" for an assignment to a "#" variable); beeps on a line without words.
     void openCommandHelp();
+    /// The same for the line that holds the character at `position`; the context menu's item
+    /// asks for the line that was clicked, wherever the caret is.
+    void openCommandHelpAt(int position);
     /// The help topic of a line of commands; null when the line holds no word.
     static QString helpTopicOfLine(const QString &line);
 
