@@ -1,10 +1,14 @@
 // The menu window and the menus every window carries, as a Linux desktop shows them.
 #include "app/AppController.h"
 #include "app/window/ApplicationWindow.h"
+#include "app/window/AboutPanel.h"
 #include "app/window/MainMenu.h"
+#include "platform/window/DialogSpacing.h"
+#include "results/window/ResultsUnitsSheet.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFormLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,4 +80,18 @@ TEST(ApplicationWindow, OpenRecentNamesTheFolderOfNamesThatRepeat)
     EXPECT_EQ(MainMenu::recentTitles({home + "/a/beam.kvcmd", "/srv/b/beam.kvcmd", "/srv/b/plate.mpm"}),
               QStringList({QString::fromUtf8("beam.kvcmd \u2014 ~/a"), QString::fromUtf8("beam.kvcmd \u2014 /srv/b"),
                            "plate.mpm"}));
+}
+
+TEST(ApplicationWindow, DialogsAndSheetsHaveRoomAroundTheirContents)
+{
+    AboutPanel about(AboutInfo{"Version 1.0", "TarvekMPM 1.0", "TarvekFEA 1.0", QString(), "Corvanta"});
+    ResultsUnitsSheet units(2, 1, true, nullptr);
+    const QMargins room(DialogSpacing::margin, DialogSpacing::margin, DialogSpacing::margin, DialogSpacing::margin);
+    for (QWidget *dialog : {static_cast<QWidget *>(&about), static_cast<QWidget *>(&units)}) {
+        ASSERT_NE(dialog->layout(), nullptr) << dialog->windowTitle().toStdString();
+        EXPECT_EQ(dialog->layout()->contentsMargins(), room) << dialog->windowTitle().toStdString();
+        EXPECT_EQ(dialog->layout()->spacing(), DialogSpacing::groupSpacing) << dialog->windowTitle().toStdString();
+        for (QFormLayout *form : dialog->findChildren<QFormLayout *>())
+            EXPECT_EQ(form->verticalSpacing(), DialogSpacing::rowSpacing) << dialog->windowTitle().toStdString();
+    }
 }

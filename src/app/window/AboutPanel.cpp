@@ -1,5 +1,7 @@
 #include "app/window/AboutPanel.h"
 
+#include "platform/window/DialogSpacing.h"
+
 #include "app/AppController.h"
 
 #include <QFormLayout>
@@ -75,6 +77,7 @@ AboutPanel::AboutPanel(const AboutInfo &info, QWidget *parent)
     layout->addLayout(versions);
     layout->addLayout(linkRow);
     layout->addWidget(m_copyRightFld);
+    DialogSpacing::apply(this);
 }
 
 void AboutPanel::setHyperlinkUI(QPushButton *button)

@@ -1,5 +1,7 @@
 #include "app/window/PreferencesWindow.h"
 
+#include "platform/window/DialogSpacing.h"
+
 #include "app/PreferencesController.h"
 #include "app/window/ColorWell.h"
 #include "platform/window/WindowFrame.h"
@@ -75,6 +77,7 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     tabs->addTab(makeSolverTab(), tr("Solvers"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
+    DialogSpacing::apply(this);
     WindowFrame::restore(this, kAutosaveName);
     windowDidLoad();
 }

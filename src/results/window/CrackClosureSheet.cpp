@@ -1,5 +1,7 @@
 #include "results/window/CrackClosureSheet.h"
 
+#include "platform/window/DialogSpacing.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -32,4 +34,5 @@ CrackClosureSheet::CrackClosureSheet(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(m_results);
     layout->addWidget(buttons);
+    DialogSpacing::apply(this);
 }

@@ -1,5 +1,7 @@
 #include "results/window/ResultsArchiveSheet.h"
 
+#include "platform/window/DialogSpacing.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,4 +25,5 @@ ResultsArchiveSheet::ResultsArchiveSheet(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_archiveOutput);
     layout->addLayout(row);
+    DialogSpacing::apply(this);
 }

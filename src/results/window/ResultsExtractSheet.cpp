@@ -1,5 +1,7 @@
 #include "results/window/ResultsExtractSheet.h"
 
+#include "platform/window/DialogSpacing.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -36,4 +38,5 @@ ResultsExtractSheet::ResultsExtractSheet(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(m_extractInput);
     layout->addLayout(buttons);
+    DialogSpacing::apply(this);
 }

@@ -1,5 +1,7 @@
 #include "results/window/ResultsUnitsSheet.h"
 
+#include "platform/window/DialogSpacing.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -32,4 +34,5 @@ ResultsUnitsSheet::ResultsUnitsSheet(int lengthIndex, int timeIndex, bool timeEn
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    DialogSpacing::apply(this);
 }
