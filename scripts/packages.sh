@@ -10,7 +10,7 @@ CORVANTA_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri dbus tcsh
     libxml2-utils
-    python3-numpy
+    python3 python3-numpy
 )
 
 corvanta_install_packages() {

@@ -66,6 +66,8 @@ TEST(CommandEditorTest, ColoursTheTokensOfTheLanguage)
         {"variable inside a string", u"Title \"#a\""_s, 7, u"Strings"_s},
         {"analysis command", u"  Analysis \"Plane Strain MPM\""_s, 2, u"UserCommands"_s},
         {"deprecated command", u"LoadArc 1,2"_s, 0, u"DeprecatedCommands"_s},
+        {"velocity condition", u"  Velocity x, constant, 0"_s, 3, u"UserCommands"_s},
+        {"user input of a script", u"UserInput \"#a\""_s, 1, u"UserCommands"_s},
         {"object word", u"Write @key.x"_s, 10, u"UserExpressions"_s},
         {"exclamation mark inside a string", u"Title \"a!b\" x"_s, 8, u"Strings"_s},
         {"exclamation mark before an equals sign", u"If #a != 1"_s, 6, u"Text"_s},

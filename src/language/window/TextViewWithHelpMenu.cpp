@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The analysis command words, coloured as "UserCommands".
+/// The analysis command words, coloured as "UserCommands". UserInput and Velocity are two words:
+/// run together they coloured neither.
 const QStringList kUserCommands = {
     u"altpropagate"_s, u"analysis"_s, u"angularmom0"_s, u"arc"_s, u"archive"_s, u"archivetime"_s,
     u"archiveunique"_s, u"area"_s, u"box"_s, u"bmpregion"_s, u"boundaryid"_s, u"cflfactor"_s, u"comment"_s,
@@ -39,7 +40,8 @@ const QStringList kUserCommands = {
     u"propagatelength"_s, u"ptsperelement"_s, u"rect"_s, u"region"_s, u"resequence"_s, u"rotate"_s, u"select"_s,
     u"selectline"_s, u"selectpoint"_s, u"sphere"_s, u"stop"_s, u"stress"_s, u"stressfreetemp"_s,
     u"tartanborder"_s, u"tartanaoi"_s, u"temperature"_s, u"timestep"_s, u"title"_s, u"toarchive"_s, u"torus"_s,
-    u"traction"_s, u"transform"_s, u"userinputvelocity"_s, u"write"_s, u"writeline"_s, u"words"_s, u"xmldata"_s};
+    u"traction"_s, u"transform"_s, u"userinput"_s, u"velocity"_s, u"write"_s, u"writeline"_s, u"words"_s,
+    u"xmldata"_s};
 
 /// Words the interpreter still takes from old commands files, coloured as "DeprecatedCommands".
 const QStringList kDeprecatedCommands = {
