@@ -4,14 +4,16 @@
 The build runs it (the target corvanta_help) into build/bin/resources/Corvanta_Help:
     python3 tools/make_help_book.py OUTPUT_FOLDER
 
-Every table file tools/help/*.txt holds the pages of one family of commands:
+Every table file tools/help/*.txt (read in the order of their names, which is the order of the
+index) holds the pages of one or more families of commands:
 
     @family Archiving                     family of the entries that follow
     @msg The message | when               a message of every entry that follows in the family
     == ArchiveTime                        a page; "== EndRegion, EndHole" gives one page to several words
-    mode: script                          optional: "analysis" (the default), "script" or "both"
+    mode: script                          optional: "analysis" (the default), "script", "both",
+                                          "control" (a word of the language), "reserved" or "topic"
     syntax: ArchiveTime interval [, first time [, maximum properties]]
-    Free lines are the description; an empty line starts a new paragraph.
+    Free lines are the description, one paragraph a line.
     arg: interval | what it is, with units | default (or "required")
     msg: The message text | when it appears
     example:                              the lines up to the next empty line
@@ -123,9 +125,10 @@ def read_table():
                     entry.see += [w.strip() for w in value.split(",") if w.strip()]
                 continue
             if not line.strip():
-                if entry.paragraphs[-1]:
-                    entry.paragraphs.append([])
                 continue
+            # Each line of the description is a paragraph of its own.
+            if entry.paragraphs[-1]:
+                entry.paragraphs.append([])
             entry.paragraphs[-1].append(line.strip())
         if entry is not None and not entry.paragraphs[-1]:
             entry.paragraphs.pop()
@@ -169,6 +172,7 @@ MODES = {
     "both": "A command of analyses and of control scripts (after [[Script]]).",
     "control": "A word of the commands language itself: it works the same in analyses and in control scripts.",
     "reserved": "A word the commands editor colours as a word of the language; no command of this name runs.",
+    "topic": "How the commands language writes values, in analyses and control scripts alike.",
 }
 
 
@@ -209,7 +213,7 @@ def index_page(entries, pages):
              "<p>Every argument is an expression: see <a href=\"Commands/expression.html\">Expressions</a> for "
              "numbers, texts, variables, operators, functions and \"@\" words. In legacy units (without "
              "<a href=\"Commands/consistentunits.html\">ConsistentUnits</a>) lengths are in mm, times in ms, "
-             "masses in g, velocities in mm/s, forces in N and stresses in MPa.</p>\n"]
+             "velocities in mm/s and stresses in MPa.</p>\n"]
     families = {}
     for e in entries:
         if e.files[0] == "expression":
