@@ -8,7 +8,8 @@ Every table file tools/help/*.txt (read in the order of their names, which is th
 index) holds the pages of one or more families of commands:
 
     @family Archiving                     family of the entries that follow
-    @msg The message | when               a message of every entry that follows in the family
+    @msg The message | when               a message of every entry that follows in the family ('...'
+                                          in it, as in any message, becomes the entry's command word)
     == ArchiveTime                        a page; "== EndRegion, EndHole" gives one page to several words
     mode: script                          optional: "analysis" (the default), "script", "both",
                                           "control" (a word of the language), "reserved" or "topic"
@@ -16,7 +17,7 @@ index) holds the pages of one or more families of commands:
     Free lines are the description, one paragraph a line.
     arg: interval | what it is, with units | default (or "required")
     msg: The message text | when it appears
-    example:                              the lines up to the next empty line
+    example:                              the lines up to an empty line or the next key
     ArchiveTime 0.5
     see: archive, toarchive
 
@@ -80,7 +81,9 @@ def read_table():
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             where = f"{path.name}:{number}"
             if in_example:
-                if line.strip():
+                # The example runs to an empty line, a key line or the next entry.
+                ends = not line.strip() or line.startswith("== ") or re.match(r"(%s):(\s|$)" % "|".join(KEYS), line)
+                if not ends:
                     entry.example.append(line)
                     continue
                 in_example = False
@@ -191,7 +194,8 @@ def command_page(entry, pages):
                        f"<td>{inline(v, pages, w)}</td></tr>\n" for n, d, v in entry.args)
         parts.append("<h2>Arguments</h2>\n<table>\n<tr><th>argument</th><th>meaning</th><th>default</th></tr>\n"
                      f"{rows}</table>\n")
-    messages = entry.messages + entry.family_messages
+    # A message names the command where the table says '...'.
+    messages = [(m.replace("'...'", f"'{entry.words[0]}'"), c) for m, c in entry.messages + entry.family_messages]
     if messages:
         rows = "".join(f"<tr><td>{inline(m, pages, w)}</td><td>{inline(c, pages, w)}</td></tr>\n"
                        for m, c in messages)
