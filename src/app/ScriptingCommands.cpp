@@ -77,8 +77,9 @@ void ScriptingCommands::installApplicationCommands(const QString &kind)
         {"userChoice", [](const QVariantMap &o) -> QVariant { return ScriptDialogs::userChoice(o); }},
     };
     ScriptingRegistry &registry = ScriptingRegistry::shared();
-    for (const auto &[name, dialog] : dialogs) {
-        registry.registerCommand(kind, QString::fromLatin1(name),
+    for (const auto &entry : dialogs) {
+        const Dialog dialog = entry.second;
+        registry.registerCommand(kind, QString::fromLatin1(entry.first),
                                  [dialog](QObject *, const QVariantMap &options) { return Result{dialog(options), {}}; });
     }
     registry.registerCommand(kind, QStringLiteral("message"), [](QObject *, const QVariantMap &arguments) {
