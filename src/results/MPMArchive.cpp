@@ -79,7 +79,10 @@ template <bool Swap>
 void decodeParticle(const char *r, MaterialPoint &p, const ArchiveFormat &arch, const Factors &f)
 {
     const ArchiveFormat::ParticleLayout &L = arch.particleLayout;
-    p.setInElem(i32<Swap>(r) - 1);
+    // Files number elements from 1; anything below is the reservoir (0), and a damaged record's
+    // number must not overflow on the way there.
+    const qint32 element = i32<Swap>(r);
+    p.setInElem(element > 0 ? element - 1 : 0);
     p.setMass(f64<Swap>(r + 4) * f.mass);
     p.setMaterial(i16<Swap>(r + 12) - 1);
     p.setMatAngleZ(f64<Swap>(r + 16));
