@@ -224,10 +224,26 @@ void ResultsDocument::readPointSizes(qint64 pointCount)
     const QString sizesPath = m_archPath.isEmpty() ? QString() : m_archPath + QStringLiteral("_PtSizes.txt");
     if (readableFile(sizesPath)) {
         addMoreArchives(sizesPath);
+        // The point count is only what the results text claims; a particle the first archive
+        // cannot hold gets no list of its own, so a damaged count cannot make the list grow
+        // beyond what the archives take on disk.
+        qint64 archived = pointCount;
+        if (!m_archives.empty() && m_arch.recSize > 0)
+            archived = std::min(archived, QFileInfo(m_archives.front()->filename()).size() / m_arch.recSize);
+        bool beyond = false;
         // Sizes as fractions of the cell sides, for the particles a line names.
         const bool read = readSizeLines(sizesPath, [&](qint64 n, double a, double b, double c) {
-            if (n >= 1 && n <= pointCount && !std::isnan(a))
-                m_pointDims.replace(n, a * 2.0 * d[0], b * 2.0 * d[1], c * 2.0 * d[2]);
+            if (n < 1 || n > pointCount || std::isnan(a))
+                return;
+            if (n > archived) {
+                if (!beyond) {
+                    qInfo("%s", qUtf8Printable(LocalizedMessage("Error reading point sizes file: %@",
+                        {LocalizedMessage("particle %d is not in the archives", {n})})));
+                }
+                beyond = true;
+                return;
+            }
+            m_pointDims.replace(n, a * 2.0 * d[0], b * 2.0 * d[1], c * 2.0 * d[2]);
         });
         if (!read) {
             m_pointDims.clear();

@@ -165,6 +165,24 @@ TEST(ResultsMPMRunData, PointSizeSideFiles)
     }
 }
 
+TEST(ResultsMPMRunData, SizesBeyondTheArchivedParticlesAreSkipped)
+{
+    // A text claiming far more particles than its archives hold (two records each): a sizes
+    // line for one of the claimed particles would otherwise list every particle before it.
+    MPMResultsFolder results = twoSteps();
+    results.runSections.replace(QStringLiteral("points: 4"), QStringLiteral("points: 20000000"));
+    results.writeSideFile("_PtSizes.txt", "Particle sizes\nfrom the run\nn a b c\n20000000 1 1 1\n2 0.5 1 2\n");
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    EXPECT_EQ(document.pointDims().size(), 20000000);
+    const auto list = [&](qint64 n) {
+        const std::span<const double> entry = document.pointDimsOf(n);
+        return std::vector<double>(entry.begin(), entry.end());
+    };
+    EXPECT_EQ(list(20000000), list(1));
+    EXPECT_NE(list(2), list(1));
+}
+
 TEST(ResultsMPMRunData, DamagedTextsNeverBreakTheReader)
 {
     // Every truncation and random damage of a text with all run-data sections, with its files
