@@ -119,9 +119,12 @@ TEST(Element, OutlinesVisitCornersAndMidSideNodesInOrder)
         ASSERT_TRUE(path) << typeName(c.type);
         ASSERT_EQ(path->count(), int(c.order.size())) << typeName(c.type);
         for (size_t i = 0; i < c.order.size(); ++i) {
+            // The outline holds single precision: compared as floats, since a double that is
+            // narrowed and widened again to build the expectation may be kept unrounded by an
+            // optimising compiler.
             const Point3 &p = nodes[size_t(c.order[i])].pt();
-            EXPECT_EQ(path->point(int(i)), QPointF(double(float(p.x)), double(float(p.y))))
-                << typeName(c.type) << " point " << i;
+            EXPECT_FLOAT_EQ(path->point(int(i)).x(), p.x) << typeName(c.type) << " point " << i;
+            EXPECT_FLOAT_EQ(path->point(int(i)).y(), p.y) << typeName(c.type) << " point " << i;
         }
     }
 }
