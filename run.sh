@@ -19,11 +19,13 @@ source scripts/autogen.sh
 corvanta_install_packages
 
 corvanta_refresh_autogen build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=OFF >/dev/null
+# The tests stay configured in this folder: the Release run of the suite uses it too.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
 
 if [[ ${#files[@]} -eq 0 ]]; then
-    # The copy beside the application, so that the example in the source tree stays as it is.
-    files=("$PWD/build/bin/resources/examples/MPMExample.kvcmd")
+    # An untitled copy of the example, as the New menu gives it: saving asks where, so nothing
+    # the user saves lands in the build folder, which every build overwrites.
+    files=(--new "MPM Example - MPMExample")
 fi
 exec build/bin/corvanta "${files[@]}"

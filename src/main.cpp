@@ -3,7 +3,6 @@
 #include "app/AppInfo.h"
 #include "app/BatchMode.h"
 #include "app/window/ApplicationWindow.h"
-#include "app/window/MainMenu.h"
 #include "app/window/WindowedAppController.h"
 
 #include "platform/Alerts.h"
@@ -127,7 +126,8 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     if (!batch) {
         // These answer from the command line alone, with or without a display.
-        for (const QString &a : arguments) {
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString &a = arguments[i];
             if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
                 out << BatchMode::usageText();
                 return 0;
@@ -135,6 +135,10 @@ int main(int argc, char **argv)
             if (a == QLatin1String("--version")) {
                 out << "corvanta " << AppInfo::value(QStringLiteral("CFBundleShortVersionString")).toString() << '\n';
                 return 0;
+            }
+            if (a == QLatin1String("--new") && i + 1 < arguments.size()) {
+                ++i;
+                continue;
             }
             if (a.startsWith(QLatin1Char('-'))) {
                 err << BatchMode::usageText();
@@ -169,10 +173,9 @@ int main(int argc, char **argv)
     WindowedAppController controller;
     const int status = runSession(controller, [&] {
         ApplicationWindow window;
-        // No untitled document opens at launch: only the files asked for. The menu window shows
-        // only when none of them opened a window.
-        for (const QString &path : arguments)
-            MainMenu::openFile(path);
+        // No untitled document opens at launch: only what the command line asks for. The menu
+        // window shows only when none of them opened a window.
+        controller.openLaunchArguments(arguments);
         window.followDocumentWindows();
         return app.exec();
     });

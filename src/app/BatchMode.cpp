@@ -17,11 +17,12 @@ bool BatchMode::isRequested(const QStringList &arguments)
 QString BatchMode::usageText()
 {
     return QCoreApplication::translate("BatchMode",
-                                       "usage: corvanta [FILE...]\n"
+                                       "usage: corvanta [FILE...] [--new TITLE]\n"
                                        "       corvanta --batch FILE...\n"
                                        "       corvanta --help | --version\n"
                                        "  FILE...          opens commands (.kvcmd), results (.mpm, .fea) and plot files\n"
                                        "                   in windows (needs a display)\n"
+                                       "  --new TITLE      opens an untitled document as the New menu's item TITLE does\n"
                                        "  --batch FILE...  works without windows: interprets each commands file and\n"
                                        "                   parses each results file, printing to standard output\n"
                                        "  --help           prints this text\n"

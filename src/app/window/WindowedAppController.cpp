@@ -76,6 +76,18 @@ void WindowedAppController::applicationDidFinishLaunching()
         checkForUpdate(nullptr);
 }
 
+void WindowedAppController::openLaunchArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--new")) {
+            if (++i < arguments.size())
+                newDocument(arguments[i]);
+            continue;
+        }
+        MainMenu::openFile(arguments[i]);
+    }
+}
+
 void WindowedAppController::registerWindowFactories()
 {
     DocumentController &documents = DocumentController::shared();

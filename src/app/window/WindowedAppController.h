@@ -41,6 +41,11 @@ public:
     /// Built once, with the solver versions read then; later calls only show it.
     void showAboutPanel() override;
 
+    /// Opens what the command line asks for, in order: each file, and for "--new TITLE" the
+    /// untitled document the New menu's item of that title makes (so a shipped example opens
+    /// as a copy that the user saves where they choose).
+    void openLaunchArguments(const QStringList &arguments);
+
     /// Makes the running-solver monitor on first use and starts its monitoring.
     Q_INVOKABLE void showProcessInfo();
     ProcessInfoController *processInfo() const { return m_processInfo; }
