@@ -126,6 +126,10 @@ QByteArray CommandDocument::dataOfType(const QString &, QString *) const
     // The editor's text is the truth while the window is open; the document's copy follows it.
     if (m_controller)
         m_controller->storeData();
+    // Reading drops one byte order mark, so a text that starts with that character keeps it
+    // only behind a mark of its own.
+    if (m_commands.startsWith(QChar(0xFEFF)))
+        return QByteArrayLiteral("\xEF\xBB\xBF") + m_commands.toUtf8();
     return m_commands.toUtf8();
 }
 

@@ -50,8 +50,11 @@ void UndoManager::registerUndo(Action inverse)
     if (m_disabled > 0)
         return;
     openGroupIfNeeded();
+    // A document counts one change per group, as undoing takes one back per group: so undoing
+    // to the saved state makes the document clean again.
+    const bool firstOfGroup = m_open.actions.empty();
     m_open.actions.push_back(std::move(inverse));
-    if (!m_undoing && !m_redoing)
+    if (firstOfGroup && !m_undoing && !m_redoing)
         emit changeDone();
 }
 

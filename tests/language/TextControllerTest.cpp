@@ -456,6 +456,54 @@ TEST_F(TextControllerTest, IndentCommandsIsOneUndoableChange)
     EXPECT_EQ(window->editorText(), indented);
 }
 
+TEST_F(TextControllerTest, TypingAndIndentingUndoInOneHistoryBackToACleanDocument)
+{
+    const QString saved = u"If #a=1\nTitle \"x\"\nEndIf\n"_s;
+    TextController *window = open(u"history.kvcmd"_s, saved);
+    CommandDocument *document = window->commandDocument();
+    UndoManager *undo = document->undoManager();
+    QPlainTextEdit *editor = window->commandText();
+    auto typeAtEnd = [&](const char *text, bool newLine = false) {
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        if (newLine)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the next edit is an event of its own
+    };
+
+    typeAtEnd("! one", true);
+    const QString typed = saved + u"! one\n"_s;
+    ASSERT_EQ(window->editorText(), typed);
+    window->indentTheCommands();
+    QCoreApplication::processEvents();
+    const QString indented = window->editorText();
+    ASSERT_NE(indented, typed);
+    typeAtEnd("! two");
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    // Undone in reverse order, the key in the editor and the menu's call alike.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->editorText(), indented);
+    EXPECT_EQ(undo->undoActionName(), u"Indent Commands"_s);
+    undo->undo();
+    EXPECT_EQ(window->editorText(), typed);
+    undo->undo();
+    EXPECT_EQ(window->editorText(), saved);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(undo->canUndo());
+
+    // Redone in order; undoing back to the saved text after a save leaves it clean again.
+    undo->redo();
+    EXPECT_EQ(window->editorText(), typed);
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_TRUE(document->save().isNull());
+    typeAtEnd("! three");
+    EXPECT_TRUE(document->isDocumentEdited());
+    undo->undo();
+    EXPECT_EQ(window->editorText(), typed);
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
 TEST_F(TextControllerTest, ExportWritesTheOutputAsUtf8)
 {
     TextController *window = open(u"export.kvcmd"_s, u"Title \"x\"\n"_s);

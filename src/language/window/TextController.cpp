@@ -34,6 +34,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kSaveBeforeAnalysis = QStringLiteral("Save commands before analysis");
@@ -149,6 +152,7 @@ void TextController::buildViews()
     m_commandText->setOwnerDocument(m_document);
     m_commandText->setTrackIndents(true);
     m_commandText->setTabReplacement(QStringLiteral("  "));
+    m_commandText->setUndoRedoEnabled(false);
     connect(m_commandText, &QPlainTextEdit::textChanged, this, &TextController::noteEdit);
 
     m_outputText = new OutputTextView;
@@ -334,11 +338,40 @@ void TextController::setCmdFont(const QFont &font)
 
 void TextController::noteEdit()
 {
+    const QString now = m_commandText->toPlainText();
+    if (now == m_shownText)
+        return;
+    const QString before = std::exchange(m_shownText, now);
     if (m_settingText)
         return;
     m_recentChange = true;
-    if (m_document)
-        m_document->updateChangeCount(Document::ChangeDone);
+    if (!m_document)
+        return;
+    // The edit is what lies between the common start and the common end of the two texts.
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == now[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == now[now.size() - 1 - end])
+        ++end;
+    const QString removed = before.mid(start, before.size() - start - end);
+    const int added = int(now.size() - start - end);
+    // Registering counts the change in the document; the inverse registers the redo.
+    QPointer<TextController> self(this);
+    m_document->undoManager()->registerUndo([self, position = int(start), added, removed] {
+        if (self)
+            self->replaceRange(position, added, removed);
+    });
+}
+
+void TextController::replaceRange(int position, int length, const QString &text)
+{
+    QTextCursor cursor(m_commandText->document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    m_commandText->setTextCursor(cursor);
 }
 
 void TextController::storeData()

@@ -134,7 +134,11 @@ private:
     void forgetResults();
     /// Inserts text in the current colour at the end (or the start) of the output view.
     void insertOutput(const QString &text, bool atStart);
+    /// Every change of the editor text: the user's edits go to the document's undo manager
+    /// (the editor keeps no history of its own, so the window has one history in one order).
     void noteEdit();
+    /// Replaces `length` characters at `position` by `text`, as an edit of the user's.
+    void replaceRange(int position, int length, const QString &text);
     /// Replaces the editor text as one change the document's undo manager can undo.
     void replaceTextUndoably(const QString &text);
     /// Registers the return to `previous` after the window replaced the whole text.
@@ -169,4 +173,6 @@ private:
     bool m_interpreting = false;
     /// While the window itself sets the editor text: that is no edit of the user's.
     bool m_settingText = false;
+    /// The editor text after the last change, to tell what the next one replaced.
+    QString m_shownText;
 };

@@ -2,6 +2,7 @@
 
 #include "language/window/SyntaxHighlighter.h"
 #include "platform/Document.h"
+#include "platform/UndoManager.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -180,6 +181,16 @@ bool ZVColoredTextView::handleNewLine(const QKeyEvent *event)
 void ZVColoredTextView::keyPressEvent(QKeyEvent *event)
 {
     if (handleNewLine(event)) {
+        event->accept();
+        return;
+    }
+    // An editor without a history of its own undoes through its document's.
+    UndoManager *undo = undoManager();
+    if (undo && !isUndoRedoEnabled() && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+        if (event->matches(QKeySequence::Undo) && undo->canUndo())
+            undo->undo();
+        else if (event->matches(QKeySequence::Redo) && undo->canRedo())
+            undo->redo();
         event->accept();
         return;
     }
