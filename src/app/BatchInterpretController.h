@@ -39,6 +39,8 @@ public:
     Document *scriptDocument() const override { return m_document; }
     void setScriptDocument(Document *document) { m_document = document; }
     void displayWindow() override {}
+    /// The output so far, which batch mode prints when the run ends.
+    QString writeOutput(const QString &path) override { return writeUtf8(path, m_output); }
 
     /// The message panel of batch mode is the application's.
     void setMsgPanelText(const QString &text, bool asAppend) override;

@@ -41,4 +41,11 @@ public:
     virtual Document *scriptDocument() const = 0;
     /// Brings the window to the front (at the end of a control script).
     virtual void displayWindow() = 0;
+    /// Writes the output so far to a file as UTF-8 (a control script's own Export when its
+    /// document has no window); answers a message on failure, null on success.
+    virtual QString writeOutput(const QString &path);
+
+    /// Writes the text to a file as UTF-8, safely (beside the target, renamed over it, so a
+    /// failed write leaves the old file whole); answers a message on failure, null on success.
+    static QString writeUtf8(const QString &path, const QString &text);
 };

@@ -346,7 +346,10 @@ private:
     /// with these options; null after an error, or after a cancel, which stops the script.
     QString exportPath(const QString &start, const QString &extension, const char *title, QStringList &command);
     /// Writes the output view of a commands document's window to `path`; reports a failure.
-    void writeOutputOf(const QPointer<CommandDocument> &document, const QString &path, QStringList &command);
+    /// For the script's own document (`ownScript`) without a window, this run's output is
+    /// written, as batch mode holds it.
+    void writeOutputOf(const QPointer<CommandDocument> &document, const QString &path, QStringList &command,
+                       bool ownScript = false);
     /// The plot commands' checks up to the plot itself.
     void plotCommand(const ScriptValue &target, QStringList &command, bool timePlot);
 

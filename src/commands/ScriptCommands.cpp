@@ -467,7 +467,7 @@ void RunServer::scriptExport(QStringList &command)
         return;
     QPointer<CommandDocument> script;
     onMain([&] { script = qobject_cast<CommandDocument *>(m_scriptCommands.data()); });
-    writeOutputOf(script, path, command);
+    writeOutputOf(script, path, command, true);
 }
 
 QString RunServer::exportPath(const QString &start, const QString &extension, const char *title, QStringList &command)
@@ -488,12 +488,17 @@ QString RunServer::exportPath(const QString &start, const QString &extension, co
     return QString();
 }
 
-void RunServer::writeOutputOf(const QPointer<CommandDocument> &document, const QString &path, QStringList &command)
+void RunServer::writeOutputOf(const QPointer<CommandDocument> &document, const QString &path, QStringList &command,
+                              bool ownScript)
 {
     QString message;
     onMain([&] {
-        message = document && document->mainController() ? document->mainController()->writeXMLCommands(path)
-                                                          : LocalizedMessage("The commands document has no window.");
+        if (document && document->mainController())
+            message = document->mainController()->writeXMLCommands(path);
+        else if (ownScript && m_controller)
+            message = m_controller->writeOutput(path);
+        else
+            message = LocalizedMessage("The commands document has no window.");
     });
     // A file that was not written must not pass for one that was.
     if (!message.isNull())

@@ -48,4 +48,26 @@ TEST_F(BatchControlScriptTest, AScriptRunsAnExampleAndNamesItsResults)
     EXPECT_TRUE(DocumentController::shared().documents().empty()) << "the script's documents are closed";
 }
 
+TEST_F(BatchControlScriptTest, AScriptExportsItsOwnOutput)
+{
+    const QString script = folder + "/export.kvcmd";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Script\n"
+               "WriteLine \"caf\xc3\xa9\"\n"
+               "Export \"out.txt\"\n");
+    file.close();
+
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    EXPECT_EQ(BatchMode::run({"--batch", script}, outStream, errStream), BatchMode::Success) << qPrintable(err);
+    outStream.flush();
+    QFile exported(folder + "/out.txt");
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), "caf\xc3\xa9\n");
+    EXPECT_EQ(out, QString::fromUtf8("caf\xc3\xa9\n"));
+}
+
 } // namespace

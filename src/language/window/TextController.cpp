@@ -24,11 +24,9 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
-#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
@@ -753,15 +751,12 @@ void TextController::launchAnalysis(const QString &path)
 
 QString TextController::writeXMLCommands(const QString &path)
 {
-    QStringEncoder encoder(QStringConverter::Utf8);
-    const QByteArray data = encoder.encode(m_outputText->toPlainText());
-    if (encoder.hasError())
-        return tr("The content could not be converted to a string with UTF-8 encoding.");
-    // Written beside the target and renamed over it, so a failed export leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return file.errorString();
-    return {};
+    return writeUtf8(path, m_outputText->toPlainText());
+}
+
+QString TextController::writeOutput(const QString &path)
+{
+    return writeXMLCommands(path);
 }
 
 void TextController::exportXMLCommands()

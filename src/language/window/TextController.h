@@ -55,6 +55,7 @@ public:
     int postInterpretOption() const override { return m_postInterpretOption.load(); }
     Document *scriptDocument() const override;
     void displayWindow() override;
+    QString writeOutput(const QString &path) override;
 
     // ---- CommandDocument::Controller
 
