@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/TestAlertResponder.h"
+#include "app/TaskWrapper.h"
 #include "results/window/ArchiveController.h"
 #include "results/window/CrackClosureSheet.h"
 #include "results/window/ExtractController.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +126,56 @@ TEST_F(ResultsWindowTest, PackingTheResultsSet)
     window->stopArchive();
     ASSERT_TRUE(waitFor([&] { return !window->archivePanel(); }));
     EXPECT_FALSE(window->archiveCtrl());
+}
+
+TEST_F(ResultsWindowTest, EscapeOnARunningExportStopsItAndReports)
+{
+    ResultsDocument *document = makeDocument(ResultsDocument::MPMResultsType);
+    ASSERT_TRUE(document);
+    ResultsController *window = windowOf(document);
+    MPMResultsFolder results;
+    results.steps = {MPMResultsFolder::simpleStep(0, 0.0)};
+    ASSERT_TRUE(results.parse(*document).isNull());
+    ResultsFixtures::writeFile(results.folder(), QStringLiteral("run.mpm"), results.text().toUtf8());
+    // A large sparse side file keeps tar busy for seconds without taking room on disk.
+    const QString big = results.folder() + QStringLiteral("/data/big");
+    QFile sparse(big);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(8) << 30));
+    sparse.close();
+    document->addMoreArchives(big);
+
+    const QString output = folder + QStringLiteral("/set.tgz");
+    TestEnvironment::alerts().queueSavePath(output);
+    window->gzipMPMResults();
+    ASSERT_TRUE(waitFor([&] {
+        return window->archiveCtrl() && window->archiveCtrl()->task() && window->archiveCtrl()->task()->findRunning()
+               && QFile::exists(output);
+    }));
+    ResultsArchiveSheet *packing = window->archivePanel();
+    QTest::keyClick(packing, Qt::Key_Escape);
+    ASSERT_EQ(window->archivePanel(), packing) << "the sheet stays to show the report";
+    EXPECT_EQ(packing->archiveDone()->text(), "Done");
+    EXPECT_TRUE(packing->archiveOutput()->toPlainText().contains("Canceled")) << qPrintable(packing->archiveOutput()->toPlainText());
+    EXPECT_FALSE(QFile::exists(output)) << "the partial archive is removed";
+    // Once nothing runs, Escape closes the sheet.
+    QTest::keyClick(packing, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !window->archivePanel(); }));
+
+    // The extraction sheet: the close button stops the running tool the same way.
+    setDefault("MPM Code Path", folder + QStringLiteral("/TarvekMPM"));
+    writeTool(folder, "echo started\nexec sleep 60\n");
+    window->runPelliscanPanel();
+    ResultsExtractSheet *extract = window->pelliscanPanel();
+    ASSERT_TRUE(extract);
+    extract->extractInput()->setPlainText(QStringLiteral("mat"));
+    window->extractSave();
+    ASSERT_TRUE(waitFor([&] { return extract->extractInput()->toPlainText() == "started\n"; }));
+    extract->close();
+    ASSERT_TRUE(waitFor([&] { return extract->extractInput()->toPlainText().endsWith("Canceled"); }));
+    EXPECT_EQ(window->pelliscanPanel(), extract);
+    EXPECT_EQ(extract->cancelButton()->text(), "Cancel");
+    QTest::keyClick(extract, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !window->pelliscanPanel(); }));
 }
 
 TEST_F(ResultsWindowTest, ExtractingParticleData)

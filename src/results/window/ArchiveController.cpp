@@ -4,6 +4,8 @@
 #include "results/ResultsExport.h"
 #include "results/window/ResultsController.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCharFormat>
@@ -14,11 +16,19 @@ ArchiveController::ArchiveController(ResultsController *owner)
 {
 }
 
-ArchiveController::~ArchiveController() = default;
+ArchiveController::~ArchiveController()
+{
+    // The sheet or the window went with tar still writing: no truncated archive stays behind.
+    if (m_myTask && m_myTask->findRunning()) {
+        m_myTask->stopProcess(false);
+        QFile::remove(m_output);
+    }
+}
 
 void ArchiveController::startArchiving(const QString &path, const QString &root, const QStringList &archives,
                                        const QStringList &moreArchives)
 {
+    m_output = path;
     m_myTask = std::make_unique<TaskWrapper>(this);
     m_myTask->setArguments(ResultsExport::tarArguments(path, root, archives, moreArchives));
     m_myTask->startProcess(ResultsExport::archiveFolder(root));
@@ -26,8 +36,12 @@ void ArchiveController::startArchiving(const QString &path, const QString &root,
 
 void ArchiveController::stopArchiveTask()
 {
-    if (m_myTask)
-        m_myTask->stopProcess(true);
+    if (!m_myTask || !m_myTask->findRunning())
+        return;
+    // A packing cut short leaves a truncated archive that would pass for the whole set.
+    appendTranscript(m_archiveOutput, QCoreApplication::translate("ArchiveController", "Canceled\n"));
+    m_myTask->stopProcess(true);
+    QFile::remove(m_output);
 }
 
 void ArchiveController::appendTranscript(QPlainTextEdit *view, const QString &text)

@@ -25,7 +25,8 @@ public:
     /// in the results folder.
     void startArchiving(const QString &path, const QString &root, const QStringList &archives,
                         const QStringList &moreArchives);
-    /// Stops tar; the owner hears the end as if tar had ended.
+    /// Stops a running tar and removes the archive it was writing; the owner hears the end as
+    /// if tar had ended.
     void stopArchiveTask();
     TaskWrapper *task() const { return m_myTask.get(); }
 
@@ -42,4 +43,6 @@ private:
     QPointer<QPlainTextEdit> m_archiveOutput;
     ResultsController *m_owner;
     std::unique_ptr<TaskWrapper> m_myTask;
+    /// The archive being written.
+    QString m_output;
 };

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 ResultsArchiveSheet::ResultsArchiveSheet(QWidget *parent)
-    : QDialog(parent)
+    : ResultsToolSheet(parent)
     , m_archiveOutput(new QPlainTextEdit(this))
     , m_archiveDone(new QPushButton(tr("Cancel"), this))
     , m_archiveText(new QLabel(this))

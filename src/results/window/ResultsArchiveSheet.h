@@ -2,13 +2,13 @@
 // the button that cancels the run and, once it is over, closes the sheet.
 #pragma once
 
-#include <QDialog>
+#include "results/window/ResultsToolSheet.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class ResultsArchiveSheet : public QDialog
+class ResultsArchiveSheet : public ResultsToolSheet
 {
     Q_OBJECT
 public:

@@ -831,6 +831,7 @@ void ResultsController::beginArchive(const QString &path)
     m_archivePanel->archiveDone()->setShortcut(QKeySequence());
     m_archivePanel->archiveText()->setText(tr("Archiving MPM Results..."));
     connect(m_archivePanel->archiveDone(), &QPushButton::clicked, this, &ResultsController::stopArchive);
+    connect(m_archivePanel, &ResultsToolSheet::dismissRequested, this, &ResultsController::stopArchive);
     connect(m_archivePanel, &QObject::destroyed, this, [this] {
         m_archivePanel = nullptr;
         m_archiveCtrl.reset();
@@ -862,7 +863,7 @@ void ResultsController::stopArchive()
     if (m_archivePanel->archiveDone()->text() == tr("Cancel") && m_archiveCtrl)
         m_archiveCtrl->stopArchiveTask();
     else
-        m_archivePanel->close();
+        m_archivePanel->closeSheet();
 }
 
 void ResultsController::closeArchive()
@@ -901,6 +902,7 @@ void ResultsController::runPelliscanPanel()
             [this](int index) { pickQuantity(m_pelliscanPanel->quantityPopup()->itemText(index)); });
     connect(m_pelliscanPanel->okButton(), &QPushButton::clicked, this, &ResultsController::extractSave);
     connect(m_pelliscanPanel->cancelButton(), &QPushButton::clicked, this, &ResultsController::extractCancel);
+    connect(m_pelliscanPanel, &ResultsToolSheet::dismissRequested, this, &ResultsController::extractCancel);
     connect(m_pelliscanPanel->defaultButton(), &QPushButton::clicked, this, &ResultsController::useDefaultSet);
     connect(m_pelliscanPanel->resetButton(), &QPushButton::clicked, this, &ResultsController::resetQuantities);
     connect(m_pelliscanPanel, &QObject::destroyed, this, [this] {
@@ -958,7 +960,7 @@ void ResultsController::extractCancel()
                 self->appendExtractText(tr("Canceled"));
         });
     } else {
-        m_pelliscanPanel->close();
+        m_pelliscanPanel->closeSheet();
     }
 }
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 ResultsExtractSheet::ResultsExtractSheet(QWidget *parent)
-    : QDialog(parent)
+    : ResultsToolSheet(parent)
     , m_quantityPopup(new QComboBox(this))
     , m_extractInput(new QPlainTextEdit(this))
     , m_fileRoot(new QLineEdit(this))

@@ -3,14 +3,14 @@
 // Save, Cancel, default-set and reset buttons.
 #pragma once
 
-#include <QDialog>
+#include "results/window/ResultsToolSheet.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class ResultsExtractSheet : public QDialog
+class ResultsExtractSheet : public ResultsToolSheet
 {
     Q_OBJECT
 public:
