@@ -178,6 +178,29 @@ TEST(ProcessInfo, ListsShowsOpensAndStopsARunningSolver)
     EXPECT_EQ(rowOf(monitor, solver.processId()), -1);
 }
 
+TEST(ProcessInfo, TheSelectionFollowsItsProcessWhenTheListChanges)
+{
+    auto process = [](const char *pid) { return QVariantMap{{"PID", pid}, {"COMMAND", "TarvekMPM"}}; };
+    ProcessInfoController monitor;
+    monitor.showProcesses({process("4000001"), process("4000002")});
+    monitor.processTable()->selectRow(1);
+    ASSERT_EQ(monitor.currentRow(), 1);
+    const QString shown = monitor.inputPathText()->text();
+
+    // A process listed before it moves it down a row: the selection and Stop go with it.
+    monitor.showProcesses({process("3999999"), process("4000001"), process("4000002")});
+    EXPECT_EQ(monitor.currentRow(), 2);
+    ASSERT_EQ(monitor.processTable()->selectedRanges().size(), 1);
+    EXPECT_EQ(monitor.processTable()->selectedRanges().first().topRow(), 2);
+    EXPECT_EQ(monitor.inputPathText()->text(), shown);
+
+    // When it is gone, nothing is selected and nothing would be stopped.
+    monitor.showProcesses({process("3999999"), process("4000001")});
+    EXPECT_EQ(monitor.currentRow(), -1);
+    EXPECT_TRUE(monitor.processTable()->selectedRanges().isEmpty());
+    EXPECT_EQ(monitor.inputPathText()->text(), "");
+}
+
 TEST(ProcessInfo, WithoutASelectionStopAndOpenDoNothing)
 {
     ProcessInfoController monitor;

@@ -103,14 +103,18 @@ void ProcessInfoController::startMonitoring()
 
 void ProcessInfoController::updateProcesses()
 {
-    m_processes = ProcessListing::listSolvers(m_runner);
+    showProcesses(ProcessListing::listSolvers(m_runner));
+}
+
+void ProcessInfoController::showProcesses(const QList<QVariantMap> &processes)
+{
+    m_processes = processes;
     reloadTable();
     tableViewSelectionDidChange();
 }
 
 void ProcessInfoController::reloadTable()
 {
-    // The selection stays on its row number, as the rows are refilled in place.
     const QSignalBlocker quiet(m_processTable);
     m_processTable->setRowCount(int(m_processes.size()));
     for (int row = 0; row < int(m_processes.size()); ++row) {
@@ -121,6 +125,21 @@ void ProcessInfoController::reloadTable()
             else
                 m_processTable->setItem(row, c, new QTableWidgetItem(text));
         }
+    }
+    // The rows are refilled in place, so the selection moves to where its process now is.
+    if (m_currentPid.isNull())
+        return;
+    m_currentRow = -1;
+    for (int row = 0; row < int(m_processes.size()); ++row) {
+        if (m_processes[row].value(QStringLiteral("PID")).toString() == m_currentPid)
+            m_currentRow = row;
+    }
+    if (m_currentRow >= 0) {
+        m_processTable->selectRow(m_currentRow);
+    } else {
+        m_processTable->clearSelection();
+        m_currentPid = QString();
+        m_inputPathText->clear();
     }
 }
 
@@ -136,6 +155,7 @@ void ProcessInfoController::tableViewSelectionDidChange()
     if (row < 0) {
         if (m_currentRow != -1) {
             m_currentRow = -1;
+            m_currentPid = QString();
             m_inputPathText->clear();
         }
         return;
@@ -144,6 +164,7 @@ void ProcessInfoController::tableViewSelectionDidChange()
         return;
     m_currentRow = row;
     const QVariantMap &process = m_processes[row];
+    m_currentPid = process.value(QStringLiteral("PID")).toString();
     m_inputPathText->setText(ProcessListing::processArguments(m_runner, process.value(QStringLiteral("PID")).toString(),
                                                               process.value(QStringLiteral("COMMAND")).toString()));
 }
@@ -151,8 +172,7 @@ void ProcessInfoController::tableViewSelectionDidChange()
 void ProcessInfoController::killProcess()
 {
     const int row = selectedRow();
-    if (row < 0 || row >= int(m_processes.size())
-        || !ProcessListing::killProcess(m_runner, m_processes[row].value(QStringLiteral("PID")).toString())) {
+    if (row < 0 || row != m_currentRow || m_currentPid.isEmpty() || !ProcessListing::killProcess(m_runner, m_currentPid)) {
         QApplication::beep();
         return;
     }

@@ -36,6 +36,9 @@ public:
     void startMonitoring();
     /// Lists the processes again; the arguments field follows the selected row.
     void updateProcesses();
+    /// Shows a new list: the selection stays with the process whose arguments are shown, by its
+    /// process number, and goes when that process is no longer listed.
+    void showProcesses(const QList<QVariantMap> &processes);
     /// Stops the selected process and lists again; beeps without a selection.
     void killProcess();
     /// Asks, on the next pass of the event loop, for the results file of the selected process;
@@ -71,6 +74,8 @@ private:
     QList<QVariantMap> m_processes;
     QPointer<QTimer> m_updateTimer;
     int m_currentRow = -1;
+    /// The process number of that row: what Stop stops, whatever the rows did meanwhile.
+    QString m_currentPid;
     TaskWrapper m_runner;
     ResultsOpener m_opener;
 
