@@ -10,18 +10,25 @@
 namespace {
 
 // Fills `version` (and `library` when still empty) from the solver at the key's path.
-void readSolver(const char *key, const char *notFound, QString *version, QString *library)
+void readSolver(const char *key, const char *notFound, const char *silent, int waitMs, QString *version,
+                QString *library)
 {
     const QString path = PreferencesController::pathForBinary(QString::fromLatin1(key));
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         *version = QCoreApplication::translate("AppController", notFound);
         return;
     }
-    // Solvers print their version when started without an input file.
+    // Solvers print their version when started without an input file; one that does not end
+    // must not freeze the application.
     TaskWrapper task(nullptr);
     task.setShellArguments({path}, false, true);
+    const QString output = task.runAndGetTaskData(waitMs);
+    if (output.isNull()) {
+        *version = QCoreApplication::translate("AppController", silent);
+        return;
+    }
     QString second;
-    AboutInfo::versionLines(task.runAndGetTaskData(), version, &second);
+    AboutInfo::versionLines(output, version, &second);
     if (library->isNull() && !second.isNull())
         *library = second;
 }
@@ -40,13 +47,15 @@ void AboutInfo::versionLines(const QString &output, QString *version, QString *l
     }
 }
 
-AboutInfo AboutInfo::read()
+AboutInfo AboutInfo::read(int waitMs)
 {
     AboutInfo info;
     info.appVersion = QCoreApplication::translate("AppController", "Version %1")
                           .arg(AppInfo::value(QStringLiteral("CFBundleShortVersionString")).toString());
-    readSolver("MPM Code Path", "TarvekMPM not found", &info.mpmVersion, &info.xercesVersion);
-    readSolver("FEA Code Path", "TarvekFEA not found", &info.feaVersion, &info.xercesVersion);
+    readSolver("MPM Code Path", "TarvekMPM not found", "TarvekMPM not responding", waitMs, &info.mpmVersion,
+               &info.xercesVersion);
+    readSolver("FEA Code Path", "TarvekFEA not found", "TarvekFEA not responding", waitMs, &info.feaVersion,
+               &info.xercesVersion);
     info.copyright = AppInfo::value(QStringLiteral("NSHumanReadableCopyright")).toString();
     return info;
 }

@@ -3,11 +3,16 @@
 #include "app/TaskWrapperController.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <memory>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -261,22 +266,37 @@ bool TaskWrapper::findRunning() const
 
 QString TaskWrapper::runAndGetTaskData(const QString &directory, const TaskEnvironment &environment)
 {
+    return runAndGetTaskData(-1, directory, environment);
+}
+
+QString TaskWrapper::runAndGetTaskData(int waitMs, const QString &directory, const TaskEnvironment &environment)
+{
     if (m_arguments.isEmpty()) {
         qCritical("TaskWrapper: %s", kNoArguments);
         return {};
     }
     std::unique_ptr<QProcess> task(makeProcess(directory, environment));
     task->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const bool limited = waitMs >= 0;
+    // A group of its own, so that a shell's child goes with the shell when time runs out.
+    if (limited)
+        task->setChildProcessModifier([] { ::setpgid(0, 0); });
+    const QDeadlineTimer deadline = limited ? QDeadlineTimer(waitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
     task->start();
-    if (!task->waitForStarted(-1)) {
+    if (!task->waitForStarted(limited ? int(std::max<qint64>(deadline.remainingTime(), 1)) : -1)) {
         qWarning("TaskWrapper: %s could not be started: %s", qPrintable(task->program()),
                  qPrintable(task->errorString()));
         return {};
     }
     QByteArray output;
-    while (task->waitForReadyRead(-1))
+    while (task->waitForReadyRead(int(deadline.remainingTime())))
         output += task->readAllStandardOutput();
-    task->waitForFinished(-1);
+    task->waitForFinished(int(deadline.remainingTime()));
+    if (task->state() != QProcess::NotRunning) {
+        ::kill(-pid_t(task->processId()), SIGKILL);
+        task->waitForFinished(kKillWaitMs);
+        return {};
+    }
     output += task->readAllStandardOutput();
     QString text = QString::fromUtf8(output);
     return text.isNull() ? QStringLiteral("") : text;

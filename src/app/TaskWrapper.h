@@ -49,6 +49,10 @@ public:
     /// nothing, null when it could not be launched). Standard error goes where the
     /// application's goes; the owner hears nothing.
     QString runAndGetTaskData(const QString &directory = QString(), const TaskEnvironment &environment = std::nullopt);
+    /// The same with a time limit: a child (with whatever it started) that has not ended within
+    /// `waitMs` is killed, and the answer is none (a null text).
+    QString runAndGetTaskData(int waitMs, const QString &directory = QString(),
+                              const TaskEnvironment &environment = std::nullopt);
 
     /// Ends a run: a running child is asked to terminate and killed when it has not ended within
     /// half a second; output left in its pipes is delivered (except for a background run);

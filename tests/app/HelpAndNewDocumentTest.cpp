@@ -15,10 +15,14 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 #include <QTextBrowser>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,33 @@ TEST(About, ShowsTheSolversVersionLines)
     AboutPanel panel(info);
     EXPECT_EQ(panel.mpmVersion()->text(), "TarvekMPM 9.9");
     EXPECT_EQ(panel.findChild<QLabel *>("copyRightFld")->text(), info.copyright);
+}
+
+TEST(About, ASolverThatNeverAnswersIsShownAsNotResponding)
+{
+    const QString folder = TestEnvironment::makeTempFolder();
+    const QString solver = folder + "/hanging";
+    const QString pidFile = folder + "/pid";
+    writeFile(solver, ("#!/bin/sh\necho $$ > '" + pidFile + "'\nsleep 60\necho 'TarvekFEA 1.0'\n").toUtf8());
+    QFile::setPermissions(solver, QFile::permissions(solver) | QFile::ExeOwner);
+    UserDefaults &d = UserDefaults::standard();
+    d.setValue("MPM Code Path", folder + "/missing");
+    d.setValue("FEA Code Path", solver);
+    QElapsedTimer clock;
+    clock.start();
+    const AboutInfo info = AboutInfo::read(500);
+    const qint64 took = clock.elapsed();
+    d.removeValue("MPM Code Path");
+    d.removeValue("FEA Code Path");
+    EXPECT_EQ(info.feaVersion, "TarvekFEA not responding");
+    EXPECT_EQ(info.mpmVersion, "TarvekMPM not found");
+    EXPECT_LT(took, 20000);
+    // The solver the shell started went with it.
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t started = pid_t(pid.readAll().trimmed().toLongLong());
+    ASSERT_GT(started, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(started, 0) != 0; }, 5000));
 }
 
 TEST(NewDocument, TitlesNameTheirTemplateOrExample)
