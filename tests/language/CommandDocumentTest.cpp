@@ -165,6 +165,17 @@ TEST(CommandDocument, OpensWindows1252AndSavesUtf8)
     CommandDocument reopened;
     ASSERT_TRUE(reopened.readFromFile(path, CommandDocument::TypeName).isNull());
     EXPECT_EQ(reopened.commands(), document.commands());
+
+    // A file with two byte order marks (found by fuzzing): reading drops one, and the text
+    // that starts with the other reads back the same after a save.
+    const QString marked = writeFile(folder, u"marked.kvcmd"_s, "\xEF\xBB\xBF\xEF\xBB\xBFTitle \"b\"\n");
+    CommandDocument first;
+    ASSERT_TRUE(first.readFromFile(marked, CommandDocument::TypeName).isNull());
+    EXPECT_EQ(first.commands(), u"\uFEFFTitle \"b\"\n"_s);
+    ASSERT_TRUE(first.save().isNull());
+    CommandDocument again;
+    ASSERT_TRUE(again.readFromFile(marked, CommandDocument::TypeName).isNull());
+    EXPECT_EQ(again.commands(), first.commands());
 }
 
 TEST(CommandDocument, SavingTakesTheEditorTextAndReplacingShowsIt)

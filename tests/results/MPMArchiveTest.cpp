@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -392,6 +393,31 @@ TEST(MPMArchive, particleRecordsEndAtTheFirstNegativeMaterial)
             EXPECT_EQ(MPMArchive::particleRecordCount(file.constData() + start, records, format), c.expected)
                 << order << " " << c.particles.size();
         }
+    }
+}
+
+TEST(MPMArchive, elementNumbersBelowOneAreTheReservoir)
+{
+    // The lowest number came from fuzzing a damaged archive; decoding it must not overflow.
+    const ZVUnits units;
+    for (char order : {'m', 'i'}) {
+        const Fixture f{6, false, order};
+        const standin::ArchiveLayout layout(f.mpmOrder(), f.crackOrder(), false, 6);
+        ArchiveFormat format = readerFormat(f, units);
+        QList<standin::ParticleRecord> particles;
+        for (const qint32 element : {std::numeric_limits<qint32>::min(), -1, 0, 1, 9}) {
+            standin::ParticleRecord r = particle(0);
+            r.element = element;
+            particles.append(r);
+        }
+        const QByteArray file = standin::ArchiveWriter::encode(layout, particles, {});
+        qint64 records = 0;
+        const qint64 start = MPMArchive::fileVersion(file, records, format);
+        const MaterialPointList points = MPMArchive::decodeParticles(file.constData() + start, records, format);
+        ASSERT_EQ(points.size(), 5) << order;
+        const int expected[] = {0, 0, 0, 0, 8};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(points[i].inElem(), expected[i]) << order << " record " << i;
     }
 }
 
