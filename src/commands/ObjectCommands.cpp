@@ -451,7 +451,10 @@ void RunServer::doObjectRun(const ScriptValue &target, QStringList &command)
         }
     });
     if (lastLine.isNull() || lastLine.compare(runStoppedLine, Qt::CaseInsensitive) == 0 || results.isAbsent()) {
-        outputError(LocalizedMessage("A scripting process task was stopped."), nullptr);
+        // A solver run that did not complete ends the script as a stop does, not as an error:
+        // the message goes to the output.
+        appendString(LocalizedMessage("A scripting process task was stopped.") + u'\n', QStringLiteral("error"));
+        m_control.store(RunIdle);
         return;
     }
     storeObject(name, results);

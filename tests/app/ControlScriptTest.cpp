@@ -122,6 +122,20 @@ TEST_F(ControlScriptTest, AScriptRunsAnAnalysisAndReadsItsResults)
     EXPECT_EQ(commands->filePath(), folder + "/FEAExample.kvcmd");
 }
 
+TEST_F(ControlScriptTest, ARunThatDoesNotCompleteStopsTheScriptWithoutAnError)
+{
+    copyExample("FEAExample.kvcmd");
+    qputenv("CORVANTA_STANDIN_MODE", "nocompletion");
+    TextController *window = runScript("Open cmds, \"FEAExample.kvcmd\"\n"
+                                       "cmds.run res, \"FEAExample.fea\"\n"
+                                       "WriteLine after\n");
+    qunsetenv("CORVANTA_STANDIN_MODE");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(alertMessages(), "");
+    EXPECT_TRUE(output(window).contains("A scripting process task was stopped.")) << qPrintable(output(window));
+    EXPECT_FALSE(output(window).contains("after")) << qPrintable(output(window));
+}
+
 TEST_F(ControlScriptTest, OpenAndInterpretCommandsDocuments)
 {
     copyExample("FEAExample.kvcmd");
