@@ -234,11 +234,9 @@ bool RunServer::performCommand(QStringList &command)
             if (dot >= 0 && dot <= 9) {
                 const ScriptValue target = scriptObjectForKey(command.first().left(dot));
                 if (!target.isAbsent()) {
+                    // Object commands take what they need and ignore the rest, without a warning.
                     doObjectCommand(target, command.first().mid(dot + 1), command);
-                    if (m_control.load() != RunRunning)
-                        return false;
-                    m_read.warnIfTooMany();
-                    return true;
+                    return m_control.load() == RunRunning;
                 }
             }
         }

@@ -124,6 +124,8 @@ TEST(ObjectCommands, ListCommands)
          "class dictionary does not respond to pop"},
         {"get another name for the list", "CreateList L, a\nL.get M\nM.addstring b\nWriteLine @L.count\n", "2\n", nullptr},
         {"runremote", "None.runremote\n", "", "The 'runremote' command is only available in CorvantaViz."},
+        {"arguments beyond those read are no warning", "CreateList L, a, b\nL.remove 0, 9\nL.join \"#j\", \",\", x\nWriteLine #j\n",
+         "b\n", nullptr},
     });
 }
 
