@@ -18,19 +18,28 @@ ScriptObject *ScriptValue::object() const
     return &gone;
 }
 
+// The script's worker thread asks these of every value, while the main thread may be deleting
+// a guarded object (a document): between a look at the guard and a cast the object could go.
+// Lists, dictionaries and none values are always the script's own, so a guarded object is
+// never read here.
+
 ISListType *ScriptValue::list() const
 {
-    return objectAs<ISListType>();
+    return m_owned ? dynamic_cast<ISListType *>(m_owned.get()) : nullptr;
 }
 
 ISDictType *ScriptValue::dict() const
 {
-    return objectAs<ISDictType>();
+    return m_owned ? dynamic_cast<ISDictType *>(m_owned.get()) : nullptr;
 }
 
 bool ScriptValue::isNone() const
 {
-    return objectAs<ISNoneType>() != nullptr;
+    if (m_kind != Kind::Object)
+        return false;
+    if (m_owned)
+        return dynamic_cast<ISNoneType *>(m_owned.get()) != nullptr;
+    return m_guard.isNull();
 }
 
 QString ScriptValue::textForm() const

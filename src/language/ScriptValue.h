@@ -69,9 +69,12 @@ public:
     {
         return dynamic_cast<T *>(object());
     }
+    /// The list or dictionary of a value the script owns; null otherwise. Safe on the worker
+    /// thread for any value: a guarded object is never read.
     ISListType *list() const;
     ISDictType *dict() const;
-    /// A none value (recognised by its kind, never by identity), or a guarded object that is gone.
+    /// A none value (recognised by its kind, never by identity), or a guarded object that is
+    /// gone; as safe as list().
     bool isNone() const;
 
     /// The text a value stands for when texts are joined or compared: a text as it is, a

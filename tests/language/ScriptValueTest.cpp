@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,4 +60,30 @@ TEST(ScriptValue, AClosedDocumentReadsAsNone)
     ASSERT_NE(held.object(), nullptr);
     EXPECT_EQ(held.object()->wqis_getAttribute({u"@d"_s, u"class"_s}, 1, server), u"none"_s);
     EXPECT_EQ(ScriptValue::guarded<OwnedObject>(nullptr).kind(), ScriptValue::Kind::Absent);
+}
+
+TEST(ScriptValue, AGuardedDocumentIsNotReadToTellItsKind)
+{
+    // The worker thread asks every value whether it is a list, a dictionary or none while the
+    // main thread may be deleting a document, whose memory a new list may then take. That is
+    // staged here by giving the document's script part a list's type for a moment: an answer
+    // read from the document would call it a list.
+    auto *document = new OwnedObject;
+    const ScriptValue value = ScriptValue::guarded(document);
+    const auto list = ISListType::initWithList();
+    ScriptObject *part = document;
+    void *own = nullptr;
+    void *listType = nullptr;
+    std::memcpy(&own, static_cast<void *>(part), sizeof own);
+    std::memcpy(&listType, static_cast<const void *>(static_cast<ScriptObject *>(list.get())), sizeof listType);
+    std::memcpy(static_cast<void *>(part), &listType, sizeof listType);
+    const bool readAsList = value.list() != nullptr;
+    const bool readAsNone = value.isNone();
+    std::memcpy(static_cast<void *>(part), &own, sizeof own);
+    EXPECT_FALSE(readAsList);
+    EXPECT_FALSE(readAsNone);
+    EXPECT_FALSE(value.dict());
+    delete document;
+    EXPECT_TRUE(value.isNone());
+    EXPECT_FALSE(value.list());
 }
