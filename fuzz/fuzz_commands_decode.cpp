@@ -1,5 +1,5 @@
 // The commands-file decoder: any bytes either decode to a text or give none, and a text that
-// decodes comes back unchanged when it is saved as UTF-8 and decoded again.
+// decodes comes back unchanged when it is saved and decoded again.
 #include "FuzzSupport.h"
 
 #include "language/CommandDocument.h"
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = CommandDocument::decodeCommands(bytes);
     if (text.isNull())
         return 0;
-    // Saving writes UTF-8: what was read must read back the same.
-    const QString again = CommandDocument::decodeCommands(text.toUtf8());
+    // What was read must read back the same once saved.
+    const QString again = CommandDocument::decodeCommands(CommandDocument::encodeCommands(text));
     if (again != text) {
         fprintf(stderr, "saved text reads back differently (%lld against %lld units)\n", qlonglong(again.size()),
                 qlonglong(text.size()));

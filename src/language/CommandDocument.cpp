@@ -121,16 +121,21 @@ bool CommandDocument::readFromData(const QByteArray &data, const QString &, QStr
     return true;
 }
 
+QByteArray CommandDocument::encodeCommands(const QString &text)
+{
+    // Reading drops one byte order mark, so a text that starts with that character keeps it
+    // only behind a mark of its own.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return text.toUtf8();
+}
+
 QByteArray CommandDocument::dataOfType(const QString &, QString *) const
 {
     // The editor's text is the truth while the window is open; the document's copy follows it.
     if (m_controller)
         m_controller->storeData();
-    // Reading drops one byte order mark, so a text that starts with that character keeps it
-    // only behind a mark of its own.
-    if (m_commands.startsWith(QChar(0xFEFF)))
-        return QByteArrayLiteral("\xEF\xBB\xBF") + m_commands.toUtf8();
-    return m_commands.toUtf8();
+    return encodeCommands(m_commands);
 }
 
 void CommandDocument::replaceCommands(const QString &text)

@@ -74,6 +74,9 @@ public:
     /// Decodes a commands file by the first encoding that takes its bytes, logging each that did
     /// not; a null text when none does. `used` (optional) receives the encoding.
     static QString decodeCommands(const QByteArray &data, Encoding *used = nullptr);
+    /// The bytes a commands text is saved as: UTF-8, which decodeCommands reads back as the
+    /// same text.
+    static QByteArray encodeCommands(const QString &text);
 
     QString commands() const { return m_commands; }
     void setCommands(const QString &text) { m_commands = text; }
