@@ -20,27 +20,37 @@ protected:
         WindowedAppTest::SetUp();
         ScriptApplication::install(&AppScripting::shared());
     }
+
+    /// Writes the control script (after its "Script" line) into the folder and runs it in
+    /// batch mode; the status, with what it printed in `out` and `err`.
+    int runBatch(const QByteArray &text, QString *out, QString *err)
+    {
+        const QString script = folder + "/script.kvcmd";
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Script\n" + text);
+        file.close();
+        QTextStream outStream(out);
+        QTextStream errStream(err);
+        const int status = BatchMode::run({"--batch", script}, outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        return status;
+    }
 };
 
 TEST_F(BatchControlScriptTest, AScriptRunsAnExampleAndNamesItsResults)
 {
     copyExample("FEAExample.kvcmd");
-    const QString script = folder + "/script.kvcmd";
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Script\n"
-               "Open cmds, \"FEAExample.kvcmd\"\n"
-               "cmds.run res, \"FEAExample.fea\"\n"
-               "#n = @res.name\n"
-               "WriteLine #n\n");
-    file.close();
-
     QString out;
     QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    EXPECT_EQ(BatchMode::run({"--batch", script}, outStream, errStream), BatchMode::Success) << qPrintable(err);
-    outStream.flush();
+    EXPECT_EQ(runBatch("Open cmds, \"FEAExample.kvcmd\"\n"
+                       "cmds.run res, \"FEAExample.fea\"\n"
+                       "#n = @res.name\n"
+                       "WriteLine #n\n",
+                       &out, &err),
+              BatchMode::Success)
+        << qPrintable(err);
     EXPECT_EQ(out, "FEAExample.fea\n");
     QFile results(folder + "/FEAExample.fea");
     ASSERT_TRUE(results.open(QIODevice::ReadOnly));
@@ -50,20 +60,10 @@ TEST_F(BatchControlScriptTest, AScriptRunsAnExampleAndNamesItsResults)
 
 TEST_F(BatchControlScriptTest, AScriptExportsItsOwnOutput)
 {
-    const QString script = folder + "/export.kvcmd";
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Script\n"
-               "WriteLine \"caf\xc3\xa9\"\n"
-               "Export \"out.txt\"\n");
-    file.close();
-
     QString out;
     QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    EXPECT_EQ(BatchMode::run({"--batch", script}, outStream, errStream), BatchMode::Success) << qPrintable(err);
-    outStream.flush();
+    EXPECT_EQ(runBatch("WriteLine \"caf\xc3\xa9\"\nExport \"out.txt\"\n", &out, &err), BatchMode::Success)
+        << qPrintable(err);
     QFile exported(folder + "/out.txt");
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_EQ(exported.readAll(), "caf\xc3\xa9\n");

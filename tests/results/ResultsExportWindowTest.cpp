@@ -27,6 +27,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 QStringList lastMessages()
@@ -128,7 +131,7 @@ TEST_F(ResultsWindowTest, PackingTheResultsSet)
     EXPECT_FALSE(window->archiveCtrl());
 }
 
-TEST_F(ResultsWindowTest, EscapeOnARunningExportStopsItAndReports)
+TEST_F(ResultsWindowTest, EscapeOnARunningPackingStopsItAndRemovesThePartialArchive)
 {
     ResultsDocument *document = makeDocument(ResultsDocument::MPMResultsType);
     ASSERT_TRUE(document);
@@ -161,21 +164,6 @@ TEST_F(ResultsWindowTest, EscapeOnARunningExportStopsItAndReports)
     QTest::keyClick(packing, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !window->archivePanel(); }));
 
-    // The extraction sheet: the close button stops the running tool the same way.
-    setDefault("MPM Code Path", folder + QStringLiteral("/TarvekMPM"));
-    writeTool(folder, "echo started\nexec sleep 60\n");
-    window->runPelliscanPanel();
-    ResultsExtractSheet *extract = window->pelliscanPanel();
-    ASSERT_TRUE(extract);
-    extract->extractInput()->setPlainText(QStringLiteral("mat"));
-    window->extractSave();
-    ASSERT_TRUE(waitFor([&] { return extract->extractInput()->toPlainText() == "started\n"; }));
-    extract->close();
-    ASSERT_TRUE(waitFor([&] { return extract->extractInput()->toPlainText().endsWith("Canceled"); }));
-    EXPECT_EQ(window->pelliscanPanel(), extract);
-    EXPECT_EQ(extract->cancelButton()->text(), "Cancel");
-    QTest::keyClick(extract, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return !window->pelliscanPanel(); }));
 }
 
 TEST_F(ResultsWindowTest, ExtractingParticleData)
@@ -262,11 +250,23 @@ TEST_F(ResultsWindowTest, ClosingTheWindowEndsARunningExtraction)
     EXPECT_EQ(window->pelliscanPanel()->okButton()->text(), "Running");
     ASSERT_TRUE(waitFor([&] { return window->pelliscanPanel()->extractInput()->toPlainText() == "started\n"; }));
 
-    // Stop, then start again and close the window with the tool running.
-    window->extractCancel();
-    ASSERT_TRUE(waitFor([&] { return window->pelliscanPanel()->extractInput()->toPlainText().endsWith("Canceled"); }));
-    EXPECT_EQ(window->pelliscanPanel()->cancelButton()->text(), "Cancel");
-    window->pelliscanPanel()->extractInput()->setPlainText(QStringLiteral("mat"));
+    // Stop, the sheet's close button and Escape each stop the tool and keep the sheet; then
+    // start again and close the window with the tool running.
+    ResultsExtractSheet *sheet = window->pelliscanPanel();
+    const std::function<void()> stops[] = {[&] { window->extractCancel(); }, [&] { sheet->close(); },
+                                           [&] { QTest::keyClick(sheet, Qt::Key_Escape); }};
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        if (i > 0) {
+            sheet->extractInput()->setPlainText(QStringLiteral("mat"));
+            window->extractSave();
+            ASSERT_TRUE(waitFor([&] { return sheet->extractInput()->toPlainText() == "started\n"; })) << i;
+        }
+        stops[i]();
+        ASSERT_TRUE(waitFor([&] { return sheet->extractInput()->toPlainText().endsWith("Canceled"); })) << i;
+        ASSERT_EQ(window->pelliscanPanel(), sheet) << i;
+        EXPECT_EQ(sheet->cancelButton()->text(), "Cancel") << i;
+    }
+    sheet->extractInput()->setPlainText(QStringLiteral("mat"));
     window->extractSave();
     ASSERT_TRUE(window->extractCtrl());
     QPointer<ResultsController> guarded(window);
