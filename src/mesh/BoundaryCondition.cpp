@@ -1,6 +1,10 @@
 #include "mesh/BoundaryCondition.h"
 
 #include "mesh/Element.h"
+#include "mesh/MaterialPointList.h"
+#include "mesh/PlotDrawingContext2D.h"
+
+#include <QPainter>
 
 #include <QTransform>
 
@@ -89,4 +93,52 @@ QPainterPath BoundaryCondition::turnedAndMoved(const QPainterPath &path, double 
         s = std::sin(radians);
     }
     return QTransform(c, s, -s, c, dx, dy).map(path);
+}
+
+bool BoundaryCondition::notStarted(double time) const
+{
+    return time < m_ftime && (m_style == 1 || m_style == 2 || m_style == 5);
+}
+
+void BoundaryCondition::stroke(PlotDrawingContext2D &context, const MaterialPointList *points, double time,
+                               const MeshPlotDocument *doc)
+{
+    const QPainterPath *path = BCPath();
+    if (!path || notStarted(time))
+        return;
+    // Particle glyphs are drawn with the particles, mesh glyphs with the mesh.
+    if (bcOnPoints() != (points != nullptr))
+        return;
+    QPointF offset;
+    if (!movePath(offset, points, time, context, doc))
+        return;
+    const QPainterPath placed = offset.isNull() ? *path : path->translated(offset);
+    QPainter *painter = context.painter();
+    painter->setPen(QPen(color(), double(bcLineWidth() * Element::lineWidth() * context.pixel())));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(placed);
+    fillPath(context, placed);
+}
+
+void BoundaryCondition::glStroke(PlotDrawingContextGL &, const MaterialPointList *, const std::vector<NodalPoint> *,
+                                 double, const Rect3 &, const MeshPlotDocument *)
+{
+}
+
+bool BoundaryCondition::movePath(QPointF &offset, const MaterialPointList *, double, const PlotDrawingContext2D &,
+                                 const MeshPlotDocument *)
+{
+    offset = QPointF();
+    return true;
+}
+
+void BoundaryCondition::fillPath(PlotDrawingContext2D &, const QPainterPath &) {}
+
+void BoundaryCondition::fillGlyph(PlotDrawingContext2D &context, const QPainterPath &placed, const QColor &color)
+{
+    QPainter *painter = context.painter();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    painter->drawPath(placed);
+    painter->setBrush(Qt::NoBrush);
 }

@@ -9,8 +9,15 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
+class MeshPlotDocument;
+class MaterialPointList;
+class NodalPoint;
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
 class ResultsDocument;
+struct Rect3;
 
 class BoundaryCondition
 {
@@ -35,6 +42,24 @@ public:
     ResultsDocument *resDoc() const { return m_resDoc; }
     void setResDoc(ResultsDocument *document) { m_resDoc = document; }
 
+    // ---- drawing (main thread)
+
+    /// Draws the glyph in 2D at archive time `time`: nothing without a path, before the start
+    /// time of a constant, linear or silent condition, or when `points` is given for a mesh
+    /// glyph or missing for a particle glyph. The glyph is placed for the draw (movePath) and
+    /// the stored path never changes. `doc` gives particle sizes (null: the unit size).
+    virtual void stroke(PlotDrawingContext2D &context, const MaterialPointList *points, double time,
+                        const MeshPlotDocument *doc = nullptr);
+    /// Draws the glyph in the OpenGL view; nothing in the base.
+    virtual void glStroke(PlotDrawingContextGL &context, const MaterialPointList *points, const std::vector<NodalPoint> *nodes,
+                          double time, const Rect3 &bounds,
+                          const MeshPlotDocument *doc = nullptr);
+    /// The offset that places the glyph for a draw at `time`; false when it cannot be drawn
+    /// (a particle that is not in `points`). None in the base.
+    virtual bool movePath(QPointF &offset, const MaterialPointList *points, double time,
+                          const PlotDrawingContext2D &context, const MeshPlotDocument *doc);
+    /// Fills the placed glyph when the kind fills; nothing in the base.
+    virtual void fillPath(PlotDrawingContext2D &context, const QPainterPath &placed);
     /// Whether the glyph sits on a particle rather than on the mesh.
     virtual bool bcOnPoints() const;
     /// Whether this condition turns `other`, so that its value adds to the other's skew angle.
@@ -56,6 +81,10 @@ protected:
     /// Style 1, value 0, start time 0, no path.
     BoundaryCondition() = default;
 
+    /// Constant, linear and silent conditions show only from their start time on.
+    bool notStarted(double time) const;
+    /// Fills a placed glyph in `color`.
+    static void fillGlyph(PlotDrawingContext2D &context, const QPainterPath &placed, const QColor &color);
     /// The larger side of a mesh rectangle (sides may be stored negative).
     static double largerSide(const QRectF &bounds);
     /// `path` turned `degrees` counter-clockwise about the origin (model axes, y up), then

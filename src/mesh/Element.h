@@ -10,6 +10,8 @@
 #include "mesh/NodalPoint.h"
 
 #include <QColor>
+#include <QPainterPath>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -18,8 +20,12 @@
 #include <vector>
 
 class Element;
+class MeshExpressionContext;
+class MeshPlotDocument;
+class ParticleExpressionContext;
 class PlotDrawingContext2D;
 class PlotDrawingContextGL;
+class PlotValueSource;
 
 /// The elements of a results mesh in element-number order.
 using ElementList = std::vector<std::unique_ptr<Element>>;
@@ -205,6 +211,65 @@ public:
                                         int edge, double angle, int tipNode, int lookInc, double &length, bool &valid,
                                         int &midPoint, Point3 &force, int &final);
 
+    // ---- contour values (mesh PlotComponent codes 1001 to 1032)
+
+    /// What a mesh value load hands back: the range of the plotted values after the source's
+    /// adjustRangeFor; `valid` is false when nothing was loaded (component 1001).
+    struct PlotRange
+    {
+        double min = 0.0;
+        double max = 0.0;
+        bool valid = false;
+    };
+    /// Loads a mesh contour plot for a mesh plot window: every element's node values, its
+    /// contour sub-elements and their values; the range goes to the source (adjustRangeFor,
+    /// setRangeComp, setDataMin, setDataMax, then setSpectrum) and is also answered. MPM results
+    /// (plot type 1) extrapolate the particle values to the nodes; FEA results use the stored
+    /// results. Reads "Subelement in Mesh Plots" and "Contours in Displaced Mesh".
+    static PlotRange loadPlotDataForElements(MeshPlotDocument &doc, PlotValueSource &source);
+    /// Fills the node values of every element for `component` without range or sub-elements
+    /// (the mesh x-y plots): extrapolated for MPM results, else from the FEA results. The
+    /// expression components (35 particles, 1022 mesh) take the source's expression.
+    static void load2DPlotData(MeshPlotDocument &doc, int component, PlotValueSource &source);
+    /// Particle values to nodal plot values: every particle that is neither rigid nor in the
+    /// reservoir adds its value with weights N_i times its deformed volume to the nodes of its
+    /// element. `expression` serves component 35 (null otherwise). A node whose weights sum to
+    /// about 0 gets no value (NodalPoint::hasPlotValue).
+    static void mpmExtrapolation(MeshPlotDocument &doc, int component, double angle,
+                                 ParticleExpressionContext *expression = nullptr);
+    /// Copies each node's plot value (and whether it has one) into the element's plot values.
+    virtual void getPlotValuesFromNodes(const NodeList &nodes);
+    /// Fills the element's plot values with getNode_value_angle_source for each local node.
+    virtual void getPlotValues(int component, double angle, const MeshPlotDocument &doc,
+                               MeshExpressionContext *expression = nullptr);
+    /// The value of mesh `component` at local node `local` with tensor and vector components
+    /// turned `angle` degrees counter-clockwise; 1022 evaluates `expression` (FailedValue
+    /// without one); unknown codes give 0.
+    double getNode_value_angle_source(int local, int component, double angle, const MeshPlotDocument &doc,
+                                      MeshExpressionContext *expression = nullptr) const;
+    /// Builds the contour sub-element paths (density n, on the displaced mesh when `displaced`)
+    /// and resets their values and colours; kept as they are when `displaced` equals
+    /// `nowDisplaced` and the density did not change.
+    virtual void allocateSubElements(const NodeList &nodes, int density, bool displaced, bool nowDisplaced);
+    /// Computes every sub-element's value from the element's plot values.
+    virtual void setPlotValues();
+    /// Colours every sub-element with SpectrumColor((value - min) * scale); a sub-element whose
+    /// value rests on a node without a value stays uncoloured.
+    void setColorsFrom(double min, double scale);
+    /// Draws the coloured sub-elements: each stroked at the view's pixel width (4 pixels for
+    /// interfaces) and filled in its colour, so neighbours leave no hairline gaps.
+    void fill(PlotDrawingContext2D &context) const;
+    /// The value of the first sub-element whose path contains the 2D point; false when none
+    /// does, there are none, or its value rests on a node without one.
+    bool getValue(double &value, const QPointF &point) const;
+    /// The sub-element lists (parallel); empty until allocated.
+    const std::vector<QPainterPath> &subPaths() const { return m_subPaths; }
+    const std::vector<double> &subValues() const { return m_subValues; }
+    const std::vector<QColor> &subColors() const { return m_subColors; }
+    /// Whether local node `local`'s plot value is a value (extrapolation can leave a node
+    /// without one).
+    bool hasPlotValue(int local) const { return !(m_missingValues & (1u << local)); }
+
     // ---- class side
 
     /// The node count of an ElementType: 3, 4, 8, 6, 4, 6, 8, 9 for 1 to 8, else 0.
@@ -249,6 +314,22 @@ protected:
 
     /// The extent of the undeformed element; classes with their own outline rules set it.
     Rect3 m_extent;
+
+    /// The sub-element lists of the contour plot and whether each rests only on node values.
+    std::vector<QPainterPath> m_subPaths;
+    std::vector<double> m_subValues;
+    std::vector<QColor> m_subColors;
+    std::vector<bool> m_subValid;
+    /// Local nodes (bits) whose plot value is missing.
+    quint32 m_missingValues = 0;
+    /// Whether the sub-element values all rest on node values.
+    bool allPlotValues() const { return m_missingValues == 0; }
+    /// The sub-element paths of an n-by-n cell split of the natural square, from `coords`.
+    void quadrilateralSubPaths(const Point3 *coords, int density);
+    /// Drops the sub-element lists.
+    void clearSubElements();
+    /// Sets a sub-element's value and validity, and its colour to red.
+    void setSubValue(size_t i, double xi, double eta);
 
 private:
     qint64 m_index = 0;

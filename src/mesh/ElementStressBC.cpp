@@ -1,6 +1,9 @@
 #include "mesh/ElementStressBC.h"
 
 #include "inputmodel/geometry/Tolerance.h"
+#include "mesh/PlotDrawingContext2D.h"
+
+#include <QPainter>
 
 #include <cmath>
 #include <numbers>
@@ -67,4 +70,16 @@ void ElementStressBC::makePath(const ElementList &elements, const NodeList &node
         else
             setAltBCPath(placed);
     }
+}
+
+void ElementStressBC::stroke(PlotDrawingContext2D &context, const MaterialPointList *, double, const MeshPlotDocument *)
+{
+    if (!BCPath() || !altBCPath())
+        return;
+    QPainter *painter = context.painter();
+    painter->setPen(QPen(Element::color(), double(Element::lineWidth() * context.pixel())));
+    painter->setBrush(Element::color());
+    painter->drawPath(*BCPath());
+    painter->drawPath(*altBCPath());
+    painter->setBrush(Qt::NoBrush);
 }

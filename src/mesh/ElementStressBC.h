@@ -6,6 +6,12 @@
 #include "mesh/Element.h"
 #include "mesh/NodalPoint.h"
 
+class MeshPlotDocument;
+class MaterialPointList;
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
+struct Rect3;
+
 class ElementStressBC : public BoundaryCondition
 {
 public:
@@ -27,6 +33,11 @@ public:
     /// Builds the arrow of each half of the face. Nothing is built for an element or face that
     /// is not in the mesh, and a half of no length gets no arrow.
     void makePath(const ElementList &elements, const NodeList &nodes, const QRectF &bounds);
+
+    // ---- drawing
+    /// Both arrows, stroked and filled in the mesh line colour; no start-time test.
+    void stroke(PlotDrawingContext2D &context, const MaterialPointList *points, double time,
+                const MeshPlotDocument *doc = nullptr) override;
 
 private:
     int m_elemNum;

@@ -25,6 +25,17 @@ public:
     void edgeNodes(int edge, bool forward, int &startNode, int &middleNode, int &endNode) const override;
     double area(const NodeList &nodes) const override;
 
+    /// Clears plottingTraction: only the traction components are loaded through getPlotValues.
+    void getPlotValuesFromNodes(const NodeList &nodes) override;
+    /// Sets plottingTraction for components 1025 and 1026 and then loads as the base does; the
+    /// plot values of other components are left alone.
+    void getPlotValues(int component, double angle, const MeshPlotDocument &doc,
+                       MeshExpressionContext *expression = nullptr) override;
+    /// (1, 0) unless plotting a traction, so that the loaders skip the element.
+    Point3 plotLimits() const override;
+    /// n strips along the faces when plotting a traction; otherwise the lists are dropped.
+    void allocateSubElements(const NodeList &nodes, int density, bool displaced, bool nowDisplaced) override;
+    void setPlotValues() override;
     /// Whether the plot being loaded is an interface traction.
     bool plottingTraction() const { return m_plottingTraction; }
     void setPlottingTraction(bool traction) { m_plottingTraction = traction; }

@@ -1,6 +1,13 @@
 #include "mesh/MatPtLoad.h"
 
+#include "mesh/MaterialPointList.h"
+#include "mesh/MeshPlotDocument.h"
 #include "mesh/NodalVelDispBC.h"
+#include "mesh/PlotDrawingContext2D.h"
+#include "mesh/PlotDrawingContextGL.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
 
 namespace {
 
@@ -101,4 +108,79 @@ QColor MatPtLoad::color() const
     if (m_BCType == ConcentrationFlux)
         return NodalVelDispBC::concColor();
     return BoundaryCondition::color();
+}
+
+bool MatPtLoad::movePath(QPointF &offset, const MaterialPointList *points, double, const PlotDrawingContext2D &context,
+                         const MeshPlotDocument *doc)
+{
+    // The particle number comes from the results text; the step may hold fewer particles.
+    if (!points || m_particleNum < 0 || m_particleNum >= points->size())
+        return false;
+    const MaterialPoint &p = (*points)[m_particleNum];
+    const Point3 half = doc ? p.particleRadius(*doc) : Point3FromXYZ(1.0, 1.0, 1.0);
+    const double f = context.diameter() / 100.0;
+    QPointF o;
+    switch (m_face) {
+    case 1: o = QPointF(0.0, -half.y * f); break;
+    case 2: o = QPointF(half.x * f, 0.0); break;
+    case 3: o = QPointF(0.0, half.y * f); break;
+    case 4: o = QPointF(-half.x * f, 0.0); break;
+    default: break;
+    }
+    offset = QPointF(double(float(p.pt().x)) + o.x(), double(float(p.pt().y)) + o.y());
+    return true;
+}
+
+void MatPtLoad::fillPath(PlotDrawingContext2D &context, const QPainterPath &placed)
+{
+    if (m_BCType == ForceOrTraction)
+        fillGlyph(context, placed, color());
+}
+
+void MatPtLoad::glStroke(PlotDrawingContextGL &context, const MaterialPointList *points, const NodeList *,
+                         double time, const Rect3 &, const MeshPlotDocument *)
+{
+    if (!points || m_particleNum < 0 || m_particleNum >= points->size() || notStarted(time))
+        return;
+    const bool flux = m_BCType != ForceOrTraction;
+    double p[3] = {(*points)[m_particleNum].pt().x, (*points)[m_particleNum].pt().y, (*points)[m_particleNum].pt().z};
+    double sign = !flux && value() < 0.0 ? -1.0 : 1.0;
+    int axis = m_dir == 2 ? 1 : m_dir == 3 ? 2 : 0;
+    if (m_face >= 1 && m_face <= 6) {
+        double radii[3];
+        context.getInitialRadii(radii);
+        // Faces 1 to 6: bottom, right, top, left, back, front.
+        static constexpr int faceAxis[7] = {0, 1, 0, 1, 0, 2, 2};
+        static constexpr double faceSign[7] = {0, -1, 1, 1, -1, -1, 1};
+        const int fa = faceAxis[m_face];
+        p[fa] += faceSign[m_face] * 0.5 * radii[fa];
+        if (flux || fa == axis)
+            sign = faceSign[m_face];
+        if (flux)
+            axis = fa;
+    }
+    const double m = double(context.cellMeanSide());
+    const double length = flux ? 0.375 * m : 0.75 * m;
+    const double h = 0.15 * m;
+    context.setMeshColor(color());
+    double end[3] = {p[0], p[1], p[2]};
+    end[axis] += sign * length;
+    glBegin(GL_LINES);
+    glVertex3dv(p);
+    glVertex3dv(end);
+    glEnd();
+    glPushMatrix();
+    glTranslated(end[0], end[1], end[2]);
+    if (flux) {
+        glutSolidSphere(h, 16, 16);
+    } else {
+        if (axis == 1)
+            glRotated(-90.0 * sign, 1.0, 0.0, 0.0);
+        else if (axis == 0)
+            glRotated(90.0 * sign, 0.0, 1.0, 0.0);
+        else if (sign < 0.0)
+            glRotated(180.0, 0.0, 1.0, 0.0);
+        glutSolidCone(h, 2.0 * h, 16, 16);
+    }
+    glPopMatrix();
 }

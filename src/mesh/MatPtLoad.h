@@ -4,6 +4,12 @@
 
 #include "mesh/BoundaryCondition.h"
 
+class MeshPlotDocument;
+class MaterialPointList;
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
+struct Rect3;
+
 class MatPtLoad : public BoundaryCondition
 {
 public:
@@ -35,6 +41,14 @@ public:
     bool bcOnPoints() const override;
     float bcLineWidth() const override;
     QColor color() const override;
+
+    // ---- drawing
+    bool movePath(QPointF &offset, const MaterialPointList *points, double time, const PlotDrawingContext2D &context,
+                  const MeshPlotDocument *doc) override;
+    void fillPath(PlotDrawingContext2D &context, const QPainterPath &placed) override;
+    void glStroke(PlotDrawingContextGL &context, const MaterialPointList *points, const std::vector<NodalPoint> *nodes,
+                  double time, const Rect3 &bounds,
+                          const MeshPlotDocument *doc = nullptr) override;
 
 private:
     int m_particleNum;

@@ -3,6 +3,7 @@
 #include "inputmodel/materials/Material.h"
 #include "mesh/Matrix3.h"
 #include "mesh/MaterialPointDocument.h"
+#include "mesh/ParticleExpressionContext.h"
 #include "results/ArchiveFormat.h"
 
 #include <QPointF>
@@ -188,9 +189,13 @@ double MaterialPoint::kineticEnergy(const MaterialPointDocument &doc) const
 }
 
 void MaterialPoint::loadForPlot(int code, double angle, const ArchiveFormat &arch, int np, double time,
-                                double *value, const MaterialPointDocument &doc, LoadParticleData *delegate)
+                                double *value, const MaterialPointDocument &doc, ParticleExpressionContext *expression)
 {
-    const double result = plotQuantity(code, angle, time, doc);
+    double result = 0.0;
+    if (code == 35)
+        result = expression ? expression->evaluate(*this, angle, arch, np, time, doc) : 0.0;
+    else
+        result = plotQuantity(code, angle, time, doc);
     if (value)
         *value = result;
     else
@@ -409,4 +414,14 @@ double MaterialPoint::plotQuantity(int code, double angle, double time, const Ma
     // Crack and global quantities, the expression plot, and codes that are no particle
     // quantity have no value here.
     return 0.0;
+}
+
+bool MaterialPoint::checkExpression(const QString &expression, const ArchiveFormat &arch)
+{
+    return ParticleExpressionContext::checkExpression(expression, arch);
+}
+
+bool MaterialPoint::checkVariables(const VariableTable &used, const ArchiveFormat &arch)
+{
+    return ParticleExpressionContext::checkVariables(used, arch);
 }

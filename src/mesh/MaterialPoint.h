@@ -7,15 +7,51 @@
 #include "inputmodel/geometry/Point3.h"
 
 #include <QColor>
+#include <QPainterPath>
+#include <QRectF>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 
-class LoadParticleData;
 class Matrix3;
 class MaterialPointDocument;
+class MeshPlotDocument;
+class ParticleExpressionContext;
+class PlotDrawingContext;
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
+class VariableTable;
 struct ArchiveFormat;
+
+/// What a particle outline is built from, read once per computation (never per particle): the
+/// view's "Material Point Options" bits and the "Max Elongation" user default.
+struct ParticleShapeOptions
+{
+    /// The MpmOptionBits the outline uses.
+    enum : quint32 { DrawParticles = 1, SquareShape = 2, ParticleNumbers = 4, DeformedShape = 64 };
+    quint32 mpmOptions = DrawParticles;
+    float maxElongation = 0.5f;
+    /// The context's options (0 without one) and the current "Max Elongation".
+    static ParticleShapeOptions fromContext(const PlotDrawingContext *context);
+};
+
+/// A particle's outline at 100 % size, in single precision and without heap storage: an oval or
+/// rectangle (corner 0 the lower left, corner 2 the upper right) or a quadrilateral of four
+/// corners. Drawing scales it about the particle's position by the view's diameter.
+struct ParticleOutline
+{
+    enum Shape : quint8 { None, Oval, Rectangle, Quadrilateral };
+    Shape shape = None;
+    /// Quadrilaterals of the deformed shape are stroked with round joins.
+    bool roundJoins = false;
+    float x[4] = {};
+    float y[4] = {};
+    /// The bounding rectangle (empty for None).
+    QRectF bounds() const;
+    /// The outline as a path, scaled by `factor` about (cx, cy).
+    QPainterPath path(double factor = 1.0, double cx = 0.0, double cy = 0.0) const;
+};
 
 class MaterialPoint
 {
@@ -178,10 +214,58 @@ public:
 
     /// The value of PlotComponent `code` (1 to 144; any other code gives 0) for this particle,
     /// with in-plane components turned counter-clockwise by `angle` degrees; stored through
-    /// `value` when given, else into plotValue. `arch`, `np` and `delegate` serve the expression
-    /// plot (code 35), which is computed elsewhere; here it gives 0.
+    /// `value` when given, else into plotValue. Code 35, the expression plot, is evaluated with
+    /// `expression`, the computation's own context (0 without one).
     void loadForPlot(int code, double angle, const ArchiveFormat &arch, int np, double time, double *value,
-                     const MaterialPointDocument &doc, LoadParticleData *delegate = nullptr);
+                     const MaterialPointDocument &doc, ParticleExpressionContext *expression = nullptr);
+    /// Whether the archive feeds every particle variable of `expression`
+    /// (ParticleExpressionContext::checkExpression).
+    static bool checkExpression(const QString &expression, const ArchiveFormat &arch);
+    static bool checkVariables(const VariableTable &used, const ArchiveFormat &arch);
+
+    // ---- drawing
+
+    /// Builds the outline at 100 % size for the loaded step and keeps it: an oval, a rectangle
+    /// (square shape bit), or the rectangle deformed by the deformation gradient (square and
+    /// deformed bits, with strains and "Max Elongation" above 0), whose entries are bounded by
+    /// "Max Elongation" when it is at least 1. Touches only this particle, so slices of a step
+    /// may be built on several threads at once.
+    void setBaseParticlePath(const ParticleShapeOptions &options, const MaterialPointDocument &doc);
+    /// The cached outline; None until built.
+    const ParticleOutline &baseParticlePath() const { return m_outline; }
+    /// The outline at `diameter` percent as a path: the cached one scaled about the particle,
+    /// or, without a cached outline, one built from `options` (with the position rounded to
+    /// single precision, no round joins, no diameter). Makes a path, so it serves clipping and
+    /// tests, not drawing.
+    QPainterPath particlePath(int diameter = 100, const ParticleShapeOptions *options = nullptr,
+                              const MaterialPointDocument *doc = nullptr) const;
+    /// Fills the cached outline at the context's diameter in the particle colour (option bit 1)
+    /// and draws the number (bit 4) through paintLabel with options 5. Nothing is allocated
+    /// unless the colour changed since the last particle drawn with the same painter.
+    void stroke(PlotDrawingContext2D &context) const;
+    /// Whether the cached outline's bounds meet `rect` and the particle's material is drawn.
+    bool isVisibleInRect(const QRectF &rect, const MeshPlotDocument &doc) const;
+    /// Appends the outline at the context's diameter to `clip`.
+    void addToClip(QPainterPath &clip, const PlotDrawingContext2D &context) const;
+    /// The 2D vector glyph of component 83 (velocity), 84 and 85 (material axes), 108 (damage
+    /// normal) or 109 (damage opening): a line through the particle with an arrowhead, scaled
+    /// so that `dataMax` spans half the context's x radius. A vector of no length, or a scaled
+    /// glyph with `dataMax` 0 or not finite, draws nothing.
+    void strokeVector(PlotDrawingContext2D &context, int component, double dataMax,
+                      const MaterialPointDocument &doc) const;
+    /// The OpenGL particle: sphere, cube or deformed hexahedron. The view passes the shape
+    /// options it read once for the frame; without them they are read from the context.
+    void glStroke(PlotDrawingContextGL &context, const MaterialPointDocument &doc,
+                  const ParticleShapeOptions *options = nullptr) const;
+    /// The OpenGL vector glyph: one line through the particle.
+    void glStrokeVector(PlotDrawingContextGL &context, int component, double dataMax,
+                        const MaterialPointDocument &doc) const;
+    /// The unit vector of a x b (zero when they are parallel).
+    static void GetNormal(double *out, const double *a, const double *b);
+    /// colour = SpectrumColor((plotValue - minimum) * scale).
+    void setColorFrom(double minimum, double scale);
+    /// The material's colour when it has one, else as setColorFrom.
+    void setMaterialColorFrom(double minimum, double scale, const MaterialPointDocument &doc);
 
 private:
     double *array(OptionalArray array)
@@ -244,6 +328,7 @@ private:
     double *m_values = nullptr;
     std::unique_ptr<double[]> m_ownValues;
     QColor m_color = QColor(Qt::black);
+    ParticleOutline m_outline;
     qint32 m_inElem = 0;
     qint32 m_material = 0;
     qint32 m_elementCrossings = 0;

@@ -52,3 +52,8 @@ void NodalLoadBC::makePath(const NodeList &nodes, const QRectF &bounds)
     const QPainterPath onAxis = turnedAndMoved(arrow.translated(shift ? -a : 0.0, 0.0), turn, 0.0, 0.0);
     setBCPath(turnedAndMoved(onAxis, -theta, float(p.x), float(p.y)));
 }
+
+void NodalLoadBC::fillPath(PlotDrawingContext2D &context, const QPainterPath &placed)
+{
+    fillGlyph(context, placed, color());
+}

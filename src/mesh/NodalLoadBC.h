@@ -18,6 +18,9 @@ public:
     /// not in `nodes`.
     void makePath(const NodeList &nodes, const QRectF &bounds);
 
+    // ---- drawing
+    void fillPath(PlotDrawingContext2D &context, const QPainterPath &placed) override;
+
 private:
     int m_nodeNum;
     int m_dir;

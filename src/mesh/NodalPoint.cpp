@@ -52,27 +52,42 @@ void NodalPoint::zeroPlotValue()
 {
     m_plotValue = 0.0;
     m_weight = 0.0;
+    m_absWeight = 0.0;
     m_numpts = 0;
+    m_hasPlotValue = true;
 }
 
 void NodalPoint::addPlotValue(double value, double weight)
 {
     m_plotValue += value * weight;
     m_weight += weight;
+    m_absWeight += std::fabs(weight);
     ++m_numpts;
 }
 
 void NodalPoint::normPlotValue()
 {
-    if (m_numpts > 0)
-        m_plotValue /= m_weight;
+    if (m_numpts == 0)
+        return;
+    // Weights of particles just outside their element are negative and can cancel the others;
+    // dividing by what is left of them would give an unbounded or undefined value.
+    if (!(std::fabs(m_weight) > 1e-10 * m_absWeight)) {
+        m_plotValue = 0.0;
+        m_hasPlotValue = false;
+        return;
+    }
+    m_plotValue /= m_weight;
 }
 
 void NodalPoint::loadForMeshPlot(int component, double angle)
 {
-    m_plotValue = 0.0;
+    m_plotValue = meshPlotValue(component, angle);
+}
+
+double NodalPoint::meshPlotValue(int component, double angle) const
+{
     if (!m_hasFEAStorage)
-        return;
+        return 0.0;
     const double xx = m_stress[0], yy = m_stress[1], zz = m_stress[2], xy = m_stress[3];
     const double ux = m_displace.x, uy = m_displace.y;
     // The stored components serve unrotated when the angle counts as 0, so that an unrotated
@@ -82,14 +97,14 @@ void NodalPoint::loadForMeshPlot(int component, double angle)
     const double c = rotated ? std::cos(t) : 1.0;
     const double s = rotated ? std::sin(t) : 0.0;
     switch (component) {
-    case 1002: m_plotValue = rotated ? c * c * xx + s * s * yy - 2.0 * c * s * xy : xx; break;
-    case 1003: m_plotValue = rotated ? s * s * xx + c * c * yy + 2.0 * c * s * xy : yy; break;
-    case 1004: m_plotValue = rotated ? (c * c - s * s) * xy + c * s * (xx - yy) : xy; break;
-    case 1005: m_plotValue = zz; break;
-    case 1006: m_plotValue = rotated ? c * ux - s * uy : ux; break;
-    case 1007: m_plotValue = rotated ? s * ux + c * uy : uy; break;
-    case 1032: m_plotValue = -(xx + yy + zz) / 3.0; break;
-    default: break;
+    case 1002: return rotated ? c * c * xx + s * s * yy - 2.0 * c * s * xy : xx;
+    case 1003: return rotated ? s * s * xx + c * c * yy + 2.0 * c * s * xy : yy;
+    case 1004: return rotated ? (c * c - s * s) * xy + c * s * (xx - yy) : xy;
+    case 1005: return zz;
+    case 1006: return rotated ? c * ux - s * uy : ux;
+    case 1007: return rotated ? s * ux + c * uy : uy;
+    case 1032: return -(xx + yy + zz) / 3.0;
+    default: return 0.0;
     }
 }
 

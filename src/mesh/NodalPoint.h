@@ -48,16 +48,22 @@ public:
     void setPlotValue(double value) { m_plotValue = value; }
     double weight() const { return m_weight; }
     int numpts() const { return m_numpts; }
-    /// The weighted mean: reset, add value times weight, divide by the summed weight.
+    /// The weighted mean: reset, add value times weight, divide by the summed weight. Weights
+    /// may be negative (a particle just outside its element); when they cancel to about 0 the
+    /// node has no value (hasPlotValue false, plot value 0) instead of an unbounded one.
     void zeroPlotValue();
     void addPlotValue(double value, double weight);
     void normPlotValue();
+    /// False only after normPlotValue found the weights summing to about 0.
+    bool hasPlotValue() const { return m_hasPlotValue; }
 
     /// Sets the plot value from the FEA nodal results for a mesh PlotComponent, with tensor and
     /// vector components turned `angle` degrees counter-clockwise: 1002 to 1005 stresses, 1006
     /// and 1007 displacements, 1032 pressure; anything else (and any code on a node without FEA
     /// storage) gives 0.
     void loadForMeshPlot(int component, double angle);
+    /// The value loadForMeshPlot sets, without setting it.
+    double meshPlotValue(int component, double angle) const;
 
     /// Draws the node: a filled circle with node option bit 1, its number with bit 2.
     void stroke(PlotDrawingContext2D &context, bool displaced) const;
@@ -77,4 +83,6 @@ private:
     double m_stress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double m_plotValue = 0.0;
     double m_weight = 0.0;
+    double m_absWeight = 0.0;
+    bool m_hasPlotValue = true;
 };

@@ -1,6 +1,14 @@
 #include "mesh/NodalVelDispBC.h"
 
+#include "mesh/MeshPlotDocument.h"
 #include "mesh/NodalLoadBC.h"
+#include "mesh/PlotDrawingContext2D.h"
+#include "mesh/PlotDrawingContextGL.h"
+
+#include <QtDebug>
+
+#include <GL/gl.h>
+#include <GL/glut.h>
 
 #include <algorithm>
 #include <cmath>
@@ -156,4 +164,113 @@ QColor NodalVelDispBC::concColor()
 void NodalVelDispBC::setConcColor(const QColor &color)
 {
     g_concColor = color;
+}
+
+bool NodalVelDispBC::functionDisplacement(double time, const Point3 &at, const MeshPlotDocument *doc,
+                                          double &displacement)
+{
+    const double lengthScale = doc ? doc->lengthScale() : 1.0;
+    const double timeScale = doc ? doc->altTimeScale() : 1.0;
+    // The function is written in the units of the solver input.
+    VariableTable variables;
+    variables.setNumber(u"#t", time / timeScale);
+    variables.setNumber(u"#x", at.x / lengthScale);
+    variables.setNumber(u"#y", at.y / lengthScale);
+    variables.setNumber(u"#z", at.z / lengthScale);
+    const QString message = m_dispFxn->evaluateWith(variables);
+    if (!message.isNull()) {
+        qWarning().noquote() << QStringLiteral("Displacement expression error: ") + message;
+        return false;
+    }
+    double value = 0.0;
+    if (!m_dispFxn->numericValue(&value)) {
+        qWarning("Displacement expression not a number");
+        return false;
+    }
+    displacement = value * lengthScale;
+    return true;
+}
+
+bool NodalVelDispBC::movePath(QPointF &offset, const MaterialPointList *, double time, const PlotDrawingContext2D &,
+                              const MeshPlotDocument *doc)
+{
+    offset = QPointF();
+    double d = 0.0;
+    // A glyph whose function fails stays where it was built.
+    if (m_side == 0 || !m_dispFxn || !functionDisplacement(time, m_nodePos, doc, d))
+        return true;
+    offset = m_dir == 2 ? QPointF(0.0, d) : QPointF(d, 0.0);
+    return true;
+}
+
+void NodalVelDispBC::fillPath(PlotDrawingContext2D &context, const QPainterPath &placed)
+{
+    // A rigid surface: the glyph is filled at half opacity.
+    if (m_side == 0)
+        return;
+    QColor c = color();
+    c.setAlphaF(0.5f);
+    fillGlyph(context, placed, c);
+}
+
+void NodalVelDispBC::glStroke(PlotDrawingContextGL &context, const MaterialPointList *, const NodeList *nodes,
+                              double time, const Rect3 &bounds, const MeshPlotDocument *doc)
+{
+    if (!nodes || m_nodeNum < 0 || size_t(m_nodeNum) >= nodes->size() || notStarted(time))
+        return;
+    Point3 p = (*nodes)[size_t(m_nodeNum)].pt();
+    if (m_side != 0 && m_dispFxn) {
+        double d = 0.0;
+        if (!functionDisplacement(time, p, doc, d))
+            return;
+        (m_dir == 3 ? p.z : m_dir == 2 ? p.y : p.x) += d;
+    }
+    context.setMeshColor(color());
+    const double s = 0.3 * double(context.cellMeanSide());
+    glPushMatrix();
+    if (m_dir == Temperature || m_dir == Concentration) {
+        // Out of the nearest face of the mesh box.
+        const double u = fraction(p.x, bounds.origin.x, bounds.size.x);
+        const double v = fraction(p.y, bounds.origin.y, bounds.size.y);
+        const double w = fraction(p.z, bounds.origin.z, bounds.size.z);
+        const double least = std::min({u, 1.0 - u, v, 1.0 - v, w, 1.0 - w});
+        double dx = 0.0, dy = 0.0, dz = 0.0;
+        if (u == least)
+            dx = -1.0;
+        else if (1.0 - u == least)
+            dx = 1.0;
+        else if (v == least)
+            dy = -1.0;
+        else if (1.0 - v == least)
+            dy = 1.0;
+        else if (w <= std::min({1.0 - v, u, 1.0 - u, v}))
+            dz = -1.0;
+        else
+            dz = 1.0;
+        const double r = 0.75 * s;
+        glTranslated(p.x + dx * r, p.y + dy * r, p.z + dz * r);
+        glutSolidSphere(r, 16, 16);
+    } else {
+        const int axis = m_dir == 1 ? 0 : m_dir == 2 ? 1 : 2;
+        const double at[3] = {p.x, p.y, p.z};
+        const double centre[3] = {bounds.origin.x + bounds.size.x / 2.0, bounds.origin.y + bounds.size.y / 2.0,
+                                  bounds.origin.z + bounds.size.z / 2.0};
+        const bool beyond = at[axis] > centre[axis];
+        double moved[3] = {p.x, p.y, p.z};
+        moved[axis] += (beyond ? 1.0 : -1.0) * s * std::sqrt(3.0) / 2.0;
+        glTranslated(moved[0], moved[1], moved[2]);
+        const double second = beyond ? -45.0 : 135.0;
+        if (axis == 0)
+            glRotated(second, 0.0, 1.0, 0.0);
+        else
+            glRotated(second, 1.0, 0.0, 0.0);
+        const double first = beyond ? -35.2654 : 35.2654;
+        if (axis == 2)
+            glRotated(first, 0.0, 1.0, 0.0);
+        else
+            glRotated(first, 0.0, 0.0, 1.0);
+        glScaled(s, s, s);
+        glutSolidTetrahedron();
+    }
+    glPopMatrix();
 }

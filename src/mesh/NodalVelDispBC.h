@@ -12,6 +12,12 @@
 
 #include <optional>
 
+class MeshPlotDocument;
+class MaterialPointList;
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
+struct Rect3;
+
 class NodalVelDispBC : public BoundaryCondition
 {
 public:
@@ -58,6 +64,17 @@ public:
     static void setTempColor(const QColor &color);
     static QColor concColor();
     static void setConcColor(const QColor &color);
+
+    // ---- drawing
+    bool movePath(QPointF &offset, const MaterialPointList *points, double time, const PlotDrawingContext2D &context,
+                  const MeshPlotDocument *doc) override;
+    void fillPath(PlotDrawingContext2D &context, const QPainterPath &placed) override;
+    void glStroke(PlotDrawingContextGL &context, const MaterialPointList *points, const std::vector<NodalPoint> *nodes,
+                  double time, const Rect3 &bounds,
+                          const MeshPlotDocument *doc = nullptr) override;
+    /// The function's displacement at `time` for the node position (x, y, z), in display units;
+    /// false, with the reason logged, when it fails or is not a number.
+    bool functionDisplacement(double time, const Point3 &at, const MeshPlotDocument *doc, double &displacement);
 
 private:
     /// The turn in degrees that points the glyph out of the mesh at `p`, for skew `alpha`.

@@ -6,10 +6,14 @@
 #include "results/CrackSegment.h"
 
 #include <QColor>
+#include <QtGlobal>
 #include <QList>
 
 #include <memory>
 #include <optional>
+
+class PlotDrawingContext2D;
+class PlotDrawingContextGL;
 
 class CrackHeader
 {
@@ -50,6 +54,15 @@ public:
     /// Per segment, the mode I (code 141) or mode II (any other code) cohesive-zone energy
     /// released, 0 where the segment has no cohesive-zone data.
     void crackZoneERR(int code, QList<double> &hpts) const;
+
+    /// The MpmOptionBits the crack drawing reads.
+    enum : quint32 { CrackLines = 8, CrackSurfaces = 16, CrackPoints = 128 };
+    /// Draws the crack in the 2D view: its line (bit 8), its surfaces and their traction links
+    /// (bit 16) and its particles as dots (bit 128), line width lineWidth() pixels.
+    void stroke(PlotDrawingContext2D &context, quint32 options) const;
+    /// Draws the crack in the OpenGL view: facets as line loops when there are any, else
+    /// spheres at the particles; the traction links always.
+    void glStroke(PlotDrawingContextGL &context, quint32 options) const;
 
     /// The colour of every crack drawing; none until a plot view sets it.
     static std::optional<QColor> color();

@@ -11,6 +11,7 @@
 #include "mesh/BoundaryCondition.h"
 #include "mesh/Element.h"
 #include "mesh/MaterialPointDocument.h"
+#include "mesh/MeshPlotDocument.h"
 #include "mesh/MaterialPointList.h"
 #include "mesh/NodalPoint.h"
 #include "platform/Alerts.h"
@@ -40,7 +41,7 @@ using MaterialList = std::vector<std::unique_ptr<Material>>;
 
 class InterpretController;
 
-class ResultsDocument : public Document, public MaterialPointDocument, public ScriptObject
+class ResultsDocument : public Document, public MeshPlotDocument, public ScriptObject
 {
     Q_OBJECT
 public:
@@ -227,15 +228,15 @@ public:
     qint32 nnodes() const { return m_nnodes; }
     qint32 nelems() const { return m_nelems; }
     /// The AnalysisType of the results.
-    qint32 np() const { return m_np; }
+    qint32 np() const override { return m_np; }
     void setNp(qint32 np) { m_np = np; }
     bool isFEAAnalysis() const { return m_np < 9; }
     bool isMPMAnalysis() const { return m_np > 8; }
     bool isAxisymmetric() const override { return m_np == 2 || m_np == 13; }
     bool is3D() const override { return m_np == 12; }
 
-    const NodeList &nodes() const { return m_nodes; }
-    const ElementList &elements() const { return m_elements; }
+    const NodeList &nodes() const override { return m_nodes; }
+    const ElementList &elements() const override { return m_elements; }
     /// Whether the mesh holds interface elements (the sixth FEA result flag).
     bool hasInterfaceElements() const { return m_arch.feaResults[5] == 'Y'; }
     /// The undeformed and displaced mesh boxes, in display length units.
@@ -246,7 +247,7 @@ public:
     const ZVUnits &units() const { return m_units; }
     /// The archive format of the results set; it refers to this document and its units.
     ArchiveFormat &arch() { return m_arch; }
-    const ArchiveFormat &arch() const { return m_arch; }
+    const ArchiveFormat &arch() const override { return m_arch; }
     /// The background-cell record of MPM results: the smallest cell side in display units (not
     /// above 0 when no cell size is known), then the sides in x, y and z divided by it.
     const std::array<double, 4> &grid() const { return m_grid; }
@@ -263,7 +264,7 @@ public:
     QStringList materialNames() const;
     /// Whether the particles of the material at a 0-based position are drawn; true for a
     /// position without a material.
-    bool drawMaterial(int index) const;
+    bool drawMaterial(int index) const override;
     /// Shows or hides the particles of every rigid material; the other flags stay.
     void setRigidVisible(bool visible);
     /// One 'Y' or 'N' per material; kept from parse to parse.
@@ -350,6 +351,22 @@ public:
     double strainScale() const override { return m_units.strainScale(); }
     double calcVelocityScale() const override { return m_units.calcVelocityScale(); }
 
+    // ---- what the plot value loaders change (plot values, natural coordinates, colours and
+    // outlines of the mesh and the loaded step)
+
+    NodeList &plotNodes() override { return m_nodes; }
+    MaterialPointList &plotPoints() override { return m_mpmPoints; }
+    double loadedTime() const override
+    {
+        return m_currentLoaded >= 0 && size_t(m_currentLoaded) < m_archives.size() ? m_archives[m_currentLoaded]->time()
+                                                                                    : 0.0;
+    }
+    bool subDisplaced() const override { return m_subDisplaced; }
+    void setSubDisplaced(bool displaced) override { m_subDisplaced = displaced; }
+    ResultsDocument *resultsDocument() override { return this; }
+    double lengthScale() const override { return m_units.lengthScale(); }
+    double altTimeScale() const override { return m_units.altTimeScale(); }
+
 protected:
     QByteArray dataOfType(const QString &type, QString *error) const override;
     bool readFromPath(const QString &path, const QString &type, QString *error) override;
@@ -412,4 +429,5 @@ private:
     qint32 m_currentLoaded = -1;
     qint32 m_currentStep = -1;
     double m_readTime = 0.0;
+    bool m_subDisplaced = false;
 };
