@@ -1,19 +1,22 @@
-// A results document for particle tests: plain fields behind the interface material points ask.
+// A results document for particle and mesh plot tests: plain fields behind the interfaces that
+// material points and the plot value loaders ask.
 #pragma once
 
 #include "inputmodel/materials/Material.h"
 #include "mesh/MaterialPointDocument.h"
+#include "mesh/MeshPlotDocument.h"
 #include "results/ArchiveFormat.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <memory>
 #include <vector>
 
-class MaterialPointTestDocument : public MaterialPointDocument
+class MaterialPointTestDocument : public MeshPlotDocument
 {
 public:
     bool threeD = false;
@@ -25,6 +28,16 @@ public:
     bool namedUnits = true;
     double strain = 100.0;
     double velocityEnergy = 1.0;
+    /// The mesh and the loaded step of the plot loaders.
+    qint32 analysisType = 11;
+    NodeList nodeList;
+    ElementList elementList;
+    MaterialPointList points;
+    ArchiveFormat format;
+    double time = 0.0;
+    /// 0-based materials whose particles are hidden.
+    std::vector<int> hidden;
+    bool subDisplacedFlag = false;
 
     /// Adds a material of the type code; answers its 0-based number.
     int addMaterial(int type)
@@ -50,6 +63,23 @@ public:
     bool newUnitsVersion() const override { return namedUnits; }
     double strainScale() const override { return strain; }
     double calcVelocityScale() const override { return velocityEnergy; }
+
+    qint32 np() const override { return analysisType; }
+    const NodeList &nodes() const override { return nodeList; }
+    NodeList &plotNodes() override { return nodeList; }
+    const ElementList &elements() const override { return elementList; }
+    MaterialPointList &plotPoints() override { return points; }
+    const ArchiveFormat &arch() const override { return format; }
+    double loadedTime() const override { return time; }
+    bool drawMaterial(int material) const override
+    {
+        return std::find(hidden.begin(), hidden.end(), material) == hidden.end();
+    }
+    bool subDisplaced() const override { return subDisplacedFlag; }
+    void setSubDisplaced(bool displaced) override { subDisplacedFlag = displaced; }
+    ResultsDocument *resultsDocument() override { return nullptr; }
+    double lengthScale() const override { return 1.0; }
+    double altTimeScale() const override { return 1.0; }
 };
 
 /// A format whose particle flag string holds `order` (2D unless `threeD`).
