@@ -40,8 +40,25 @@ public:
         return c;
     }
 
+    /// How many pixels differ from white, after finishing the drawing so far.
+    int paintedPixels()
+    {
+        m_painter.end();
+        int count = 0;
+        for (int y = 0; y < m_image.height(); ++y) {
+            for (int x = 0; x < m_image.width(); ++x)
+                count += m_image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        m_painter.begin(&m_image);
+        m_painter.scale(10.0, 10.0);
+        return count;
+    }
+
     std::vector<Label> labels;
     quint32 nodeBits = 0;
+    quint32 mpmBits = 0;
+    int diameterPercent = 100;
+    Point3 radiiValue;
 
     QPainter *painter() override { return &m_painter; }
     float pixel() const override { return 0.1f; }
@@ -51,12 +68,12 @@ public:
     }
     quint32 nodeOptions() const override { return nodeBits; }
     quint32 elementOptions() const override { return 0; }
-    Point3 radii() const override { return {}; }
+    Point3 radii() const override { return radiiValue; }
     QFont attributes() const override { return {}; }
     QPainterPath mpmClip() const override { return {}; }
     ResultsDocument *document() const override { return nullptr; }
-    quint32 mpmOptions() const override { return 0; }
-    int diameter() const override { return 100; }
+    quint32 mpmOptions() const override { return mpmBits; }
+    int diameter() const override { return diameterPercent; }
     float radius() const override { return 0.0f; }
     float cellMinSide() const override { return 1.0f; }
     float cellMaxSide() const override { return 1.0f; }
