@@ -119,6 +119,16 @@ double glyphScale(double radius, double dataMax)
     return 0.5 * radius / dataMax;
 }
 
+/// A brush is made only when the colour changes, so equal neighbours share one.
+void setFill(QPainter &painter, const QColor &color)
+{
+    const QBrush &brush = painter.brush();
+    if (brush.style() != Qt::SolidPattern || brush.color() != color)
+        painter.setBrush(color);
+    if (painter.pen().style() != Qt::NoPen)
+        painter.setPen(Qt::NoPen);
+}
+
 } // namespace
 
 ParticleShapeOptions ParticleShapeOptions::fromContext(const PlotDrawingContext *context)
@@ -183,25 +193,26 @@ void MaterialPoint::stroke(PlotDrawingContext2D &context) const
     if (!(options & ParticleShapeOptions::DrawParticles) || m_outline.shape == ParticleOutline::None)
         return;
     QPainter *painter = context.painter();
-    // A brush is made only when the colour changes, so equal neighbours share one.
-    const QBrush &brush = painter->brush();
-    if (brush.style() != Qt::SolidPattern || brush.color() != m_color)
-        painter->setBrush(m_color);
-    if (painter->pen().style() != Qt::NoPen)
-        painter->setPen(Qt::NoPen);
     const double factor = context.diameter() * 0.01;
     const double cx = m_pt.x, cy = m_pt.y;
-    switch (m_outline.shape) {
-    case ParticleOutline::Oval: painter->drawEllipse(scaledBox(m_outline, factor, cx, cy)); break;
-    case ParticleOutline::Rectangle: painter->drawRect(scaledBox(m_outline, factor, cx, cy)); break;
-    case ParticleOutline::Quadrilateral: {
+    if (m_outline.shape != ParticleOutline::Quadrilateral) {
+        const QRectF box = scaledBox(m_outline, factor, cx, cy);
+        // A rectangle, or an oval under about two pixels across, where an ellipse could not be
+        // told from its box, is filled straight in its colour: no brush is made for it.
+        const QTransform &t = painter->deviceTransform();
+        const double across = std::min(box.width() * std::hypot(t.m11(), t.m12()), box.height() * std::hypot(t.m21(), t.m22()));
+        if (m_outline.shape == ParticleOutline::Rectangle || across < 2.0) {
+            painter->fillRect(box, m_color);
+        } else {
+            setFill(*painter, m_color);
+            painter->drawEllipse(box);
+        }
+    } else {
+        setFill(*painter, m_color);
         QPointF corners[4];
         for (int i = 0; i < 4; ++i)
             corners[i] = QPointF(scaled(m_outline.x[i], cx, factor), scaled(m_outline.y[i], cy, factor));
         painter->drawConvexPolygon(corners, 4);
-        break;
-    }
-    case ParticleOutline::None: break;
     }
     if (options & ParticleShapeOptions::ParticleNumbers) {
         painter->setPen(context.labelColor());
