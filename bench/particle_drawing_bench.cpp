@@ -139,9 +139,28 @@ private:
     int m_diameter;
 };
 
-/// Values of stress xx, outlines at 100 % and colours from the range, as the loader and the
-/// window's recolouring do for a new step (on one thread here). Arg 0: circles, 1: deformed
-/// squares.
+/// Values of stress xx, outlines at 100 % and colours from their range, as the loader and the
+/// window's recolouring do for a new step (on one thread here).
+void outlinesAndColours(ResultsDocument &doc, const ParticleShapeOptions &options)
+{
+    MaterialPointList &points = doc.plotPoints();
+    const ArchiveFormat &arch = doc.arch();
+    double low = 0.0, high = 0.0;
+    bool first = true;
+    for (MaterialPoint &p : points) {
+        p.loadForPlot(1, 0.0, arch, doc.np(), 0.0, nullptr, doc);
+        p.setBaseParticlePath(options, doc);
+        const double v = p.plotValue();
+        low = first ? v : std::min(low, v);
+        high = first ? v : std::max(high, v);
+        first = false;
+    }
+    const double scale = high > low ? 1.0 / (high - low) : 1.0;
+    for (MaterialPoint &p : points)
+        p.setColorFrom(low, scale);
+}
+
+/// Arg 0: circles, 1: deformed squares.
 void BM_OutlineCacheAndColours(benchmark::State &state)
 {
     StepOnDisk &step = stepOnDisk();
@@ -150,28 +169,12 @@ void BM_OutlineCacheAndColours(benchmark::State &state)
         return;
     }
     SpectrumSettings::shared().setScheme(6);
-    ResultsDocument &doc = *step.document;
-    MaterialPointList &points = doc.plotPoints();
     ParticleShapeOptions options;
-    options.mpmOptions = state.range(0) ? (ParticleShapeOptions::DrawParticles | ParticleShapeOptions::SquareShape |
-                                           ParticleShapeOptions::DeformedShape)
-                                        : ParticleShapeOptions::DrawParticles;
-    const ArchiveFormat &arch = doc.arch();
+    if (state.range(0))
+        options.mpmOptions |= ParticleShapeOptions::SquareShape | ParticleShapeOptions::DeformedShape;
     for (auto _ : state) {
-        double low = 0.0, high = 0.0;
-        bool first = true;
-        for (MaterialPoint &p : points) {
-            p.loadForPlot(1, 0.0, arch, doc.np(), 0.0, nullptr, doc);
-            p.setBaseParticlePath(options, doc);
-            const double v = p.plotValue();
-            low = first ? v : std::min(low, v);
-            high = first ? v : std::max(high, v);
-            first = false;
-        }
-        const double scale = high > low ? 1.0 / (high - low) : 1.0;
-        for (MaterialPoint &p : points)
-            p.setColorFrom(low, scale);
-        benchmark::DoNotOptimize(points[kParticles - 1].color());
+        outlinesAndColours(*step.document, options);
+        benchmark::DoNotOptimize(step.document->mpmPoints()[kParticles - 1].color());
     }
     state.SetItemsProcessed(state.iterations() * kParticles);
 }
@@ -188,18 +191,8 @@ void BM_DrawOutlines(benchmark::State &state)
         return;
     }
     SpectrumSettings::shared().setScheme(6);
-    ResultsDocument &doc = *step.document;
-    MaterialPointList &points = doc.plotPoints();
-    ParticleShapeOptions options;
-    double low = 0.0, high = 0.0;
-    for (MaterialPoint &p : points) {
-        p.loadForPlot(1, 0.0, doc.arch(), doc.np(), 0.0, nullptr, doc);
-        p.setBaseParticlePath(options, doc);
-        low = std::min(low, p.plotValue());
-        high = std::max(high, p.plotValue());
-    }
-    for (MaterialPoint &p : points)
-        p.setColorFrom(low, 1.0 / (high - low));
+    outlinesAndColours(*step.document, ParticleShapeOptions());
+    const MaterialPointList &points = step.document->mpmPoints();
     QImage image(1600, 1200, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);

@@ -328,6 +328,10 @@ protected:
     void quadrilateralSubPaths(const Point3 *coords, int density);
     /// Drops the sub-element lists.
     void clearSubElements();
+    /// Makes `count` sub-elements: no path yet, value 0, colour red.
+    void resetSubElements(size_t count);
+    /// The coordinates the sub-elements are built on.
+    void subElementCoords(Point3 *coords, const NodeList &nodes, bool displaced) const;
     /// Sets a sub-element's value and validity, and its colour to red.
     void setSubValue(size_t i, double xi, double eta);
 

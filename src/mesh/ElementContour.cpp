@@ -223,13 +223,25 @@ void Element::clearSubElements()
     m_subValid.clear();
 }
 
-void Element::quadrilateralSubPaths(const Point3 *coords, int density)
+void Element::subElementCoords(Point3 *coords, const NodeList &nodes, bool displaced) const
 {
-    const size_t count = size_t(density) * size_t(density);
+    if (displaced)
+        getDisplacedCoords(coords, nodes);
+    else
+        getCoordinates(coords, nodes);
+}
+
+void Element::resetSubElements(size_t count)
+{
     m_subPaths.assign(count, QPainterPath());
     m_subValues.assign(count, 0.0);
     m_subColors.assign(count, QColor(Qt::red));
     m_subValid.assign(count, true);
+}
+
+void Element::quadrilateralSubPaths(const Point3 *coords, int density)
+{
+    resetSubElements(size_t(density) * size_t(density));
     const double d = 2.0 / density;
     for (int i = 0; i < density; ++i) {
         const double eta0 = -1.0 + i * d, eta1 = -1.0 + (i + 1) * d;
@@ -251,10 +263,7 @@ void Element::allocateSubElements(const NodeList &nodes, int density, bool displ
     if (!m_subPaths.empty() && m_subPaths.size() == count && displaced == nowDisplaced)
         return;
     Point3 coords[MaxNodes];
-    if (displaced)
-        getDisplacedCoords(coords, nodes);
-    else
-        getCoordinates(coords, nodes);
+    subElementCoords(coords, nodes, displaced);
     quadrilateralSubPaths(coords, density);
 }
 
@@ -319,15 +328,8 @@ bool Element::getValue(double &value, const QPointF &point) const
 void Element3::allocateSubElements(const NodeList &nodes, int density, bool displaced, bool)
 {
     Point3 coords[MaxNodes];
-    if (displaced)
-        getDisplacedCoords(coords, nodes);
-    else
-        getCoordinates(coords, nodes);
-    const size_t count = size_t(density) * size_t(density);
-    m_subPaths.assign(count, QPainterPath());
-    m_subValues.assign(count, 0.0);
-    m_subColors.assign(count, QColor(Qt::red));
-    m_subValid.assign(count, true);
+    subElementCoords(coords, nodes, displaced);
+    resetSubElements(size_t(density) * size_t(density));
     const double d = 1.0 / density;
     size_t k = 0;
     for (int i = 0; i < density; ++i) {
@@ -400,19 +402,13 @@ void Interface::allocateSubElements(const NodeList &nodes, int density, bool dis
     if (!m_subPaths.empty() && m_subPaths.size() == size_t(density) && displaced == nowDisplaced)
         return;
     Point3 coords[MaxNodes];
-    if (displaced)
-        getDisplacedCoords(coords, nodes);
-    else
-        getCoordinates(coords, nodes);
+    subElementCoords(coords, nodes, displaced);
     // The second face runs against the first; turn it so both run the same way.
     const int n = numnds(), half = n / 2;
     Point3 second[MaxNodes];
     for (int k = 0; k < half; ++k)
         second[k] = coords[n - 1 - k];
-    m_subPaths.assign(size_t(density), QPainterPath());
-    m_subValues.assign(size_t(density), 0.0);
-    m_subColors.assign(size_t(density), QColor(Qt::red));
-    m_subValid.assign(size_t(density), true);
+    resetSubElements(size_t(density));
     const double d = 2.0 / density;
     for (int k = 0; k < density; ++k) {
         const double xi0 = -1.0 + k * d, xi1 = -1.0 + (k + 1) * d;

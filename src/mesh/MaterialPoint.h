@@ -302,6 +302,9 @@ private:
             a[2] = is3D ? values[2] : values[0];
         }
     }
+    /// The vector glyph of `component` (83, 84 to 86, 108, 109) before scaling and whether it
+    /// is drawn normalised; false when the particle has no such data.
+    bool glyphVector(int component, const MaterialPointDocument &doc, double *v, bool &normalise) const;
     /// The value loadForPlot stores.
     double plotQuantity(int code, double angle, double time, const MaterialPointDocument &doc) const;
     /// Kinetic energy in display units; 0 for a rigid material or without velocities.

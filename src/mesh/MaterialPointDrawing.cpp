@@ -236,56 +236,61 @@ void MaterialPoint::addToClip(QPainterPath &clip, const PlotDrawingContext2D &co
     addOutline(clip, m_outline, context.diameter() * 0.01, m_pt.x, m_pt.y);
 }
 
-void MaterialPoint::strokeVector(PlotDrawingContext2D &context, int component, double dataMax,
-                                 const MaterialPointDocument &doc) const
+bool MaterialPoint::glyphVector(int component, const MaterialPointDocument &doc, double *v, bool &normalise) const
 {
-    const double R = context.radii().x;
-    double vx = 0.0, vy = 0.0, k = 0.0;
-    bool normalise = true;
+    normalise = true;
     switch (component) {
     case 83: {
         const double *vel = values(Vel);
         if (!vel)
-            return;
-        vx = vel[0];
-        vy = vel[1];
+            return false;
+        std::copy(vel, vel + 3, v);
         normalise = false;
-        k = glyphScale(R, dataMax);
-        break;
+        return true;
     }
     case 84:
-    case 85: {
+    case 85:
+    case 86: {
         const Point3 a = initialAxis(component, doc);
         Matrix3 f;
         deformationGradient(f, doc);
-        vx = f.row(0, 0) * a.x + f.row(0, 1) * a.y;
-        vy = f.row(1, 0) * a.x + f.row(1, 1) * a.y;
-        k = glyphScale(R, dataMax);
-        break;
+        for (int i = 0; i < 3; ++i)
+            v[i] = f.row(i, 0) * a.x + f.row(i, 1) * a.y + f.row(i, 2) * a.z;
+        return true;
     }
-    case 108: {
-        const double *n = values(Dnorm);
-        if (!n)
-            return;
-        vx = n[0];
-        vy = n[1];
-        k = glyphScale(R, dataMax);
-        break;
-    }
+    case 108:
     case 109: {
         const double *n = values(Dnorm);
         if (!n)
-            return;
+            return false;
+        if (component == 108) {
+            std::copy(n, n + 3, v);
+            return true;
+        }
         Matrix3 p;
         plasticStrain(p, doc);
-        vx = 0.5 * (p.row(0, 0) * n[0] + p.row(0, 1) * n[1]);
-        vy = 0.5 * (p.row(1, 0) * n[0] + p.row(1, 1) * n[1]);
+        for (int i = 0; i < 3; ++i)
+            v[i] = p.row(i, 0) * n[0] + p.row(i, 1) * n[1] + p.row(i, 2) * n[2];
         normalise = false;
-        k = 1.0;
-        break;
+        return true;
     }
-    default: return;
+    default: return false;
     }
+}
+
+void MaterialPoint::strokeVector(PlotDrawingContext2D &context, int component, double dataMax,
+                                 const MaterialPointDocument &doc) const
+{
+    const double R = context.radii().x;
+    double v[3] = {0.0, 0.0, 0.0};
+    bool normalise = true;
+    // The 2D view has no material z axis.
+    if (component == 86 || !glyphVector(component, doc, v, normalise))
+        return;
+    // The opening is half the plastic strain along the normal, drawn at its own size.
+    const double k = component == 109 ? 1.0 : glyphScale(R, dataMax);
+    double vx = component == 109 ? 0.5 * v[0] : v[0];
+    double vy = component == 109 ? 0.5 * v[1] : v[1];
     const double length = std::hypot(vx, vy);
     if (NearlyEqual(length, 0.0) || k == 0.0 || !std::isfinite(length))
         return;
@@ -393,49 +398,16 @@ void MaterialPoint::glStroke(PlotDrawingContextGL &context, const MaterialPointD
 void MaterialPoint::glStrokeVector(PlotDrawingContextGL &context, int component, double dataMax,
                                    const MaterialPointDocument &doc) const
 {
-    const double R = context.radius();
     double v[3] = {0.0, 0.0, 0.0};
-    double k = glyphScale(R, dataMax);
-    double tested = 0.0;
     bool normalise = true;
-    switch (component) {
-    case 83: {
-        const double *vel = values(Vel);
-        if (!vel)
-            return;
-        std::copy(vel, vel + 3, v);
-        normalise = false;
-        break;
-    }
-    case 84:
-    case 85:
-    case 86: {
-        const Point3 a = initialAxis(component, doc);
-        Matrix3 f;
-        deformationGradient(f, doc);
-        for (int i = 0; i < 3; ++i)
-            v[i] = f.row(i, 0) * a.x + f.row(i, 1) * a.y + f.row(i, 2) * a.z;
-        break;
-    }
-    case 108:
-    case 109: {
+    if (!glyphVector(component, doc, v, normalise))
+        return;
+    double k = glyphScale(context.radius(), dataMax);
+    double tested = 0.0;
+    if (component == 109) {
         const double *n = values(Dnorm);
-        if (!n)
-            return;
-        if (component == 108) {
-            std::copy(n, n + 3, v);
-        } else {
-            Matrix3 p;
-            plasticStrain(p, doc);
-            for (int i = 0; i < 3; ++i)
-                v[i] = p.row(i, 0) * n[0] + p.row(i, 1) * n[1] + p.row(i, 2) * n[2];
-            normalise = false;
-            k = 1.0;
-            tested = 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        }
-        break;
-    }
-    default: return;
+        k = 1.0;
+        tested = 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     }
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (component != 109)

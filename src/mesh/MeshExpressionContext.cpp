@@ -24,26 +24,6 @@ std::span<const Variable> MeshExpressionContext::variables()
 }
 
 MeshExpressionContext::MeshExpressionContext(const QString &expression)
+    : PlotExpression(expression, kVariables)
 {
-    QString text = expression;
-    m_expression.setString(Expression::removeWhiteSpaces(text));
-    m_expression.tokenizeExpr();
-    m_variables = m_expression.usedVariables();
-    m_variables.setValue(QStringLiteral("#PI"), QStringLiteral("3.141592653589793"));
-    // The code list grows with the names used, so an expression may use every mesh variable.
-    for (const Variable &v : kVariables) {
-        const QString name = QString::fromLatin1(v.name);
-        if (m_variables.contains(name)) {
-            m_keys.append(name);
-            m_codes.push_back(v.code);
-        }
-    }
-}
-
-double MeshExpressionContext::evaluate()
-{
-    if (!m_expression.evaluateWith(m_variables).isNull())
-        return FailedValue;
-    double result = 0.0;
-    return m_expression.numericValue(&result) ? result : 0.0;
 }

@@ -55,9 +55,6 @@ const Refusal kRefusals[] = {
     {ArchiveOrderIndex::DamageNormalPos, -1, {"#dnx", "#dny", "#dnz"}},
 };
 
-const QString kPiKey = QStringLiteral("#PI");
-const QString kPiValue = QStringLiteral("3.141592653589793");
-
 } // namespace
 
 std::span<const Variable> ParticleExpressionContext::variables()
@@ -66,20 +63,8 @@ std::span<const Variable> ParticleExpressionContext::variables()
 }
 
 ParticleExpressionContext::ParticleExpressionContext(const QString &expression)
+    : PlotExpression(expression, kVariables)
 {
-    QString text = expression;
-    m_expression.setString(Expression::removeWhiteSpaces(text));
-    // A bad expression is not refused here: every particle then evaluates to FailedValue.
-    m_expression.tokenizeExpr();
-    m_variables = m_expression.usedVariables();
-    m_variables.setValue(kPiKey, kPiValue);
-    for (const Variable &v : kVariables) {
-        const QString name = QString::fromLatin1(v.name);
-        if (m_variables.contains(name)) {
-            m_keys.append(name);
-            m_codes.push_back(v.code);
-        }
-    }
 }
 
 bool ParticleExpressionContext::checkExpression(const QString &expression, const ArchiveFormat &arch)
@@ -118,18 +103,13 @@ QString ParticleExpressionContext::notArchivedInformation()
 double ParticleExpressionContext::evaluate(MaterialPoint &point, double angle, const ArchiveFormat &arch, int np,
                                            double time, const MaterialPointDocument &doc)
 {
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+    const std::vector<int> &variableCodes = codes();
+    for (size_t i = 0; i < variableCodes.size(); ++i) {
         double value = 0.0;
         // Every variable goes through the particle calculator, so the expression sees the same
         // rotated, unit-converted values as a plot of the single quantity.
-        point.loadForPlot(m_codes[size_t(i)], angle, arch, np, time, &value, doc);
-        m_variables.setNumber(m_keys.at(i), value);
+        point.loadForPlot(variableCodes[i], angle, arch, np, time, &value, doc);
+        setValue(qsizetype(i), value);
     }
-    if (!m_expression.evaluateWith(m_variables).isNull())
-        return FailedValue;
-    double result = 0.0;
-    // A result text that is no number reads as 0, as every caller of the evaluator reads it.
-    if (!m_expression.numericValue(&result))
-        return 0.0;
-    return result;
+    return evaluate();
 }

@@ -4,37 +4,22 @@
 // own copy, so no state is shared between threads.
 #pragma once
 
-#include "language/Expression.h"
-#include "language/VariableTable.h"
-
-#include <QString>
-#include <QStringList>
-
-#include <span>
-#include <vector>
+#include "mesh/PlotExpression.h"
 
 class MaterialPoint;
 class MaterialPointDocument;
 struct ArchiveFormat;
 
-class ParticleExpressionContext
+class VariableTable;
+
+class ParticleExpressionContext : public PlotExpression
 {
 public:
-    /// One particle variable: its name (with "#") and the PlotComponent it stands for.
-    struct Variable
-    {
-        const char *name;
-        int code;
-    };
     /// The 105 particle variables in the order they are looked for.
     static std::span<const Variable> variables();
 
-    /// The value a particle gets when the expression cannot be evaluated for it.
-    static constexpr double FailedValue = -1e-20;
-
-    /// Sets up `expression` (white space outside quotes removed, tokenized): the variables it
-    /// uses, "#PI", and the particle quantity of each particle variable among them. A bad
-    /// expression shows up at evaluation, as FailedValue for every particle.
+    /// Sets up `expression`: the variables it uses, "#PI", and the particle quantity of each
+    /// particle variable among them.
     explicit ParticleExpressionContext(const QString &expression);
     /// A private copy for another thread: the copies share the parsed tokens only.
     ParticleExpressionContext(const ParticleExpressionContext &other) = default;
@@ -55,15 +40,5 @@ public:
     /// expression is evaluated. FailedValue when the evaluation fails.
     double evaluate(MaterialPoint &point, double angle, const ArchiveFormat &arch, int np, double time,
                     const MaterialPointDocument &doc);
-
-    /// The particle variables the expression uses, in the order of variables(), and their codes.
-    const QStringList &keys() const { return m_keys; }
-    const std::vector<int> &codes() const { return m_codes; }
-    const Expression &expression() const { return m_expression; }
-
-private:
-    Expression m_expression;
-    VariableTable m_variables;
-    QStringList m_keys;
-    std::vector<int> m_codes;
+    using PlotExpression::evaluate;
 };
