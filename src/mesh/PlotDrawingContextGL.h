@@ -1,5 +1,6 @@
 // The OpenGL view as the model objects see it. Its calls are made with the view's GL context
-// current, on the main thread.
+// current, on the main thread. The model draws spheres, cubes and cones with freeglut, so the
+// view calls glutInit once before the first drawing.
 #pragma once
 
 #include "mesh/PlotDrawingContext.h"
