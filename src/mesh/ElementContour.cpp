@@ -77,10 +77,11 @@ QVariant defaultOr(const char *key, const QVariant &fallback)
     return v.isValid() ? v : fallback;
 }
 
-/// Sub-element density: at least 1, and small enough that n^2 paths stay a modest list.
+/// Sub-element density: at least 1, and at most 100 (10,000 sub-elements an element), since the
+/// preference takes any number and n^2 paths for every element must still fit in memory.
 int subElementDensity()
 {
-    return std::clamp(defaultOr("Subelement in Mesh Plots", 2).toInt(), 1, 64);
+    return std::clamp(defaultOr("Subelement in Mesh Plots", 2).toInt(), 1, 100);
 }
 
 QPainterPath closedPath(const Point3 *points, int count)

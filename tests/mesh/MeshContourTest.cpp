@@ -411,3 +411,23 @@ TEST(MeshContour, particlesExtrapolateToNodesAndCancellingWeightsGiveNoValue)
     EXPECT_EQ(materials.min, -0.5);
     EXPECT_EQ(materials.max, 2.5);
 }
+
+TEST(MeshContour, densityPreferenceOutsideItsRange)
+{
+    MaterialPointTestDocument doc;
+    twoByOne(doc);
+    TestValueSource source;
+    source.component = 1023;
+    struct Case
+    {
+        int density;
+        size_t subElements;
+    };
+    // A density below 1 would divide the cells by zero; one above 100 would ask for more paths
+    // than any mesh can hold.
+    for (const Case &c : {Case{0, 1}, Case{-4, 1}, Case{3, 9}, Case{100000, 10000}}) {
+        MeshDefaults defaults(c.density, false);
+        Element::loadPlotDataForElements(doc, source);
+        EXPECT_EQ(doc.elementList[0]->subPaths().size(), c.subElements) << c.density;
+    }
+}
