@@ -3,6 +3,7 @@
 // and the colours of one quantity, and then every outline is painted into a 1600x1200 image.
 // Both figures are particles per second; the window and its comparison with other plotting
 // tools are benchmarked with the plot windows.
+#include "BenchmarkMain.h"
 #include "mesh/MaterialPoint.h"
 #include "mesh/PlotDrawingContext2D.h"
 #include "mesh/SpectrumSettings.h"
@@ -212,9 +213,5 @@ BENCHMARK(BM_DrawOutlines)->Args({0, 100})->Args({1, 100})->Args({1, 500})->Unit
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QGuiApplication>(argc, argv);
 }
