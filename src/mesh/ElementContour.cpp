@@ -298,14 +298,17 @@ void Element::fill(PlotDrawingContext2D &context) const
         return;
     QPainter *painter = context.painter();
     const double width = double(context.pixel()) * (isInterfaceElement(elementType()) ? 4.0 : 1.0);
-    QPen pen(Qt::black, width);
+    painter->setPen(QPen(Qt::black, width));
     for (size_t i = 0; i < m_subPaths.size(); ++i) {
+        const QColor &color = m_subColors[i];
         // A sub-element without a value is left for the background to show.
-        if (!m_subColors[i].isValid())
+        if (!color.isValid())
             continue;
-        pen.setColor(m_subColors[i]);
-        painter->setPen(pen);
-        painter->setBrush(m_subColors[i]);
+        // Neighbours of one contour level share their pen and brush.
+        if (painter->pen().color() != color)
+            painter->setPen(QPen(color, width));
+        if (painter->brush().color() != color || painter->brush().style() != Qt::SolidPattern)
+            painter->setBrush(color);
         painter->drawPath(m_subPaths[i]);
     }
     painter->setBrush(Qt::NoBrush);
