@@ -3,6 +3,7 @@
 #include "results/CrackHeader.h"
 
 #include "mesh/TestDrawingContext.h"
+#include "mesh/TestGLCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +74,29 @@ TEST(CrackHeaderDrawing, aSingleSegmentDrawsOnlyItsDot)
     TestDrawingContext empty;
     CrackHeader().stroke(empty, CrackHeader::CrackLines | CrackHeader::CrackPoints);
     EXPECT_EQ(empty.paintedPixels(), 0);
+}
+
+TEST(CrackHeaderDrawing, openGLSpheresWithoutFacetsAndTractionLinksAlways)
+{
+    GLCanvas canvas;
+    if (!canvas.open())
+        GTEST_SKIP() << "no OpenGL context here";
+    CrackStyle style;
+    const CrackHeader crack = twoSegments();
+    // Crack lines without facets: a sphere of the smallest cell side (2) at each particle.
+    crack.glStroke(canvas, CrackHeader::CrackLines);
+    EXPECT_EQ(canvas.colorAt(8.0, 5.0), QColor(Qt::blue));
+    EXPECT_EQ(canvas.colorAt(5.0, 5.0), QColor(Qt::white));
+    // The traction links are drawn whatever the options.
+    GLCanvas links;
+    ASSERT_TRUE(links.open());
+    CrackHeader moved;
+    CrackSegment s(Point3FromXY(5.05, 1.0), 1);
+    s.setSurface(1, Point3FromXY(5.05, 9.0), 1);
+    s.setSurface(2, Point3FromXY(5.05, 7.0), 1);
+    s.setTractionMatnum(2);
+    moved.addSegment(s);
+    moved.glStroke(links, 0);
+    EXPECT_EQ(links.colorAt(5.05, 8.05), kBrown);
+    EXPECT_EQ(links.colorAt(5.05, 1.0), QColor(Qt::white));
 }
