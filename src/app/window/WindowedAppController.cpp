@@ -16,6 +16,7 @@
 #include "language/window/LineFinder.h"
 #include "language/window/TextController.h"
 #include "mesh/PlotExpressionHolder.h"
+#include "meshplots/window/MeshPlotWindows.h"
 #include "platform/DocumentController.h"
 #include "platform/window/DocumentWindow.h"
 #include "results/ResultsDocument.h"
@@ -71,6 +72,7 @@ void WindowedAppController::applicationDidFinishLaunching()
     // Scripts ask the user through the real dialogs once there are windows.
     ScriptDialogs::setPanelRunner(&UserInputPanel::runForScript);
     WindowScripting::install(this);
+    installPlotWindows();
     ExternalOpener::setBeeper(&QApplication::beep);
     if (UserDefaults::standard().boolForKey(QStringLiteral("Check for Updates")))
         checkForUpdate(nullptr);
@@ -105,6 +107,16 @@ void WindowedAppController::registerWindowFactories()
     documents.setWindowFactory(CommandDocument::TypeName, withMenus(&TextController::showWindowFor));
     documents.setWindowFactory(ResultsDocument::MPMResultsType, withMenus(&ResultsController::showResultsDocument));
     documents.setWindowFactory(ResultsDocument::FEAResultsType, withMenus(&ResultsController::showResultsDocument));
+}
+
+void WindowedAppController::installPlotWindows()
+{
+    MovieController::Services services;
+    services.showHelp = [this] { showHelp(); };
+    services.showExpressionPanel = [this] { showExpressionPanel(); };
+    services.setPlotExprEnabled = [this](bool enabled) { setPlotExprEnabled(enabled); };
+    services.installMenus = &MainMenu::install;
+    MeshPlotWindows::install(std::move(services));
 }
 
 void WindowedAppController::applicationWillTerminate()

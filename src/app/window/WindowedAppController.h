@@ -26,6 +26,8 @@ public:
     void applicationDidFinishLaunching() override;
     /// The commands window for commands documents, the results window for results documents.
     static void registerWindowFactories();
+    /// The results documents' plot windows, with what they ask of the application.
+    void installPlotWindows();
     void applicationWillTerminate() override;
     void updatePanels(QObject *window) override;
     void updateNoWindows(QObject *window) override;

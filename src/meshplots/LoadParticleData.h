@@ -1,0 +1,53 @@
+// One slice of the parallel particle value load: it computes the plot value of each particle of
+// its slice, rebuilds the particle's outline and keeps the slice's value range and outline
+// extent. Each task writes only its own particles and fields.
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QRunnable>
+#include <QtGlobal>
+
+#include <atomic>
+
+class PlotValueSource;
+class ResultsDocument;
+
+class LoadParticleData : public QRunnable
+{
+public:
+    /// Particles imin (inclusive) to imax (exclusive) of the document's loaded step, for the
+    /// window `parent`; neither is owned.
+    LoadParticleData(qsizetype imin, qsizetype imax, PlotValueSource *parent, ResultsDocument *doc);
+
+    qsizetype imin() const { return m_imin; }
+    qsizetype imax() const { return m_imax; }
+    double dmin() const { return m_dmin; }
+    double dmax() const { return m_dmax; }
+    /// The extent of the slice's particle outlines; empty until the task ran.
+    const QRectF &clipBounds() const { return m_clipBounds; }
+
+    bool isExecuting() const { return m_executing; }
+    bool isFinished() const { return m_finished; }
+    /// A task cancelled before it starts only marks itself finished.
+    void cancel() { m_cancelled = true; }
+
+    /// Runs the slice's work once.
+    void run() override;
+    /// The value of the plot expression for one particle, from this task's own copy.
+    double evalExpression(const class MaterialPoint &point);
+
+private:
+    void main();
+
+    qsizetype m_imin;
+    qsizetype m_imax;
+    PlotValueSource *m_parent;
+    ResultsDocument *m_doc;
+    double m_dmin = 0.0;
+    double m_dmax = 0.0;
+    QRectF m_clipBounds;
+    std::atomic<bool> m_executing{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_cancelled{false};
+};

@@ -1,0 +1,57 @@
+#include "meshplots/MoviePlotSource.h"
+
+#include "mesh/SpectrumColor.h"
+#include "platform/MainThread.h"
+#include "results/ResultsDocument.h"
+
+#include <algorithm>
+#include <cmath>
+
+void MoviePlotSource::adjustRangeFor(qint32 component, double &minimum, double &maximum) const
+{
+    if (m_userLimits) {
+        minimum = m_userMin;
+        maximum = m_userMax;
+    } else if (component == rangeComp()) {
+        minimum = std::min(minimum, m_dataMin.load());
+        maximum = std::max(maximum, m_dataMax.load());
+    }
+}
+
+void MoviePlotSource::setDataMin(double minimum)
+{
+    m_dataMin = minimum;
+    if (MainThread::isMainThread())
+        rangeChanged();
+}
+
+void MoviePlotSource::setDataMax(double maximum)
+{
+    m_dataMax = maximum;
+    if (MainThread::isMainThread())
+        rangeChanged();
+}
+
+std::pair<double, double> MoviePlotSource::colourScale(double minimum, double maximum)
+{
+    if (std::abs(maximum - minimum) < 1e-15) {
+        minimum -= 1.0;
+        maximum += 1.0;
+    }
+    return {minimum, 1.0 / (maximum - minimum)};
+}
+
+void MoviePlotSource::setSpectrum(ResultsDocument *document)
+{
+    if (!document)
+        return;
+    const auto [minimum, scale] = colourScale(m_dataMin, m_dataMax);
+    if (m_plotType == PlotMPMMesh2D || m_plotType == PlotFEAMesh2D) {
+        // MESHCOLOURS
+        return;
+    }
+    // PARTICLECOLOURS
+    MaterialPointList &points = document->plotPoints();
+    for (MaterialPoint &p : points)
+        p.setColor(SpectrumColor((p.plotValue() - minimum) * scale));
+}

@@ -1,0 +1,21 @@
+// How the particles of a step are cut into contiguous slices for the parallel value loader: at
+// most one slice per physical core, none smaller than 50 particles (a small step runs as few
+// slices), the last one taking the remainder.
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+struct ParticleSlice
+{
+    /// Particle positions start (inclusive) to end (exclusive), 0-based.
+    qsizetype start = 0;
+    qsizetype end = 0;
+
+    bool operator==(const ParticleSlice &) const = default;
+};
+
+/// The slices of `count` particles for `cores` cores (a count below 1 counts as 1); none for
+/// no particles.
+std::vector<ParticleSlice> particleSlices(qsizetype count, int cores);

@@ -1,0 +1,62 @@
+#include "meshplots/ParticleValueLoader.h"
+
+#include "mesh/PhysicalCoreCount.h"
+#include "mesh/PlotValueSource.h"
+#include "meshplots/LoadParticleData.h"
+#include "meshplots/ParticleSlices.h"
+#include "results/ResultsDocument.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSource &source, int cores)
+{
+    if (cores <= 0)
+        cores = std::max(1, PhysicalCoreCount.load());
+    const int component = source.plotComp();
+    ParticleLoadResult result;
+    // MP1: expression set-up for component 35
+
+    const std::vector<ParticleSlice> slices = particleSlices(document.mpmPoints().size(), cores);
+    std::vector<std::unique_ptr<LoadParticleData>> tasks;
+    tasks.reserve(slices.size());
+    for (const ParticleSlice &s : slices)
+        tasks.push_back(std::make_unique<LoadParticleData>(s.start, s.end, &source, &document));
+    result.tasks = int(tasks.size());
+
+    if (tasks.size() == 1) {
+        // One slice runs where the caller is: no thread to start for a small step.
+        tasks.front()->run();
+    } else if (!tasks.empty()) {
+        QThreadPool queue;
+        queue.setMaxThreadCount(cores);
+        for (auto &task : tasks)
+            queue.start(task.get());
+        queue.waitForDone();
+    }
+
+    QRectF extent;
+    if (!tasks.empty()) {
+        result.minimum = tasks.front()->dmin();
+        result.maximum = tasks.front()->dmax();
+        for (const auto &task : tasks) {
+            result.minimum = std::min(result.minimum, task->dmin());
+            result.maximum = std::max(result.maximum, task->dmax());
+            extent = extent.isNull() ? task->clipBounds() : extent.united(task->clipBounds());
+        }
+        result.clip.addRect(extent);
+    }
+    if (component == 28) {
+        result.minimum = 0.0;
+        result.maximum = std::max(result.maximum, 1.0);
+    }
+    source.adjustRangeFor(component, result.minimum, result.maximum);
+    source.setRangeComp(component);
+    source.setDataMin(result.minimum);
+    source.setDataMax(result.maximum);
+    source.setSpectrum(&document);
+    return result;
+}

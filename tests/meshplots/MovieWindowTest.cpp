@@ -1,0 +1,368 @@
+// The plot windows of a results document: opening through the document's plot commands,
+// stepping, play, the failure of an archive load, the frame export and stills.
+#include "MeshPlotFixtures.h"
+
+#include "meshplots/window/FEA2DMeshPlot.h"
+#include "meshplots/window/MPM2DMeshMovie.h"
+#include "meshplots/window/MPM2DParticleMovie.h"
+#include "meshplots/window/MeshPlotWindows.h"
+#include "meshplots/window/PlotKeyView.h"
+#include "meshplots/window/RotateTextField.h"
+#include "meshplots/window/TrackingGraphView.h"
+#include "meshplots/window/ZoomScrollView.h"
+#include "platform/TestAlertResponder.h"
+#include "platform/window/DocumentWindow.h"
+#include "standins/SolverFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MovieWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        registerApplicationDefaults();
+        s_mpm = new QString(standinResults("TarvekMPM", mpm2DInput("iYYYYYNYYYNNY", "iYYY")));
+        s_fea = new QString(standinResults("TarvekFEA", feaInput(1, 2)));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_mpm;
+        delete s_fea;
+    }
+    void SetUp() override
+    {
+        MeshPlotWindows::install({});
+        TestEnvironment::alerts().clear();
+        MovieController::LastMpmPlotComponent = 1;
+        MovieController::LastFeaPlotComponent = 1001;
+        MovieController::LastStressAngle = 0.0;
+    }
+    void TearDown() override
+    {
+        for (MovieController *window : windows())
+            window->closeWithoutAsking();
+        QCoreApplication::processEvents();
+        delete m_main;
+        m_main = nullptr;
+        doc.reset();
+        QCoreApplication::processEvents();
+    }
+
+    /// Opens the results; a plain window stands in for the results window as main window.
+    void open(const QString &path)
+    {
+        ASSERT_FALSE(path.isEmpty());
+        doc = parseResults(path);
+        ASSERT_TRUE(doc);
+        m_main = new DocumentWindow(doc.get());
+        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    QList<MovieController *> windows() const
+    {
+        return doc ? MeshPlotWindows::plotWindowsOf(*doc) : QList<MovieController *>();
+    }
+    MPMMovie *particleWindow()
+    {
+        doc->beginMovie(QStringLiteral("ParticlePlotsItem"), QString());
+        return qobject_cast<MPM2DParticleMovie *>(windows().value(0));
+    }
+    static QStringList alertMessages() { return TestEnvironment::alerts().messages(); }
+
+    static QString *s_mpm;
+    static QString *s_fea;
+    std::unique_ptr<ResultsDocument> doc;
+
+private:
+    DocumentWindow *m_main = nullptr;
+};
+
+QString *MovieWindowTest::s_mpm = nullptr;
+QString *MovieWindowTest::s_fea = nullptr;
+
+TEST_F(MovieWindowTest, ThePlotCommandsOpenOneWindowPerTypeAndThreeDSaysItIsNotThere)
+{
+    open(*s_mpm);
+    MPMMovie *particles = particleWindow();
+    ASSERT_TRUE(particles);
+    EXPECT_EQ(particles->plotType(), PlotMPMParticles2D);
+    // Opening loads the first archive and the view has values.
+    EXPECT_EQ(doc->currentLoaded(), 0);
+    EXPECT_EQ(particles->timeSelector()->maximum(), int(doc->archives().size()));
+    EXPECT_EQ(particles->timeLabel()->text(), QString::asprintf("t: %g", doc->archives()[0]->time()));
+    EXPECT_FALSE(particles->trackingView()->mpmClip().isEmpty());
+    doc->beginMovie(QString(), QStringLiteral("Particle Plots"));
+    EXPECT_EQ(windows().size(), 1);
+    doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
+    ASSERT_EQ(windows().size(), 2);
+    EXPECT_TRUE(qobject_cast<MPM2DMeshMovie *>(windows()[1]));
+    EXPECT_TRUE(alertMessages().isEmpty()) << qPrintable(alertMessages().join('\n'));
+
+    doc->setNp(12);
+    doc->beginMovie(QString(), QStringLiteral("Particle Plots"));
+    EXPECT_EQ(windows().size(), 2);
+    EXPECT_EQ(alertMessages(), QStringList{"3D plots are not available yet."});
+    doc->closePlotWindows();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(windows().isEmpty());
+}
+
+TEST_F(MovieWindowTest, SteppingLoadsTheArchiveInEveryWindowOfTheDocument)
+{
+    open(*s_mpm);
+    MPMMovie *particles = particleWindow();
+    ASSERT_TRUE(particles);
+    doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
+    auto *mesh = qobject_cast<MPMMovie *>(windows().value(1));
+    ASSERT_TRUE(mesh);
+    const int last = int(doc->archives().size()) - 1;
+
+    particles->moveFrame(1);
+    EXPECT_EQ(doc->currentLoaded(), 1);
+    EXPECT_EQ(mesh->timeSelector()->value(), 2);
+    QTest::keyClick(particles, Qt::Key_Right);
+    EXPECT_EQ(doc->currentLoaded(), 2);
+    EXPECT_EQ(mesh->timeSelector()->value(), 3);
+    particles->moveFrame(-5);
+    EXPECT_EQ(doc->currentLoaded(), 2);
+    particles->timeSelector()->setValue(last + 1);
+    EXPECT_EQ(doc->currentLoaded(), last);
+    QTest::keyClick(particles, Qt::Key_Right);
+    EXPECT_EQ(doc->currentLoaded(), last);
+    particles->resetMovie();
+    EXPECT_EQ(doc->currentLoaded(), 0);
+    EXPECT_EQ(mesh->timeLabel()->text(), QString::asprintf("t: %g", doc->archives()[0]->time()));
+}
+
+TEST_F(MovieWindowTest, PlayRunsToTheLastArchiveAndStopsThereAtOnceWhenStartedThere)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    const int last = int(doc->archives().size()) - 1;
+    movie->startMovie();
+    EXPECT_TRUE(movie->movieRunning());
+    EXPECT_FALSE(movie->timeSelector()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !movie->movieRunning(); }));
+    EXPECT_EQ(doc->currentLoaded(), last);
+    EXPECT_EQ(movie->timeSelector()->value(), last + 1);
+    EXPECT_TRUE(movie->timeSelector()->isEnabled());
+    EXPECT_EQ(movie->runButton()->text(), "Play");
+
+    movie->startMovie();
+    ASSERT_TRUE(waitUntil([&] { return !movie->movieRunning(); }, 2000));
+    EXPECT_EQ(doc->currentLoaded(), last);
+}
+
+TEST_F(MovieWindowTest, AnArchiveThatCannotBeReadPutsTheSliderBackAndSaysWhy)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    ASSERT_TRUE(QFile::remove(doc->archives()[2]->filename()));
+    movie->timeSelector()->setValue(3);
+    EXPECT_EQ(doc->currentLoaded(), 0);
+    EXPECT_EQ(movie->timeSelector()->value(), 1);
+    EXPECT_EQ(movie->timeLabel()->text(), QString::asprintf("t: %g", doc->archives()[0]->time()));
+    ASSERT_EQ(alertMessages(), QStringList{"MPM archive file error."});
+}
+
+TEST_F(MovieWindowTest, FramesFromTheLoadedArchiveToTheLastAreNumberedFromOne)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
+    auto *mesh = qobject_cast<MPMMovie *>(windows().value(1));
+    ASSERT_TRUE(mesh);
+    const int count = int(doc->archives().size());
+    movie->timeSelector()->setValue(3);
+    const QString folder = TestEnvironment::makeTempFolder();
+    ASSERT_TRUE(movie->startFrameExport(folder + "/frame.PNG"));
+    // While the export has the document, no other window loads an archive under it.
+    EXPECT_TRUE(MPMMovie::documentBusy(doc.get()));
+    EXPECT_FALSE(movie->exportButton()->isEnabled());
+    mesh->moveFrame(-1);
+    movie->waitForExport();
+    EXPECT_FALSE(MPMMovie::documentBusy(doc.get()));
+    EXPECT_TRUE(alertMessages().isEmpty()) << qPrintable(alertMessages().join('\n'));
+    QStringList expected;
+    for (int i = 3; i <= count; ++i)
+        expected << QString::asprintf("frame%04d.png", i);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+    QList<QImage> frames;
+    for (const QString &name : expected) {
+        frames << QImage(folder + "/" + name);
+        EXPECT_FALSE(frames.back().isNull()) << qPrintable(name);
+    }
+    for (int i = 1; i < frames.size(); ++i)
+        EXPECT_NE(frames[i], frames[i - 1]) << "frames " << i << " and " << i + 1;
+    EXPECT_EQ(doc->currentLoaded(), count - 1);
+    EXPECT_EQ(mesh->timeSelector()->value(), count);
+    EXPECT_TRUE(movie->exportButton()->isEnabled());
+    EXPECT_FALSE(movie->trackingView()->disableMoves());
+}
+
+TEST_F(MovieWindowTest, AFrameThatCannotBeWrittenEndsTheExportWithAFileError)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    const QString folder = TestEnvironment::makeTempFolder() + "/missing";
+    ASSERT_TRUE(movie->startFrameExport(folder + "/frame.png"));
+    movie->waitForExport();
+    EXPECT_EQ(alertMessages(), QStringList{"File Error"});
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_FALSE(movie->movieRunning());
+}
+
+TEST_F(MovieWindowTest, AnFEAMeshPlotExportsStillsAsPNGAndPDF)
+{
+    open(*s_fea);
+    doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
+    auto *plot = qobject_cast<FEA2DMeshPlot *>(windows().value(0));
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->plotComp(), 1001);
+    const QString folder = TestEnvironment::makeTempFolder();
+    ASSERT_TRUE(plot->writeFrameToFile(folder + "/mesh.png"));
+    ASSERT_TRUE(plot->writeFrameToFile(folder + "/mesh.pdf"));
+    const QImage image(folder + "/mesh.png");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), plot->trackingView()->size());
+    QFile pdf(folder + "/mesh.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    // A crop rectangle is inset by 2 pixels on every side.
+    auto *view = plot->trackingView();
+    view->setCurrentRect(QRectF(view->toModel(QPointF(100, 200)), view->toModel(QPointF(300, 100))).normalized());
+    ASSERT_TRUE(plot->writeFrameToFile(folder + "/crop.png"));
+    EXPECT_EQ(QImage(folder + "/crop.png").size(), QSize(196, 96));
+    EXPECT_FALSE(plot->writeFrameToFile(folder + "/none/x.png"));
+    EXPECT_EQ(alertMessages(), QStringList{"File Error"});
+    EXPECT_FALSE(QFileInfo::exists(folder + "/none/x.png"));
+}
+
+TEST_F(MovieWindowTest, ComponentAngleAndLimits)
+{
+    MovieController::LastMpmPlotComponent = 4;
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->plotComp(), 4);
+    EXPECT_EQ(movie->componentMenu()->currentData().toInt(), 1);
+    EXPECT_EQ(movie->tensorMenu()->currentText(), "zz");
+    EXPECT_FALSE(movie->vectorMenu()->isEnabled());
+
+    movie->angleCell()->setText("30.7");
+    movie->changeAngle();
+    EXPECT_EQ(movie->stressAngle(), 30.0);
+    EXPECT_EQ(movie->angleLabel()->text(), "Angle: 30.0");
+    EXPECT_EQ(MovieController::LastStressAngle, 30.0);
+
+    movie->componentMenu()->setCurrentIndex(movie->componentMenu()->findData(19));
+    movie->changeComponent();
+    EXPECT_EQ(movie->plotComp(), 19);
+    EXPECT_TRUE(movie->vectorMenu()->isEnabled());
+    EXPECT_EQ(MovieController::LastMpmPlotComponent, 19);
+
+    movie->userLimitsBox()->setChecked(true);
+    movie->openUserLimitsPanel();
+    movie->userLimitsMin()->setText("-2");
+    movie->userLimitsMax()->setText("6");
+    movie->userLimitsDone(0);
+    EXPECT_EQ(movie->dataMin(), -2.0);
+    EXPECT_EQ(movie->dataMax(), 6.0);
+    // The zero mark sits a quarter of the key's height above its bottom.
+    PlotKeyView *key = movie->plotKey();
+    key->resize(110, 208);
+    key->showLimits(-2.0, 6.0);
+    ASSERT_FALSE(key->keyZero()->isHidden());
+    const QRect bar = key->keyRect();
+    EXPECT_NEAR(key->keyZero()->geometry().center().y(), bar.bottom() - bar.height() / 4.0, 1.5);
+    EXPECT_EQ(key->keyMaximum()->text(), "- 6");
+    key->showLimits(1.0, 6.0);
+    EXPECT_TRUE(key->keyZero()->isHidden());
+    movie->userLimitsDone(1);
+    EXPECT_FALSE(movie->userLimits());
+}
+
+TEST_F(MovieWindowTest, ZoomReadOutsAndTheCropDrag)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    TrackingGraphView *view = movie->trackingView();
+    ZoomScrollView *scroll = movie->scrollView();
+    view->setClickPt(QPointF(100, 100));
+    view->changeZoom(400);
+    EXPECT_EQ(scroll->zoomButton()->currentData().toInt(), 400);
+    EXPECT_EQ(scroll->scaleFactor(), 4.0);
+    scroll->commandClick(QPointF(10, 10), false);
+    EXPECT_EQ(scroll->zoomButton()->currentData().toInt(), 600);
+    scroll->setZoomFactor(50, QPointF());
+    scroll->commandClick(QPointF(10, 10), true);
+    EXPECT_EQ(scroll->zoomButton()->currentData().toInt(), 50);
+    scroll->setZoomFactor(100, QPointF());
+
+    // Out of every element the read-outs are bare; inside, they name element, node and particle.
+    view->trackPoint(QPointF(-1e6, -1e6));
+    const QList<QLabel *> cells = movie->findChildren<QLabel *>();
+    auto cellText = [&](const QString &prefix) {
+        for (QLabel *cell : cells) {
+            if (cell->text().startsWith(prefix))
+                return cell->text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(cellText("el:"), "el:");
+    EXPECT_EQ(cellText("pt:"), "pt:");
+    const MaterialPoint &p = doc->mpmPoints()[0];
+    view->trackPoint(QPointF(p.pt().x, p.pt().y));
+    EXPECT_TRUE(cellText("el:").startsWith("el: ")) << qPrintable(cellText("el:"));
+    EXPECT_TRUE(cellText("pt:").startsWith("pt: ")) << qPrintable(cellText("pt:"));
+    std::unique_ptr<QMenu> menu(view->menuForPoint(view->toPixels(QPointF(p.pt().x, p.pt().y))));
+    QStringList titles;
+    for (QAction *action : menu->actions())
+        titles << action->text();
+    EXPECT_TRUE(titles.value(2).startsWith("Time plot for particle = ")) << qPrintable(titles.join('|'));
+
+    // Dragging outside the rectangle draws a new one; inside it moves it.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(200, 150));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(200, 150));
+    const QRectF first = view->convertInFrame(view->currentRect());
+    EXPECT_NEAR(first.width(), 100.0, 1e-6);
+    EXPECT_NEAR(first.height(), 50.0, 1e-6);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(150, 120));
+    QTest::mouseMove(view, QPoint(160, 130));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(160, 130));
+    const QRectF moved = view->convertInFrame(view->currentRect());
+    EXPECT_NEAR(moved.left(), 110.0, 1e-6);
+    EXPECT_NEAR(moved.width(), 100.0, 1e-6);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(view->currentRect().isNull());
+}
+
+TEST(RotateTextField, ArrowsStepByFiveAndWrap)
+{
+    RotateTextField field;
+    int actions = 0;
+    QObject::connect(&field, &RotateTextField::action, [&] { ++actions; });
+    field.setText("355");
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(field.text(), "0");
+    QTest::keyClick(&field, Qt::Key_Down);
+    EXPECT_EQ(field.text(), "355");
+    EXPECT_EQ(actions, 2);
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The parallel particle value loader: how it slices, and that its merged results are those of
+// one pass over every particle.
+#include "MeshPlotFixtures.h"
+
+#include "meshplots/MoviePlotSource.h"
+#include "meshplots/ParticleSlices.h"
+#include "meshplots/ParticleValueLoader.h"
+#include "standins/SolverFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TEST(ParticleSlices, AtMostOneSliceACoreNoneBelowFiftyTheLastTakesTheRest)
+{
+    struct Case
+    {
+        qsizetype count;
+        int cores;
+        std::vector<ParticleSlice> slices;
+    };
+    const Case cases[] = {
+        {1000, 8, {{0, 125}, {125, 250}, {250, 375}, {375, 500}, {500, 625}, {625, 750}, {750, 875}, {875, 1000}}},
+        {1000, 4, {{0, 250}, {250, 500}, {500, 750}, {750, 1000}}},
+        {120, 8, {{0, 50}, {50, 100}, {100, 120}}},
+        {1003, 8, {{0, 125}, {125, 250}, {250, 375}, {375, 500}, {500, 625}, {625, 750}, {750, 875}, {875, 1003}}},
+        {30, 8, {{0, 30}}},
+        {7, 0, {{0, 7}}},
+        {0, 8, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(particleSlices(c.count, c.cores), c.slices) << c.count << " on " << c.cores;
+}
+
+class ParticleValueLoaderTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_path = new QString(standinResults("TarvekMPM", mpm2DInput("iYYYYYNYYYNNY", "iYYY")));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_path;
+        s_path = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_path->isEmpty());
+        doc = parseResults(*s_path);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->readArchive(int(doc->archives().size()) - 1));
+        ASSERT_GT(doc->mpmPoints().size(), 50);
+    }
+
+    /// The values of one pass over the step, as a single-threaded caller computes them.
+    std::vector<double> serialValues(int component, double angle)
+    {
+        std::vector<double> values;
+        const double time = doc->archives()[size_t(doc->currentLoaded())]->time();
+        for (MaterialPoint &p : doc->plotPoints()) {
+            double v = 0.0;
+            p.loadForPlot(component, angle, doc->arch(), doc->np(), time, &v, *doc);
+            values.push_back(v);
+        }
+        return values;
+    }
+
+    static QString *s_path;
+    std::unique_ptr<ResultsDocument> doc;
+};
+
+QString *ParticleValueLoaderTest::s_path = nullptr;
+
+TEST_F(ParticleValueLoaderTest, SlicesGiveTheValuesAndRangeOfOnePass)
+{
+    for (const int component : {1, 19, 29, 3}) {
+        MoviePlotSource source(PlotMPMParticles2D);
+        source.setPlotComp(component);
+        source.setStressAngle(component == 3 ? 30.0 : 0.0);
+        const std::vector<double> expected = serialValues(component, source.stressAngle());
+        const ParticleLoadResult result = loadMPMDataParallel(*doc, source, 8);
+        EXPECT_GT(result.tasks, 1);
+        std::vector<double> loaded;
+        for (const MaterialPoint &p : doc->mpmPoints())
+            loaded.push_back(p.plotValue());
+        EXPECT_EQ(loaded, expected) << "component " << component;
+        const auto [lo, hi] = std::minmax_element(expected.begin(), expected.end());
+        EXPECT_EQ(result.minimum, *lo);
+        EXPECT_EQ(result.maximum, *hi);
+        EXPECT_EQ(source.dataMin(), *lo);
+        EXPECT_EQ(source.dataMax(), *hi);
+        // The clip covers every particle position.
+        const QRectF clip = result.clip.boundingRect();
+        for (const MaterialPoint &p : doc->mpmPoints())
+            EXPECT_TRUE(clip.contains(QPointF(p.pt().x, p.pt().y)));
+    }
+}
+
+TEST_F(ParticleValueLoaderTest, OneCoreAndEightCoresAgree)
+{
+    MoviePlotSource one(PlotMPMParticles2D), eight(PlotMPMParticles2D);
+    one.setPlotComp(2);
+    eight.setPlotComp(2);
+    const ParticleLoadResult a = loadMPMDataParallel(*doc, one, 1);
+    const ParticleLoadResult b = loadMPMDataParallel(*doc, eight, 8);
+    EXPECT_EQ(a.tasks, 1);
+    EXPECT_EQ(a.minimum, b.minimum);
+    EXPECT_EQ(a.maximum, b.maximum);
+    EXPECT_EQ(a.clip.boundingRect(), b.clip.boundingRect());
+}
+
+TEST_F(ParticleValueLoaderTest, MaterialPlotsStartAtZeroAndReachOne)
+{
+    MoviePlotSource source(PlotMPMParticles2D);
+    source.setPlotComp(28);
+    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, 4);
+    EXPECT_EQ(result.minimum, 0.0);
+    EXPECT_GE(result.maximum, 1.0);
+}
+
+TEST_F(ParticleValueLoaderTest, UserLimitsReplaceTheRangeAndACarriedRangeOnlyWidens)
+{
+    MoviePlotSource source(PlotMPMParticles2D);
+    source.setPlotComp(19);
+    source.setUserLimitsOn(true);
+    source.setUserRange(-5.0, 5.0);
+    ParticleLoadResult result = loadMPMDataParallel(*doc, source, 4);
+    EXPECT_EQ(result.minimum, -5.0);
+    EXPECT_EQ(result.maximum, 5.0);
+
+    // With global ranges, the range of the same component carries over and only widens.
+    source.setUserLimitsOn(false);
+    source.setGlobalRanges(true);
+    source.setRangeComp(19);
+    source.setDataMin(-1e9);
+    source.setDataMax(1e9);
+    result = loadMPMDataParallel(*doc, source, 4);
+    EXPECT_EQ(result.minimum, -1e9);
+    EXPECT_EQ(result.maximum, 1e9);
+    // Another component starts fresh.
+    source.setPlotComp(20);
+    result = loadMPMDataParallel(*doc, source, 4);
+    EXPECT_GT(result.minimum, -1e9);
+    EXPECT_EQ(source.rangeComp(), 20);
+    // Without global ranges nothing carries over.
+    source.setGlobalRanges(false);
+    EXPECT_EQ(source.rangeComp(), -1);
+}
+
+TEST_F(ParticleValueLoaderTest, AStepWithoutParticlesLoadsNothingAndDoesNotFail)
+{
+    doc->plotPoints().truncate(0);
+    MoviePlotSource source(PlotMPMParticles2D);
+    source.setPlotComp(1);
+    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, 8);
+    EXPECT_EQ(result.tasks, 0);
+    EXPECT_TRUE(result.clip.isEmpty());
+    EXPECT_EQ(source.dataMin(), 0.0);
+    EXPECT_EQ(source.dataMax(), 1.0);
+}
+
+TEST(MoviePlotSource, ANarrowRangeColoursAsIfOneWiderOnEachSide)
+{
+    const auto [minimum, scale] = MoviePlotSource::colourScale(3.0, 3.0 + 1e-16);
+    EXPECT_EQ(minimum, 2.0);
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    const auto [m2, s2] = MoviePlotSource::colourScale(-2.0, 6.0);
+    EXPECT_EQ(m2, -2.0);
+    EXPECT_DOUBLE_EQ(s2, 0.125);
+}
+
+} // namespace
