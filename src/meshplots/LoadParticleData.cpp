@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
-LoadParticleData::LoadParticleData(qsizetype imin, qsizetype imax, PlotValueSource *parent, ResultsDocument *doc)
+LoadParticleData::LoadParticleData(qsizetype imin, qsizetype imax, PlotValueSource *parent, ResultsDocument *doc,
+                                   const ParticleShapeOptions &shape)
     : m_imin(imin)
     , m_imax(imax)
     , m_parent(parent)
     , m_doc(doc)
+    , m_shape(shape)
 {
     setAutoDelete(false);
 }
@@ -21,13 +23,6 @@ void LoadParticleData::run()
     m_finished = true;
 }
 
-double LoadParticleData::evalExpression(const MaterialPoint &point)
-{
-    Q_UNUSED(point)
-    // MP1: expression copy
-    return -1e-20;
-}
-
 void LoadParticleData::main()
 {
     m_executing = true;
@@ -35,18 +30,19 @@ void LoadParticleData::main()
     const int np = m_doc->np();
     const int component = m_parent->plotComp();
     const double angle = m_parent->stressAngle();
-    double time = 0.0;
-    if (const int loaded = m_doc->currentLoaded(); loaded >= 0 && size_t(loaded) < m_doc->archives().size())
-        time = m_doc->archives()[size_t(loaded)]->time();
+    const double time = m_doc->loadedTime();
+    ParticleExpressionContext *expression = m_expression ? &*m_expression : nullptr;
     MaterialPointList &points = m_doc->plotPoints();
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
     for (qsizetype i = m_imin; i < m_imax; ++i) {
         MaterialPoint &p = points[i];
-        p.loadForPlot(component, angle, arch, np, time, nullptr, *m_doc, this);
+        p.loadForPlot(component, angle, arch, np, time, nullptr, *m_doc, expression);
         const double v = p.plotValue();
-        // MP1: base outline
-        const Point3 r = p.particleRadius(*m_doc);
-        const double x0 = p.pt().x - r.x, x1 = p.pt().x + r.x, y0 = p.pt().y - r.y, y1 = p.pt().y + r.y;
+        p.setBaseParticlePath(m_shape, *m_doc);
+        // The merged clip only needs the outlines' extent (the view skips particles by its
+        // bounds), so no path of millions of outlines is made.
+        const QRectF box = p.baseParticlePath().bounds();
+        const double x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
         if (i == m_imin) {
             m_dmin = m_dmax = v;
             xmin = x0, xmax = x1, ymin = y0, ymax = y1;

@@ -3,12 +3,15 @@
 // extent. Each task writes only its own particles and fields.
 #pragma once
 
-#include <QPainterPath>
+#include "mesh/MaterialPoint.h"
+#include "mesh/ParticleExpressionContext.h"
+
 #include <QRectF>
 #include <QRunnable>
 #include <QtGlobal>
 
 #include <atomic>
+#include <optional>
 
 class PlotValueSource;
 class ResultsDocument;
@@ -17,8 +20,11 @@ class LoadParticleData : public QRunnable
 {
 public:
     /// Particles imin (inclusive) to imax (exclusive) of the document's loaded step, for the
-    /// window `parent`; neither is owned.
-    LoadParticleData(qsizetype imin, qsizetype imax, PlotValueSource *parent, ResultsDocument *doc);
+    /// window `parent`, with outlines of `shape`; neither is owned.
+    LoadParticleData(qsizetype imin, qsizetype imax, PlotValueSource *parent, ResultsDocument *doc,
+                     const ParticleShapeOptions &shape);
+    /// The task's own copy of the plot expression (component 35).
+    void setExpr(const ParticleExpressionContext &expression) { m_expression = expression; }
 
     qsizetype imin() const { return m_imin; }
     qsizetype imax() const { return m_imax; }
@@ -34,8 +40,6 @@ public:
 
     /// Runs the slice's work once.
     void run() override;
-    /// The value of the plot expression for one particle, from this task's own copy.
-    double evalExpression(const class MaterialPoint &point);
 
 private:
     void main();
@@ -44,6 +48,8 @@ private:
     qsizetype m_imax;
     PlotValueSource *m_parent;
     ResultsDocument *m_doc;
+    ParticleShapeOptions m_shape;
+    std::optional<ParticleExpressionContext> m_expression;
     double m_dmin = 0.0;
     double m_dmax = 0.0;
     QRectF m_clipBounds;

@@ -3,6 +3,7 @@
 #include "mesh/BoundaryCondition.h"
 #include "mesh/Element.h"
 #include "mesh/NodalPoint.h"
+#include "mesh/NodalVelDispBC.h"
 #include "meshplots/LiveDrawStep.h"
 #include "meshplots/MovieComponents.h"
 #include "platform/UserDefaults.h"
@@ -112,6 +113,8 @@ void MeshPlotCanvas::readSettings()
     m_background = defaultColor(QStringLiteral("Plot Background"), Qt::white);
     m_labelColor = defaultColor(QStringLiteral("Plot Label Color"), Qt::black);
     CrackHeader::setColor(defaultColor(QStringLiteral("Crack Color"), Qt::green));
+    NodalVelDispBC::setTempColor(Qt::red);
+    NodalVelDispBC::setConcColor(Qt::blue);
 }
 
 void MeshPlotCanvas::getRangeAndScaleView(const QSizeF &frame)
@@ -286,18 +289,19 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
             for (const MaterialPoint &p : doc->mpmPoints()) {
                 if (p.inReservoir() || !doc->drawMaterial(p.material()))
                     continue;
-                // MP1: particle outline
-                Q_UNUSED(p)
+                if (p.baseParticlePath().bounds().intersects(rect))
+                    p.addToClip(clip, *this);
             }
             painter.setClipPath(clip, Qt::IntersectClip);
             crackOptions = m_mpmOptions;
             m_mpmOptions = 0;
         }
-        // MP1: element contour fill
+        for (const auto &e : elements)
+            e->fill(*this);
         m_layersDrawn.push_back(ContourLayer);
         if (clipped) {
             painter.restore();
-            m_mpmOptions = savedOptions == 0 ? 0 : savedOptions;
+            m_mpmOptions = savedOptions;
         }
     }
 
@@ -311,7 +315,9 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
         m_layersDrawn.push_back(MeshLineLayer);
     }
     if ((m_elementOptions & GridBCs) && step == 1) {
-        // MP1: grid boundary-condition glyphs
+        const double time = currentTime();
+        for (const auto &bc : doc->bcList())
+            bc->stroke(*this, nullptr, time, doc);
         m_layersDrawn.push_back(GridBCLayer);
     }
     if ((m_elementOptions & DisplacedMesh) && m_plotType == PlotFEAMesh2D && step == 1 && doc->hasNodalDisplacements()) {
@@ -338,31 +344,28 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
             m_radius = cellMeanSide() * 0.5f;
             for (qsizetype i = 0; i < n; i += step) {
                 const MaterialPoint &p = points[i];
-                if (p.inReservoir())
-                    continue;
-                // MP1: vector glyph
+                if (!p.inReservoir() && p.isVisibleInRect(rect, *doc))
+                    p.strokeVector(*this, m_plotComponent, m_dataMax, *doc);
             }
         } else {
-            painter.setPen(Qt::NoPen);
-            const double r = m_radius;
             for (qsizetype i = 0; i < n; i += step) {
                 const MaterialPoint &p = points[i];
-                if (p.inReservoir() || !doc->drawMaterial(p.material()))
-                    continue;
-                // MP1: particle stroke
-                painter.setBrush(p.color());
-                painter.drawEllipse(QPointF(p.pt().x, p.pt().y), r, r);
+                if (!p.inReservoir() && doc->drawMaterial(p.material()))
+                    p.stroke(*this);
             }
         }
         m_layersDrawn.push_back(ParticleLayer);
         if ((m_mpmOptions & ParticleBCs) && step == 1) {
-            // MP1: particle boundary-condition glyphs
+            const double time = currentTime();
+            for (const auto &bc : doc->bcList())
+                bc->stroke(*this, &points, time, doc);
             m_layersDrawn.push_back(ParticleBCLayer);
         }
     }
 
     if ((crackOptions & CrackBits) && step == 1) {
-        // MP1: cracks
+        for (const CrackHeader &crack : doc->mpmCracks())
+            crack.stroke(*this, crackOptions);
         m_layersDrawn.push_back(CrackLayer);
     }
     if (step == 1) {

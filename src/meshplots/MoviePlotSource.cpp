@@ -1,6 +1,5 @@
 #include "meshplots/MoviePlotSource.h"
 
-#include "mesh/SpectrumColor.h"
 #include "platform/MainThread.h"
 #include "results/ResultsDocument.h"
 
@@ -47,11 +46,16 @@ void MoviePlotSource::setSpectrum(ResultsDocument *document)
         return;
     const auto [minimum, scale] = colourScale(m_dataMin, m_dataMax);
     if (m_plotType == PlotMPMMesh2D || m_plotType == PlotFEAMesh2D) {
-        // MESHCOLOURS
+        for (const auto &element : document->elements())
+            element->setColorsFrom(minimum, scale);
         return;
     }
-    // PARTICLECOLOURS
     MaterialPointList &points = document->plotPoints();
-    for (MaterialPoint &p : points)
-        p.setColor(SpectrumColor((p.plotValue() - minimum) * scale));
+    if (m_plotComp == 28) {
+        for (MaterialPoint &p : points)
+            p.setMaterialColorFrom(minimum, scale, *document);
+    } else {
+        for (MaterialPoint &p : points)
+            p.setColorFrom(minimum, scale);
+    }
 }

@@ -9,22 +9,30 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <vector>
 
-ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSource &source, int cores)
+ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSource &source,
+                                       const ParticleShapeOptions &shape, int cores)
 {
     if (cores <= 0)
         cores = std::max(1, PhysicalCoreCount.load());
     const int component = source.plotComp();
     ParticleLoadResult result;
-    // MP1: expression set-up for component 35
+    // The expression is set up once; every slice evaluates through its own copy.
+    std::optional<ParticleExpressionContext> expression;
+    if (component == 35)
+        expression.emplace(source.expression());
 
-    const std::vector<ParticleSlice> slices = particleSlices(document.mpmPoints().size(), cores);
+    const std::vector<ParticleSlice> slices = particleSlices(document.plotPoints().size(), cores);
     std::vector<std::unique_ptr<LoadParticleData>> tasks;
     tasks.reserve(slices.size());
-    for (const ParticleSlice &s : slices)
-        tasks.push_back(std::make_unique<LoadParticleData>(s.start, s.end, &source, &document));
+    for (const ParticleSlice &s : slices) {
+        tasks.push_back(std::make_unique<LoadParticleData>(s.start, s.end, &source, &document, shape));
+        if (expression)
+            tasks.back()->setExpr(*expression);
+    }
     result.tasks = int(tasks.size());
 
     if (tasks.size() == 1) {

@@ -3,6 +3,8 @@
 // handed to the window's value source.
 #pragma once
 
+#include "mesh/MaterialPoint.h"
+
 #include <QPainterPath>
 
 class PlotValueSource;
@@ -21,5 +23,7 @@ struct ParticleLoadResult
 /// Loads the values, merges them, applies the window's range rules (user limits, a carried-over
 /// range), stores the range in `source` and colours the particles. `cores` 0 takes the physical
 /// core count. A step without particles loads nothing and reports the range 0 to 1 and an empty
-/// clip. The caller waits for the whole load, so the document must not change meanwhile.
-ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSource &source, int cores = 0);
+/// clip. The caller waits for the whole load, so the document must not change meanwhile. The
+/// outlines take `shape` (read on the main thread: the loader may run on a worker).
+ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSource &source,
+                                       const ParticleShapeOptions &shape, int cores = 0);

@@ -56,6 +56,19 @@ TEST(MovieComponents, UnavailableDataAndUnheldOffsetsFallBack)
     // Not archived (no history): the material item.
     EXPECT_EQ(selectComponent(79, PlotMPMParticles2D, arch, false).component(), 28);
     EXPECT_EQ(selectComponent(2, PlotFEAMesh2D, arch, false).tag, 1001);
+
+    // With histories and concentrations archived: history values 5 to 19 belong to the history
+    // item, and an offset the second menu holds no item for takes its first item.
+    ArchiveFormat rich;
+    rich.setMpmOrder("iYYYYNNNNNNNNYYNNNNNNYYY");
+    rich.setCrackOrder("iY");
+    MPMArchive::getArchiveSize(rich);
+    const Selection history = selectComponent(118, PlotMPMParticles2D, rich, false);
+    EXPECT_EQ(history.tag, 79);
+    EXPECT_EQ(history.itemTag, 39);
+    const Selection gradient = selectComponent(57, PlotMPMParticles2D, rich, false);
+    EXPECT_EQ(gradient.tag, 54);
+    EXPECT_EQ(gradient.itemTag, 0);
 }
 
 TEST(MovieComponents, SecondMenuItemsFollowTheDimension)

@@ -82,7 +82,7 @@ TEST_F(ParticleValueLoaderTest, SlicesGiveTheValuesAndRangeOfOnePass)
         source.setPlotComp(component);
         source.setStressAngle(component == 3 ? 30.0 : 0.0);
         const std::vector<double> expected = serialValues(component, source.stressAngle());
-        const ParticleLoadResult result = loadMPMDataParallel(*doc, source, 8);
+        const ParticleLoadResult result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8);
         EXPECT_GT(result.tasks, 1);
         std::vector<double> loaded;
         for (const MaterialPoint &p : doc->mpmPoints())
@@ -105,19 +105,41 @@ TEST_F(ParticleValueLoaderTest, OneCoreAndEightCoresAgree)
     MoviePlotSource one(PlotMPMParticles2D), eight(PlotMPMParticles2D);
     one.setPlotComp(2);
     eight.setPlotComp(2);
-    const ParticleLoadResult a = loadMPMDataParallel(*doc, one, 1);
-    const ParticleLoadResult b = loadMPMDataParallel(*doc, eight, 8);
+    const ParticleLoadResult a = loadMPMDataParallel(*doc, one, ParticleShapeOptions(), 1);
+    const ParticleLoadResult b = loadMPMDataParallel(*doc, eight, ParticleShapeOptions(), 8);
     EXPECT_EQ(a.tasks, 1);
     EXPECT_EQ(a.minimum, b.minimum);
     EXPECT_EQ(a.maximum, b.maximum);
     EXPECT_EQ(a.clip.boundingRect(), b.clip.boundingRect());
 }
 
+TEST_F(ParticleValueLoaderTest, EverySliceEvaluatesTheExpressionThroughItsOwnCopy)
+{
+    const std::vector<double> sxx = serialValues(1, 20.0), syy = serialValues(2, 20.0);
+    MoviePlotSource source(PlotMPMParticles2D);
+    source.setPlotComp(35);
+    source.setStressAngle(20.0);
+    source.setExpressionText("#sxx + #syy");
+    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8);
+    EXPECT_GT(result.tasks, 1);
+    size_t i = 0;
+    for (const MaterialPoint &p : doc->plotPoints()) {
+        EXPECT_DOUBLE_EQ(p.plotValue(), sxx[i] + syy[i]) << i;
+        ++i;
+    }
+    // A failing expression gives every particle the failure value, which takes part in the range.
+    source.setExpressionText("#sxx +");
+    source.setRangeComp(-1);
+    const ParticleLoadResult failed = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8);
+    EXPECT_EQ(failed.minimum, -1e-20);
+    EXPECT_EQ(failed.maximum, -1e-20);
+}
+
 TEST_F(ParticleValueLoaderTest, MaterialPlotsStartAtZeroAndReachOne)
 {
     MoviePlotSource source(PlotMPMParticles2D);
     source.setPlotComp(28);
-    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, 4);
+    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 4);
     EXPECT_EQ(result.minimum, 0.0);
     EXPECT_GE(result.maximum, 1.0);
 }
@@ -128,7 +150,7 @@ TEST_F(ParticleValueLoaderTest, UserLimitsReplaceTheRangeAndACarriedRangeOnlyWid
     source.setPlotComp(19);
     source.setUserLimitsOn(true);
     source.setUserRange(-5.0, 5.0);
-    ParticleLoadResult result = loadMPMDataParallel(*doc, source, 4);
+    ParticleLoadResult result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 4);
     EXPECT_EQ(result.minimum, -5.0);
     EXPECT_EQ(result.maximum, 5.0);
 
@@ -138,12 +160,12 @@ TEST_F(ParticleValueLoaderTest, UserLimitsReplaceTheRangeAndACarriedRangeOnlyWid
     source.setRangeComp(19);
     source.setDataMin(-1e9);
     source.setDataMax(1e9);
-    result = loadMPMDataParallel(*doc, source, 4);
+    result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 4);
     EXPECT_EQ(result.minimum, -1e9);
     EXPECT_EQ(result.maximum, 1e9);
     // Another component starts fresh.
     source.setPlotComp(20);
-    result = loadMPMDataParallel(*doc, source, 4);
+    result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 4);
     EXPECT_GT(result.minimum, -1e9);
     EXPECT_EQ(source.rangeComp(), 20);
     // Without global ranges nothing carries over.
@@ -156,7 +178,7 @@ TEST_F(ParticleValueLoaderTest, AStepWithoutParticlesLoadsNothingAndDoesNotFail)
     doc->plotPoints().truncate(0);
     MoviePlotSource source(PlotMPMParticles2D);
     source.setPlotComp(1);
-    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, 8);
+    const ParticleLoadResult result = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8);
     EXPECT_EQ(result.tasks, 0);
     EXPECT_TRUE(result.clip.isEmpty());
     EXPECT_EQ(source.dataMin(), 0.0);

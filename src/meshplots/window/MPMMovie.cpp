@@ -52,7 +52,7 @@ MPMMovie::MPMMovie(ResultsDocument *document, PlotType type)
     m_runMovie = new QPushButton(tr("Play"));
     m_createMovie = new QPushButton(tr("Export"));
     m_timeSelector = new QSlider(Qt::Horizontal);
-    m_timeSelector->setMinimumWidth(200);
+    m_timeSelector->setMinimumWidth(150);
     m_timeSelector->setRange(1, 1);
     m_timeSelector->setFocusPolicy(Qt::NoFocus);
     auto *time = new QLabel(QStringLiteral("t:"));
@@ -253,7 +253,11 @@ bool MPMMovie::windowShouldClose()
 
 ParticleLoadResult MPMMovie::loadMPMDataParallel(ResultsDocument &document)
 {
-    ParticleLoadResult result = ::loadMPMDataParallel(document, *this);
+    // The shape options come from the user defaults, which only the main thread reads; a
+    // frame export's worker uses those read when its frame was selected.
+    if (MainThread::isMainThread())
+        m_shapeOptions = ParticleShapeOptions::fromContext(trackingView());
+    ParticleLoadResult result = ::loadMPMDataParallel(document, *this, m_shapeOptions);
     if (MainThread::isMainThread())
         trackingView()->setMpmClip(result.clip);
     return result;
@@ -325,6 +329,7 @@ void MPMMovie::exportWorker(QString base, QString extension)
     for (int i = first; i < count && m_movieRunning; ++i) {
         MainThread::performAndWait([&] {
             trackingView()->suspendDraw();
+            m_shapeOptions = ParticleShapeOptions::fromContext(trackingView());
             {
                 const QSignalBlocker block(m_timeSelector);
                 m_timeSelector->setValue(i + 1);

@@ -86,4 +86,5 @@ private:
     QTimer m_pendingSelect;
     std::atomic<bool> m_movieRunning{false};
     std::unique_ptr<std::thread> m_worker;
+    ParticleShapeOptions m_shapeOptions;
 };

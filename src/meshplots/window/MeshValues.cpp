@@ -7,9 +7,7 @@ namespace MeshValues {
 
 void load(ResultsDocument &document, MovieController &window)
 {
-    // MP1: Element::loadPlotDataForElements
-    window.setRangeComp(window.plotComp());
-    window.setSpectrum(&document);
+    Element::loadPlotDataForElements(document, window);
 }
 
 } // namespace MeshValues

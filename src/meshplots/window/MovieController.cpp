@@ -1,5 +1,6 @@
 #include "meshplots/window/MovieController.h"
 
+#include "mesh/ParticleExpressionContext.h"
 #include "meshplots/GraphicsExport.h"
 #include "meshplots/window/PlotKeyView.h"
 #include "meshplots/window/TrackingGraphView.h"
@@ -121,7 +122,7 @@ void MovieController::buildWindow()
     m_matptCell = new QLabel(QStringLiteral("pt:"));
     m_zCell = new QLabel(QStringLiteral("z:"));
     for (QLabel *cell : {m_xCell, m_yCell, m_elemCell, m_nodeCell, m_matptCell, m_zCell})
-        cell->setMinimumWidth(90);
+        cell->setMinimumWidth(72);
     m_plotView->setReadouts(m_elemCell, m_nodeCell, m_xCell, m_yCell, m_matptCell, m_zCell);
 
     m_toolBar = new QToolBar(QStringLiteral("MPMToolBar"), this);
@@ -181,7 +182,7 @@ void MovieController::installOptions()
     auto *form = new QFormLayout(m_optionsPane);
     addOptionControls(form);
     m_plotPanes->addWidget(m_optionsPane);
-    m_optionsWidth = qMax(220, m_optionsPane->sizeHint().width());
+    m_optionsWidth = qBound(220, m_optionsPane->sizeHint().width(), 320);
     m_plotPanes->setStretchFactor(0, 1);
     m_plotPanes->setStretchFactor(1, 0);
     m_plotPanes->setCollapsible(1, true);
@@ -492,8 +493,11 @@ void MovieController::rangeChanged()
 
 void MovieController::replotExpression(const QString &expression, const QString &title)
 {
-    if (plotType() != PlotFEAMesh2D) {
-        // MP1: expression check
+    if (plotType() != PlotFEAMesh2D && !MaterialPoint::checkExpression(expression, m_doc->arch())) {
+        Alerts::beginSheet({ParticleExpressionContext::notArchivedMessage(),
+                            ParticleExpressionContext::notArchivedInformation(), {}, AlertStyle::Informational},
+                           this);
+        return;
     }
     setRangeComp(-1);
     setExpressionText(expression);
@@ -528,7 +532,8 @@ void MovieController::resizeEvent(QResizeEvent *event)
     QList<int> sizes = m_plotPanes->sizes();
     if (sizes.size() == 2 && sizes[1] >= 5) {
         const int total = sizes[0] + sizes[1];
-        m_plotPanes->setSizes({qMax(0, total - m_optionsWidth), m_optionsWidth});
+        if (total > m_optionsWidth)
+            m_plotPanes->setSizes({total - m_optionsWidth, m_optionsWidth});
     }
 }
 

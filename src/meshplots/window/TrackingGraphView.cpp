@@ -99,14 +99,9 @@ void TrackingGraphView::trackPoint(const QPointF &model)
         setText(m_zCell, QStringLiteral("z:"));
         return;
     }
-    Point3 coords[Element::MaxNodes + 1];
-    if (displaced)
-        element.getDisplacedCoords(coords, doc->nodes());
-    else
-        element.getCoordinates(coords, doc->nodes());
-    bool ok = true;
-    const double value = element.findValueAtPt(p, coords, &ok);
-    setText(m_zCell, ok ? QString::asprintf("z: %g", value) : QStringLiteral("z:"));
+    double value = 0.0;
+    const bool found = element.getValue(value, QPointF(p.x, p.y));
+    setText(m_zCell, found ? QString::asprintf("z: %g", value) : QStringLiteral("z:"));
 }
 
 void TrackingGraphView::mouseMoveEvent(QMouseEvent *event)

@@ -1,0 +1,153 @@
+// The road a new user takes: the examples run with the solver stand-ins, their results open
+// in the results window, and its plot buttons open the plot windows, which step, play and
+// export frames and stills. With CORVANTA_SCREENSHOTS set to a folder, the windows are saved
+// there as pictures.
+#include "MeshPlotFixtures.h"
+
+#include "app/AppController.h"
+#include "app/window/MainMenu.h"
+#include "app/window/WindowedAppController.h"
+#include "meshplots/window/FEA2DMeshPlot.h"
+#include "meshplots/window/MPM2DParticleMovie.h"
+#include "meshplots/window/MeshPlotWindows.h"
+#include "meshplots/window/TrackingGraphView.h"
+#include "platform/DocumentController.h"
+#include "platform/TestAlertResponder.h"
+#include "results/window/ResultsController.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExampleRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerApplicationDefaults();
+        AppController::registerDocumentTypes();
+        WindowedAppController::registerWindowFactories();
+        MovieController::Services services;
+        services.installMenus = &MainMenu::install;
+        MeshPlotWindows::install(services);
+        TestEnvironment::alerts().clear();
+        MovieController::LastMpmPlotComponent = 1;
+    }
+    void TearDown() override
+    {
+        DocumentController &documents = DocumentController::shared();
+        documents.closeAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        documents.unregisterAllTypes();
+        TestEnvironment::alerts().clear();
+    }
+
+    /// The results of an example, opened as the Open command opens them.
+    ResultsController *openExample(const QString &example, const QString &program)
+    {
+        const QString input = exampleInput(example);
+        EXPECT_FALSE(input.isEmpty());
+        const QString path = standinResults(program, input);
+        ResultsDocument *doc = ResultsDocument::openResultsFile(path);
+        EXPECT_TRUE(doc) << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+        return doc ? qobject_cast<ResultsController *>(DocumentWindow::mainWindowOf(doc)) : nullptr;
+    }
+    static void screenshot(QWidget *window, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("CORVANTA_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(50);
+        window->grab().save(folder + "/" + name + ".png");
+    }
+};
+
+TEST_F(ExampleRoadTest, TheMPMExampleStepsPlaysAndExportsItsLastFramesWhileTheFifthIsLoaded)
+{
+    ResultsController *results = openExample("MPMExample.kvcmd", "TarvekMPM");
+    ASSERT_TRUE(results);
+    ResultsDocument *doc = qobject_cast<ResultsDocument *>(results->document());
+    ASSERT_EQ(doc->archives().size(), 7u);
+    results->toolbarItem("ParticlePlotsItem")->trigger();
+    auto *movie = qobject_cast<MPM2DParticleMovie *>(MeshPlotWindows::plotWindowsOf(*doc).value(0));
+    ASSERT_TRUE(movie);
+    movie->resize(1200, 800);
+    EXPECT_EQ(doc->currentLoaded(), 0);
+    screenshot(movie, "particles-first-archive");
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(movie, Qt::Key_Right);
+    EXPECT_EQ(doc->currentLoaded(), 3);
+    movie->startMovie();
+    ASSERT_TRUE(waitUntil([&] { return !movie->movieRunning(); }));
+    EXPECT_EQ(doc->currentLoaded(), 6);
+    screenshot(movie, "particles-after-play");
+
+    movie->timeSelector()->setValue(5);
+    EXPECT_EQ(doc->currentLoaded(), 4);
+    const QString folder = TestEnvironment::makeTempFolder();
+    TestEnvironment::alerts().queueSavePath(folder + "/base.png");
+    movie->exportMovieFrames();
+    ASSERT_TRUE(movie->exporting() || !MPMMovie::documentBusy(doc));
+    movie->waitForExport();
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+        << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+    const QStringList frames = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(frames, (QStringList{"base0005.png", "base0006.png", "base0007.png"}));
+    QList<QImage> images;
+    for (const QString &name : frames) {
+        images << QImage(folder + "/" + name);
+        ASSERT_FALSE(images.back().isNull()) << qPrintable(name);
+        EXPECT_EQ(images.back().size(), movie->trackingView()->size());
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
+    if (!qEnvironmentVariableIsEmpty("CORVANTA_SCREENSHOTS")) {
+        for (const QString &name : frames)
+            QFile::copy(folder + "/" + name, qEnvironmentVariable("CORVANTA_SCREENSHOTS") + "/frame-" + name);
+    }
+    screenshot(results, "results-window");
+}
+
+TEST_F(ExampleRoadTest, TheFEAExampleMeshPlotWritesAStillPNGAndPDF)
+{
+    ResultsController *results = openExample("FEAExample.kvcmd", "TarvekFEA");
+    ASSERT_TRUE(results);
+    ResultsDocument *doc = qobject_cast<ResultsDocument *>(results->document());
+    results->toolbarItem("MeshPlotsItem")->trigger();
+    auto *plot = qobject_cast<FEA2DMeshPlot *>(MeshPlotWindows::plotWindowsOf(*doc).value(0));
+    ASSERT_TRUE(plot);
+    plot->resize(1200, 800);
+    screenshot(plot, "fea-mesh");
+    // A contour of the first stress component.
+    plot->componentMenu()->setCurrentIndex(plot->componentMenu()->findData(1002));
+    plot->changeComponent();
+    EXPECT_EQ(plot->plotComp(), 1002);
+    screenshot(plot, "fea-stress-xx");
+    const QString folder = TestEnvironment::makeTempFolder();
+    TestEnvironment::alerts().queueSavePath(folder + "/mesh.png");
+    plot->saveGraphics();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder + "/mesh.png"); }, 10000));
+    ASSERT_TRUE(plot->writeFrameToFile(folder + "/mesh.pdf"));
+    const QImage image(folder + "/mesh.png");
+    ASSERT_FALSE(image.isNull());
+    QFile pdf(folder + "/mesh.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    if (!qEnvironmentVariableIsEmpty("CORVANTA_SCREENSHOTS")) {
+        QFile::copy(folder + "/mesh.png", qEnvironmentVariable("CORVANTA_SCREENSHOTS") + "/fea-still.png");
+        QFile::copy(folder + "/mesh.pdf", qEnvironmentVariable("CORVANTA_SCREENSHOTS") + "/fea-still.pdf");
+    }
+}
+
+} // namespace
