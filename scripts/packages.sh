@@ -11,6 +11,8 @@ CORVANTA_PACKAGES=(
     xvfb xauth libgl1-mesa-dri dbus tcsh
     libxml2-utils
     python3 python3-numpy
+    # The peer of the 2D plot benchmark (matplotlib's scatter).
+    python3-matplotlib
 )
 
 corvanta_install_packages() {

@@ -2,6 +2,7 @@
 
 #include "mesh/BoundaryCondition.h"
 #include "mesh/Element.h"
+#include "mesh/MaterialPoint.h"
 #include "mesh/NodalPoint.h"
 #include "mesh/NodalVelDispBC.h"
 #include "meshplots/LiveDrawStep.h"
@@ -27,6 +28,81 @@ QColor defaultColor(const QString &key, const QColor &fallback)
 
 constexpr quint32 MeshLines = 1, ElementNumbers = 2, DisplacedMesh = 4, GridBCs = 8, ClipToParticles = 16;
 constexpr quint32 CrackBits = 8 | 16 | 128, ParticleBCs = 32;
+
+/// Squares of a few pixels written straight into the image a painter draws on, when it draws
+/// on an image of 32-bit pixels without rotation: what filling them through the painter gives,
+/// at a fraction of its cost. Anything else (PDF, widgets, translucent colours) is left to the
+/// painter.
+class PixelSquares
+{
+public:
+    explicit PixelSquares(QPainter &painter)
+    {
+        QPaintDevice *device = painter.device();
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        auto *image = static_cast<QImage *>(device);
+        const QImage::Format f = image->format();
+        if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+            return;
+        if (painter.deviceTransform().type() > QTransform::TxScale || painter.opacity() < 1.0
+            || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return;
+        QRect bounds = image->rect();
+        if (painter.hasClipping())
+            bounds &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+        m_transform = painter.deviceTransform();
+        m_image = image;
+        m_bounds = bounds;
+        m_bits = image->bits();
+        m_stride = image->bytesPerLine();
+    }
+
+    /// Fills the device pixels of a model box (at least its centre pixel); false when this
+    /// painter is not one to write into or the colour is translucent.
+    bool fill(const QRectF &box, const QColor &color)
+    {
+        if (!m_image || color.alpha() != 255)
+            return false;
+        const QRectF d = m_transform.mapRect(box);
+        const int x0 = int(std::floor(d.left() + 0.5)), y0 = int(std::floor(d.top() + 0.5));
+        const int x1 = std::max(x0 + 1, int(std::floor(d.right() + 0.5)));
+        const int y1 = std::max(y0 + 1, int(std::floor(d.bottom() + 0.5)));
+        const int left = std::max(x0, m_bounds.left()), right = std::min(x1, m_bounds.right() + 1);
+        const int top = std::max(y0, m_bounds.top()), bottom = std::min(y1, m_bounds.bottom() + 1);
+        const QRgb rgb = color.rgba();
+        for (int y = top; y < bottom; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride);
+            for (int x = left; x < right; ++x)
+                row[x] = rgb;
+        }
+        return true;
+    }
+
+private:
+    QImage *m_image = nullptr;
+    QTransform m_transform;
+    QRect m_bounds;
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+};
+
+/// The box of a particle's cached outline at `factor` times its size, about its position.
+QRectF outlineBox(const MaterialPoint &p, double factor)
+{
+    const ParticleOutline &o = p.baseParticlePath();
+    const double cx = p.pt().x, cy = p.pt().y;
+    float x0 = o.x[0], x1 = o.x[2], y0 = o.y[0], y1 = o.y[2];
+    if (o.shape == ParticleOutline::Quadrilateral) {
+        x0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]});
+        x1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
+        y0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]});
+        y1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
+    } else if (o.shape == ParticleOutline::None) {
+        return QRectF(cx, cy, 0.0, 0.0);
+    }
+    return QRectF(cx + (x0 - cx) * factor, cy + (y0 - cy) * factor, (x1 - x0) * factor, (y1 - y0) * factor);
+}
 
 } // namespace
 
@@ -348,10 +424,26 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
                     p.strokeVector(*this, m_plotComponent, m_dataMax, *doc);
             }
         } else {
+            // A particle under two pixels across looks the same as the square it fills, and a
+            // square costs a fraction of an outline: frames of millions of particles stay fast.
+            // Numbers need the particles' own drawing.
+            const bool squares = !(m_mpmOptions & ParticleShapeOptions::ParticleNumbers)
+                                 && (m_mpmOptions & ParticleShapeOptions::DrawParticles);
+            const double tiny = 2.0 * double(m_pixel);
+            const double factor = m_diameter * 0.01;
+            PixelSquares pixels(painter);
             for (qsizetype i = 0; i < n; i += step) {
                 const MaterialPoint &p = points[i];
-                if (!p.inReservoir() && doc->drawMaterial(p.material()))
+                if (p.inReservoir() || !doc->drawMaterial(p.material()))
+                    continue;
+                const QRectF box = outlineBox(p, factor);
+                if (box.right() < rect.left() || box.left() > rect.right() || box.bottom() < rect.top()
+                    || box.top() > rect.bottom())
+                    continue;
+                if (!squares || box.width() >= tiny || box.height() >= tiny)
                     p.stroke(*this);
+                else if (!pixels.fill(box, p.color()))
+                    painter.fillRect(box, p.color());
             }
         }
         m_layersDrawn.push_back(ParticleLayer);

@@ -1,5 +1,6 @@
 #include "meshplots/MoviePlotSource.h"
 
+#include "meshplots/ParticleSlices.h"
 #include "platform/MainThread.h"
 #include "results/ResultsDocument.h"
 
@@ -50,12 +51,19 @@ void MoviePlotSource::setSpectrum(ResultsDocument *document)
             element->setColorsFrom(minimum, scale);
         return;
     }
+    // Millions of particles are coloured in the loader's slices: each touches only its own.
     MaterialPointList &points = document->plotPoints();
-    if (m_plotComp == 28) {
-        for (MaterialPoint &p : points)
-            p.setMaterialColorFrom(minimum, scale, *document);
-    } else {
-        for (MaterialPoint &p : points)
-            p.setColorFrom(minimum, scale);
-    }
+    const bool byMaterial = m_plotComp == 28;
+    runParticleSlices(points.size(), m_threads, [&, minimum = minimum, scale = scale](qsizetype start, qsizetype end) {
+        for (qsizetype i = start; i < end; ++i) {
+            MaterialPoint &p = points[i];
+            if (byMaterial)
+                p.setMaterialColorFrom(minimum, scale, *document);
+            else
+                p.setColorFrom(minimum, scale);
+            // Kept as red, green and blue, so that drawing never converts a colour again.
+            if (p.color().spec() != QColor::Rgb)
+                p.setColor(p.color().toRgb());
+        }
+    });
 }

@@ -51,6 +51,8 @@ public:
         m_userMin = minimum;
         m_userMax = maximum;
     }
+    /// The threads colouring uses; 0 (the default) takes the physical core count.
+    void setThreads(int threads) { m_threads = threads; }
     /// The "Global Ranges in Movies" default as last read on the main thread.
     void setGlobalRanges(bool on) { m_globalRanges = on; }
 
@@ -76,4 +78,5 @@ private:
     double m_userMax = 1.0;
     bool m_userLimits = false;
     bool m_globalRanges = true;
+    int m_threads = 0;
 };

@@ -1,5 +1,9 @@
 #include "meshplots/ParticleSlices.h"
 
+#include "mesh/PhysicalCoreCount.h"
+
+#include <QThreadPool>
+
 #include <algorithm>
 
 std::vector<ParticleSlice> particleSlices(qsizetype count, int cores)
@@ -22,4 +26,22 @@ std::vector<ParticleSlice> particleSlices(qsizetype count, int cores)
         start = end;
     }
     return slices;
+}
+
+void runParticleSlices(qsizetype count, int cores, const std::function<void(qsizetype, qsizetype)> &work)
+{
+    if (cores <= 0)
+        cores = std::max(1, PhysicalCoreCount.load());
+    const std::vector<ParticleSlice> slices = particleSlices(count, cores);
+    if (slices.size() == 1) {
+        work(slices.front().start, slices.front().end);
+        return;
+    }
+    if (slices.empty())
+        return;
+    QThreadPool pool;
+    pool.setMaxThreadCount(cores);
+    for (const ParticleSlice &slice : slices)
+        pool.start([&work, slice] { work(slice.start, slice.end); });
+    pool.waitForDone();
 }

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 struct ParticleSlice
@@ -19,3 +20,8 @@ struct ParticleSlice
 /// The slices of `count` particles for `cores` cores (a count below 1 counts as 1); none for
 /// no particles.
 std::vector<ParticleSlice> particleSlices(qsizetype count, int cores);
+
+/// Runs `work`(start, end) for every slice of `count` particles, on a private pool of `cores`
+/// threads (0: the physical core count); a single slice runs on the calling thread. Returns
+/// when every slice is done.
+void runParticleSlices(qsizetype count, int cores, const std::function<void(qsizetype, qsizetype)> &work);

@@ -3,6 +3,7 @@
 #include "meshplots/window/ZoomScrollView.h"
 
 #include <QPaintEvent>
+#include <QImage>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -62,8 +63,21 @@ void MeshPlotView::paintEvent(QPaintEvent *event)
 {
     if (!drawActive())
         return;
+    // The picture is painted into an image first: particles a pixel or two across are then
+    // written straight into its pixels (see paintView), which a widget painter cannot do.
+    const QRect dirty = event->rect();
+    const qreal ratio = devicePixelRatioF();
+    QImage image(dirty.size() * ratio, QImage::Format_RGB32);
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&image);
+        painter.translate(-QPointF(dirty.topLeft()));
+        paintView(painter, QRectF(dirty));
+    }
     QPainter painter(this);
-    paintView(painter, QRectF(event->rect()));
+    painter.drawImage(dirty.topLeft(), image);
     if (currentStepSize() == liveDrawStepSize()) {
         // A slow view stops dynamic scrolling, so scrolling does not wait for full drawings.
         if (ZoomScrollView *scroll = scrollView())

@@ -1,0 +1,276 @@
+// The 2D particle plot: one frame of 1,000,000 particles painted offscreen into an image, beside
+// matplotlib's scatter of the same points written to PNG (Debian's python3-matplotlib, timed
+// inside python so its start-up is not counted); the parallel particle value loader on
+// 2,000,000 particles on 1 and on 8 threads; and the PDF and 300-dpi PNG export of the frame.
+#include "mesh/PhysicalCoreCount.h"
+#include "meshplots/GraphicsExport.h"
+#include "meshplots/MeshPlotCanvas.h"
+#include "meshplots/MoviePlotSource.h"
+#include "meshplots/ParticleValueLoader.h"
+#include "mesh/SpectrumSettings.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserDefaults.h"
+#include "results/ResultsDocument.h"
+#include "standins/writer/ArchiveLayout.h"
+#include "standins/writer/ArchiveWriter.h"
+#include "standins/writer/ResultsTextWriter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr char kMpmOrder[] = "iYYYYYNYYYNNY";
+constexpr char kCrackOrder[] = "iY";
+constexpr int kSide = 2000;    // mm: the particles fill a square of this side
+constexpr int kMatplotlibRounds = 3;
+const QSize kFrame(1100, 700);
+
+struct Step
+{
+    QTemporaryDir folder;
+    QString archivePath;
+    std::unique_ptr<ResultsDocument> document;
+    QString error;
+};
+
+/// Particle i of n on a square grid, with a stress that varies across it.
+void particleAt(qsizetype i, qsizetype n, standin::ParticleRecord &record)
+{
+    const qsizetype row = qsizetype(std::sqrt(double(n)));
+    const double spacing = double(kSide) / double(row);
+    // Element 1 holds the reservoir: the particles sit in element 2.
+    record.element = 2;
+    record.position[0] = (double(i % row) + 0.5) * spacing;
+    record.position[1] = (double(i / row) + 0.5) * spacing;
+    record.position[2] = 0.0;
+    record.stress[0] = std::sin(record.position[0] * 0.005) * std::cos(record.position[1] * 0.003);
+}
+
+/// A plane strain results set of one step of `n` particles in one background cell, loaded.
+Step &step(qsizetype n)
+{
+    static std::map<qsizetype, std::unique_ptr<Step>> steps;
+    std::unique_ptr<Step> &made = steps[n];
+    if (made)
+        return *made;
+    PhysicalCoreCount = SystemInfo::physicalCoreCount();
+    made = std::make_unique<Step>();
+    made->archivePath = made->folder.filePath(QStringLiteral("run.100"));
+    const standin::ArchiveLayout layout(kMpmOrder, kCrackOrder, false);
+    QFile out(made->archivePath);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write the benchmark archive");
+    standin::ArchiveWriter writer(&out, layout);
+    standin::ParticleRecord record;
+    for (qsizetype i = 0; i < n; ++i) {
+        particleAt(i, n, record);
+        writer.writeParticle(record);
+    }
+    if (!writer.finish().isNull())
+        qFatal("cannot write the benchmark archive");
+    out.close();
+
+    standin::ResultsTextWriter text;
+    text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
+    text.analysisDescription(QStringLiteral("benchmark"), QStringLiteral("bench"), {});
+    text.nodesAndElements(6, 2, 10);
+    text.nodeTable({{0, 0, 0}, {kSide / 2, 0, 0}, {kSide, 0, 0}, {0, kSide, 0}, {kSide / 2, kSide, 0}, {kSide, kSide, 0}},
+                   false, QStringLiteral("mm"));
+    standin::ElementRow left, right;
+    left.type = right.type = 2;
+    left.nodeCount = right.nodeCount = 4;
+    const qint32 leftNodes[4] = {1, 2, 5, 4}, rightNodes[4] = {2, 3, 6, 5};
+    std::copy(leftNodes, leftNodes + 4, left.nodes);
+    std::copy(rightNodes, rightNodes + 4, right.nodes);
+    text.elementTable({left, right}, standin::ResultsTextWriter::ElementForm::MPM);
+    text.materials({{QStringLiteral("steel"), QStringLiteral("Isotropic"),
+                     {QStringLiteral("E= 200000 nu= 0.3"), QStringLiteral("alpha= 12"), QStringLiteral("rho= 7.8")}}});
+    // Cells of two particle spacings: four particles a cell, as the solver seeds them.
+    const double cells[3] = {4.0, 4.0, 4.0};
+    text.massMatrix(n, cells, false);
+    text.archiveList(QStringLiteral("run."), kMpmOrder, kCrackOrder, {{100, 1.0, QStringLiteral("run.100")}},
+                     QStringLiteral("ms"));
+    text.completion(QStringLiteral("TarvekMPM"));
+    const QString resultsPath = made->folder.filePath(QStringLiteral("run.mpm"));
+    QFile results(resultsPath);
+    if (!results.open(QIODevice::WriteOnly) || results.write(text.take()) < 0)
+        qFatal("cannot write the benchmark results");
+    results.close();
+
+    made->document = std::make_unique<ResultsDocument>();
+    made->error = made->document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
+    if (made->error.isNull())
+        made->error = made->document->decodeResults(false);
+    if (made->error.isNull() && !made->document->readArchive(0))
+        made->error = QStringLiteral("the step did not load");
+    return *made;
+}
+
+/// The view of a particle window over a step, its values loaded (as after opening the window).
+struct Frame
+{
+    MeshPlotCanvas canvas;
+    MoviePlotSource source{PlotMPMParticles2D};
+};
+
+std::unique_ptr<Frame> loadedFrame(Step &s)
+{
+    UserDefaults::standard().registerDefaults({{QStringLiteral("Element Options"), 1},
+                                               {QStringLiteral("Material Point Options"), 1},
+                                               {QStringLiteral("Diameter"), 100},
+                                               {QStringLiteral("Max Elongation"), 0.5}});
+    // The application's colour scheme at start-up: the rainbow at brightness 0.8.
+    SpectrumSettings::shared().setScheme(2);
+    SpectrumSettings::shared().setBrightness(0.8f);
+    auto frame = std::make_unique<Frame>();
+    frame->canvas.setDocument(s.document.get());
+    frame->canvas.setPlotType(PlotMPMParticles2D);
+    frame->canvas.readSettings();
+    const SideRange sides = s.document->findSideRange();
+    frame->canvas.setCellSideRange(sides.first, sides.second);
+    frame->canvas.getRangeAndScaleView(QSizeF(kFrame));
+    frame->source.setPlotComp(1);
+    frame->source.setPlotView(&frame->canvas);
+    const ParticleLoadResult result = loadMPMDataParallel(
+        *s.document, frame->source, ParticleShapeOptions::fromContext(&frame->canvas));
+    frame->canvas.setMpmClip(result.clip);
+    return frame;
+}
+
+void BM_PaintParticleFrame(benchmark::State &state)
+{
+    Step &s = step(state.range(0));
+    if (!s.error.isNull()) {
+        state.SkipWithError(qPrintable(s.error));
+        return;
+    }
+    const std::unique_ptr<Frame> frame = loadedFrame(s);
+    for (auto _ : state) {
+        QImage image(kFrame, QImage::Format_RGB32);
+        QPainter painter(&image);
+        frame->canvas.paintView(painter, QRectF(QPointF(0, 0), QSizeF(kFrame)));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+        if (!qEnvironmentVariableIsEmpty("MESHPLOTS_BENCH_FRAME"))
+            image.save(qEnvironmentVariable("MESHPLOTS_BENCH_FRAME"));
+    }
+    state.counters["particles/s"] =
+        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
+}
+
+/// The same points scattered by matplotlib, coloured by the same value, into a PNG of the same
+/// size; each round times scatter and savefig inside python.
+void BM_MatplotlibScatterPNG(benchmark::State &state)
+{
+    const qsizetype n = state.range(0);
+    QTemporaryDir folder;
+    const QString script = QStringLiteral(
+        "import sys, time\n"
+        "import numpy as np\n"
+        "import matplotlib\n"
+        "matplotlib.use('Agg')\n"
+        "import matplotlib.pyplot as plt\n"
+        "n = %1; side = %2\n"
+        "row = int(np.sqrt(n)); spacing = side / row\n"
+        "i = np.arange(n)\n"
+        "x = (i % row + 0.5) * spacing; y = (i // row + 0.5) * spacing\n"
+        "v = np.sin(x * 0.005) * np.cos(y * 0.003)\n"
+        "for _ in range(%3):\n"
+        "    start = time.perf_counter()\n"
+        "    fig = plt.figure(figsize=(11, 7), dpi=100)\n"
+        "    ax = fig.add_axes([0, 0, 1, 1])\n"
+        "    ax.set_axis_off()\n"
+        "    ax.scatter(x, y, c=v, s=1, marker='o', linewidths=0, cmap='jet')\n"
+        "    fig.savefig(sys.argv[1], dpi=100)\n"
+        "    plt.close(fig)\n"
+        "    print(time.perf_counter() - start)\n")
+                               .arg(n)
+                               .arg(kSide)
+                               .arg(kMatplotlibRounds);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, folder.filePath("scatter.png")});
+    if (!python.waitForFinished(900'000) || python.exitCode() != 0) {
+        state.SkipWithError(qPrintable(QStringLiteral("python3 with matplotlib did not run: ")
+                                       + QString::fromLocal8Bit(python.readAllStandardError()).left(300)));
+        return;
+    }
+    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
+    qsizetype round = 0;
+    for (auto _ : state)
+        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
+    state.counters["particles/s"] =
+        benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate);
+}
+
+/// The values of every particle (stress xx), their outlines and range, on `threads` threads.
+void BM_LoadParticleValues(benchmark::State &state)
+{
+    Step &s = step(2'000'000);
+    if (!s.error.isNull()) {
+        state.SkipWithError(qPrintable(s.error));
+        return;
+    }
+    MoviePlotSource source(PlotMPMParticles2D);
+    source.setPlotComp(1);
+    source.setGlobalRanges(false);
+    source.setThreads(int(state.range(0)));
+    const ParticleShapeOptions shape;
+    for (auto _ : state) {
+        const ParticleLoadResult result = loadMPMDataParallel(*s.document, source, shape, int(state.range(0)));
+        benchmark::DoNotOptimize(result.maximum);
+    }
+    state.counters["particles/s"] =
+        benchmark::Counter(double(state.iterations()) * 2e6, benchmark::Counter::kIsRate);
+}
+
+void BM_ExportFrame(benchmark::State &state, GraphicsExport::Kind kind, double dpi)
+{
+    Step &s = step(1'000'000);
+    if (!s.error.isNull()) {
+        state.SkipWithError(qPrintable(s.error));
+        return;
+    }
+    const std::unique_ptr<Frame> frame = loadedFrame(s);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(kind == GraphicsExport::Pdf ? "frame.pdf" : "frame.png");
+    const QRectF crop(QPointF(0, 0), QSizeF(kFrame));
+    for (auto _ : state) {
+        const QString error = GraphicsExport::writePicture(
+            path, kind, crop, [&](QPainter &p) { frame->canvas.paintView(p, crop); }, dpi);
+        if (!error.isNull()) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_PaintParticleFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MatplotlibScatterPNG)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMatplotlibRounds);
+BENCHMARK(BM_LoadParticleValues)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_ExportFrame, pdf, GraphicsExport::Pdf, 72.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ExportFrame, png300dpi, GraphicsExport::Png, 300.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    // Painting text and PDFs needs a GUI application, with no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
