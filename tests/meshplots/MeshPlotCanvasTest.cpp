@@ -3,6 +3,7 @@
 #include "MeshPlotFixtures.h"
 
 #include "meshplots/LiveDrawStep.h"
+#include "mesh/MaterialPoint.h"
 #include "meshplots/MeshPlotCanvas.h"
 #include "platform/UserDefaults.h"
 #include "standins/SolverFixtures.h"
@@ -104,6 +105,49 @@ TEST_F(MeshPlotCanvasTest, AnFEAMeshOnlyPlotDrawsItsMeshUnlessTheDisplacedMeshIs
     setOption("Mesh Element Options", 1);
     EXPECT_EQ(draw(*doc, PlotFEAMesh2D, 1002),
               (Layers{L::BackgroundLayer, L::ContourLayer, L::MeshLineLayer, L::CropMarkerLayer}));
+}
+
+TEST_F(MeshPlotCanvasTest, ParticlesOfAPixelOrTwoAreFilledInTheirColourAtTheirPlace)
+{
+    const QString path = standinResults("TarvekMPM", mpm2DInput("iYYYYYNYYYNNY", "iYYY"));
+    auto doc = parseResults(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->readArchive(0));
+    setOption("Element Options", 0);
+    setOption("Material Point Options", 1);
+    // Colour every particle by its number, so each shows where it was drawn.
+    for (MaterialPoint &p : doc->plotPoints()) {
+        p.setBaseParticlePath(ParticleShapeOptions(), *doc);
+        p.setColor(QColor::fromRgb(int(p.index() % 200), 40, 210));
+    }
+    QPainterPath everywhere;
+    everywhere.addRect(QRectF(-1e3, -1e3, 2e3, 2e3));
+    for (const QSize size : {QSize(30, 20), QSize(600, 400)}) {
+        MeshPlotCanvas canvas;
+        canvas.setDocument(doc.get());
+        canvas.setPlotType(PlotMPMParticles2D);
+        canvas.readSettings();
+        canvas.getRangeAndScaleView(QSizeF(size));
+        canvas.setMpmClip(everywhere);
+        // Tiny particles are written straight into the image, larger ones drawn as outlines:
+        // either way each particle's centre shows its colour.
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        canvas.paintView(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        for (const MaterialPoint &p : doc->mpmPoints()) {
+            // The rigid disk is hidden without the boundary-condition bit.
+            if (p.inReservoir() || !doc->drawMaterial(p.material()))
+                continue;
+            const QPointF c = canvas.toPixels(QPointF(p.pt().x, p.pt().y));
+            const QPoint at(int(std::floor(c.x())), int(std::floor(c.y())));
+            if (!image.rect().contains(at))
+                continue;
+            // Neighbours may cover a tiny particle's pixel; its colour family shows anyway.
+            EXPECT_EQ(qGreen(image.pixel(at)), 40) << size.width() << " at " << at.x() << "," << at.y();
+            EXPECT_EQ(qBlue(image.pixel(at)), 210) << size.width() << " at " << at.x() << "," << at.y();
+        }
+    }
 }
 
 TEST(LiveDrawStep, TheStepFollowsTheDrawingTime)
