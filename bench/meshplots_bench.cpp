@@ -2,6 +2,7 @@
 // matplotlib's scatter of the same points written to PNG (Debian's python3-matplotlib, timed
 // inside python so its start-up is not counted); the parallel particle value loader on
 // 2,000,000 particles on 1 and on 8 threads; and the PDF and 300-dpi PNG export of the frame.
+#include "BenchmarkMain.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "meshplots/GraphicsExport.h"
 #include "meshplots/MeshPlotCanvas.h"
@@ -268,9 +269,5 @@ int main(int argc, char **argv)
 {
     // Painting text and PDFs needs a GUI application, with no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QGuiApplication>(argc, argv);
 }
