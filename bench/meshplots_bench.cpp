@@ -3,6 +3,7 @@
 // inside python so its start-up is not counted); the parallel particle value loader on
 // 2,000,000 particles on 1 and on 8 threads; and the PDF and 300-dpi PNG export of the frame.
 #include "BenchmarkMain.h"
+#include "ParticleStep2D.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "meshplots/GraphicsExport.h"
 #include "meshplots/MeshPlotCanvas.h"
@@ -11,10 +12,6 @@
 #include "mesh/SpectrumSettings.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserDefaults.h"
-#include "results/ResultsDocument.h"
-#include "standins/writer/ArchiveLayout.h"
-#include "standins/writer/ArchiveWriter.h"
-#include "standins/writer/ResultsTextWriter.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -32,89 +29,32 @@
 namespace {
 
 constexpr char kMpmOrder[] = "iYYYYYNYYYNNY";
-constexpr char kCrackOrder[] = "iY";
 constexpr int kSide = 2000;    // mm: the particles fill a square of this side
 constexpr int kMatplotlibRounds = 3;
 const QSize kFrame(1100, 700);
 
-struct Step
-{
-    QTemporaryDir folder;
-    QString archivePath;
-    std::unique_ptr<ResultsDocument> document;
-    QString error;
-};
-
-/// Particle i of n on a square grid, with a stress that varies across it.
+/// Particle i of n on a square grid over the mesh, with a stress that varies across it.
 void particleAt(qsizetype i, qsizetype n, standin::ParticleRecord &record)
 {
     const qsizetype row = qsizetype(std::sqrt(double(n)));
     const double spacing = double(kSide) / double(row);
-    // Element 1 holds the reservoir: the particles sit in element 2.
-    record.element = 2;
     record.position[0] = (double(i % row) + 0.5) * spacing;
     record.position[1] = (double(i / row) + 0.5) * spacing;
     record.position[2] = 0.0;
     record.stress[0] = std::sin(record.position[0] * 0.005) * std::cos(record.position[1] * 0.003);
 }
 
-/// A plane strain results set of one step of `n` particles in one background cell, loaded.
-Step &step(qsizetype n)
+/// A plane strain step of `n` particles, made once per count; four particles a cell.
+ParticleStep2D &step(qsizetype n)
 {
-    static std::map<qsizetype, std::unique_ptr<Step>> steps;
-    std::unique_ptr<Step> &made = steps[n];
-    if (made)
-        return *made;
-    PhysicalCoreCount = SystemInfo::physicalCoreCount();
-    made = std::make_unique<Step>();
-    made->archivePath = made->folder.filePath(QStringLiteral("run.100"));
-    const standin::ArchiveLayout layout(kMpmOrder, kCrackOrder, false);
-    QFile out(made->archivePath);
-    if (!out.open(QIODevice::WriteOnly))
-        qFatal("cannot write the benchmark archive");
-    standin::ArchiveWriter writer(&out, layout);
-    standin::ParticleRecord record;
-    for (qsizetype i = 0; i < n; ++i) {
-        particleAt(i, n, record);
-        writer.writeParticle(record);
+    static std::map<qsizetype, std::unique_ptr<ParticleStep2D>> steps;
+    std::unique_ptr<ParticleStep2D> &made = steps[n];
+    if (!made) {
+        PhysicalCoreCount = SystemInfo::physicalCoreCount();
+        const double spacing = double(kSide) / std::sqrt(double(n));
+        made = writeParticleStep2D(n, kMpmOrder, 2.0 * spacing,
+                                   [n](qsizetype i, standin::ParticleRecord &record) { particleAt(i, n, record); });
     }
-    if (!writer.finish().isNull())
-        qFatal("cannot write the benchmark archive");
-    out.close();
-
-    standin::ResultsTextWriter text;
-    text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
-    text.analysisDescription(QStringLiteral("benchmark"), QStringLiteral("bench"), {});
-    text.nodesAndElements(6, 2, 10);
-    text.nodeTable({{0, 0, 0}, {kSide / 2, 0, 0}, {kSide, 0, 0}, {0, kSide, 0}, {kSide / 2, kSide, 0}, {kSide, kSide, 0}},
-                   false, QStringLiteral("mm"));
-    standin::ElementRow left, right;
-    left.type = right.type = 2;
-    left.nodeCount = right.nodeCount = 4;
-    const qint32 leftNodes[4] = {1, 2, 5, 4}, rightNodes[4] = {2, 3, 6, 5};
-    std::copy(leftNodes, leftNodes + 4, left.nodes);
-    std::copy(rightNodes, rightNodes + 4, right.nodes);
-    text.elementTable({left, right}, standin::ResultsTextWriter::ElementForm::MPM);
-    text.materials({{QStringLiteral("steel"), QStringLiteral("Isotropic"),
-                     {QStringLiteral("E= 200000 nu= 0.3"), QStringLiteral("alpha= 12"), QStringLiteral("rho= 7.8")}}});
-    // Cells of two particle spacings: four particles a cell, as the solver seeds them.
-    const double cells[3] = {4.0, 4.0, 4.0};
-    text.massMatrix(n, cells, false);
-    text.archiveList(QStringLiteral("run."), kMpmOrder, kCrackOrder, {{100, 1.0, QStringLiteral("run.100")}},
-                     QStringLiteral("ms"));
-    text.completion(QStringLiteral("TarvekMPM"));
-    const QString resultsPath = made->folder.filePath(QStringLiteral("run.mpm"));
-    QFile results(resultsPath);
-    if (!results.open(QIODevice::WriteOnly) || results.write(text.take()) < 0)
-        qFatal("cannot write the benchmark results");
-    results.close();
-
-    made->document = std::make_unique<ResultsDocument>();
-    made->error = made->document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
-    if (made->error.isNull())
-        made->error = made->document->decodeResults(false);
-    if (made->error.isNull() && !made->document->readArchive(0))
-        made->error = QStringLiteral("the step did not load");
     return *made;
 }
 
@@ -125,7 +65,7 @@ struct Frame
     MoviePlotSource source{PlotMPMParticles2D};
 };
 
-std::unique_ptr<Frame> loadedFrame(Step &s)
+std::unique_ptr<Frame> loadedFrame(ParticleStep2D &s)
 {
     UserDefaults::standard().registerDefaults({{QStringLiteral("Element Options"), 1},
                                                {QStringLiteral("Material Point Options"), 1},
@@ -151,7 +91,7 @@ std::unique_ptr<Frame> loadedFrame(Step &s)
 
 void BM_PaintParticleFrame(benchmark::State &state)
 {
-    Step &s = step(state.range(0));
+    ParticleStep2D &s = step(state.range(0));
     if (!s.error.isNull()) {
         state.SkipWithError(qPrintable(s.error));
         return;
@@ -217,7 +157,7 @@ void BM_MatplotlibScatterPNG(benchmark::State &state)
 /// The values of every particle (stress xx), their outlines and range, on `threads` threads.
 void BM_LoadParticleValues(benchmark::State &state)
 {
-    Step &s = step(2'000'000);
+    ParticleStep2D &s = step(2'000'000);
     if (!s.error.isNull()) {
         state.SkipWithError(qPrintable(s.error));
         return;
@@ -237,7 +177,7 @@ void BM_LoadParticleValues(benchmark::State &state)
 
 void BM_ExportFrame(benchmark::State &state, GraphicsExport::Kind kind, double dpi)
 {
-    Step &s = step(1'000'000);
+    ParticleStep2D &s = step(1'000'000);
     if (!s.error.isNull()) {
         state.SkipWithError(qPrintable(s.error));
         return;
@@ -261,7 +201,7 @@ void BM_ExportFrame(benchmark::State &state, GraphicsExport::Kind kind, double d
 
 BENCHMARK(BM_PaintParticleFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MatplotlibScatterPNG)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMatplotlibRounds);
-BENCHMARK(BM_LoadParticleValues)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadParticleValues)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_ExportFrame, pdf, GraphicsExport::Pdf, 72.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ExportFrame, png300dpi, GraphicsExport::Png, 300.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,19 +4,15 @@
 // Both figures are particles per second; the window and its comparison with other plotting
 // tools are benchmarked with the plot windows.
 #include "BenchmarkMain.h"
+#include "ParticleStep2D.h"
 #include "mesh/MaterialPoint.h"
 #include "mesh/PlotDrawingContext2D.h"
 #include "mesh/SpectrumSettings.h"
 #include "results/ResultsDocument.h"
-#include "standins/writer/ArchiveLayout.h"
-#include "standins/writer/ArchiveWriter.h"
-#include "standins/writer/ResultsTextWriter.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,78 +25,19 @@ constexpr int kSide = 1000;
 constexpr int kParticles = kSide * kSide;
 /// Velocity, stress and strain archived.
 constexpr char kMpmOrder[] = "iYYYYNNNNNNNNNNNNNNNNNNNN";
-constexpr char kCrackOrder[] = "iY";
-
-struct StepOnDisk
-{
-    QTemporaryDir folder;
-    std::unique_ptr<ResultsDocument> document;
-    QString error;
-};
 
 /// A 2D results set of one step: particles of the default half size 1 on a grid of spacing 2
 /// over a 2000 by 2000 mesh, with a stress that varies across it.
-StepOnDisk &stepOnDisk()
+ParticleStep2D &stepOnDisk()
 {
-    static const std::unique_ptr<StepOnDisk> step = [] {
-        auto made = std::make_unique<StepOnDisk>();
-        const QString archive = made->folder.filePath(QStringLiteral("run.100"));
-        const standin::ArchiveLayout layout(kMpmOrder, kCrackOrder, false);
-        QFile out(archive);
-        if (!out.open(QIODevice::WriteOnly))
-            qFatal("cannot write the benchmark archive");
-        standin::ArchiveWriter writer(&out, layout);
-        standin::ParticleRecord record;
-        for (int i = 0; i < kParticles; ++i) {
-            const int col = i % kSide, row = i / kSide;
-            record.element = 2;
+    static const std::unique_ptr<ParticleStep2D> step =
+        writeParticleStep2D(kParticles, kMpmOrder, 2.0, [](qsizetype i, standin::ParticleRecord &record) {
+            const int col = int(i % kSide), row = int(i / kSide);
             record.position[0] = 1.0 + 2.0 * col;
             record.position[1] = 1.0 + 2.0 * row;
             record.stress[0] = double(col * row);
             record.strain[0] = 1e-3 * col;
-            writer.writeParticle(record);
-        }
-        if (!writer.finish().isNull())
-            qFatal("cannot write the benchmark archive");
-        out.close();
-
-        standin::ResultsTextWriter text;
-        text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
-        text.analysisDescription(QStringLiteral("benchmark"), QStringLiteral("bench"), {});
-        text.nodesAndElements(6, 2, 11);
-        text.nodeTable({{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {0, 2000, 0}, {1000, 2000, 0}, {2000, 2000, 0}}, false,
-                       QStringLiteral("mm"));
-        std::vector<standin::ElementRow> elements(2);
-        const qint32 nodes[2][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}};
-        for (int e = 0; e < 2; ++e) {
-            elements[size_t(e)].type = 2;
-            elements[size_t(e)].nodeCount = 4;
-            std::copy(nodes[e], nodes[e] + 4, elements[size_t(e)].nodes);
-        }
-        text.elementTable(elements, standin::ResultsTextWriter::ElementForm::MPM);
-        text.materials({{QStringLiteral("steel"), QStringLiteral("Isotropic"),
-                         {QStringLiteral("E= 200000 nu= 0.3"), QStringLiteral("alpha= 12"), QStringLiteral("rho= 7.8")}}});
-        const double cells[3] = {2.0, 2.0, 2.0};
-        text.massMatrix(kParticles, cells, false);
-        text.archiveList(QStringLiteral("run."), kMpmOrder, kCrackOrder, {{100, 1.0, QStringLiteral("run.100")}},
-                         QStringLiteral("ms"));
-        text.completion(QStringLiteral("TarvekMPM"));
-        const QString resultsPath = made->folder.filePath(QStringLiteral("run.mpm"));
-        QFile results(resultsPath);
-        if (!results.open(QIODevice::WriteOnly) || results.write(text.take()) < 0)
-            qFatal("cannot write the benchmark results");
-        results.close();
-
-        made->document = std::make_unique<ResultsDocument>();
-        made->error = made->document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
-        if (made->error.isNull())
-            made->error = made->document->decodeResults(false);
-        if (made->error.isNull() && !made->document->readArchive(0))
-            made->error = QStringLiteral("the step did not load");
-        if (made->error.isNull() && made->document->mpmPoints().size() != kParticles)
-            made->error = QStringLiteral("the step holds the wrong number of particles");
-        return made;
-    }();
+        });
     return *step;
 }
 
@@ -164,7 +101,7 @@ void outlinesAndColours(ResultsDocument &doc, const ParticleShapeOptions &option
 /// Arg 0: circles, 1: deformed squares.
 void BM_OutlineCacheAndColours(benchmark::State &state)
 {
-    StepOnDisk &step = stepOnDisk();
+    ParticleStep2D &step = stepOnDisk();
     if (!step.error.isNull()) {
         state.SkipWithError(qPrintable(step.error));
         return;
@@ -186,7 +123,7 @@ BENCHMARK(BM_OutlineCacheAndColours)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 /// ellipses).
 void BM_DrawOutlines(benchmark::State &state)
 {
-    StepOnDisk &step = stepOnDisk();
+    ParticleStep2D &step = stepOnDisk();
     if (!step.error.isNull()) {
         state.SkipWithError(qPrintable(step.error));
         return;
