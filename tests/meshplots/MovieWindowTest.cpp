@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,15 @@ TEST_F(MovieWindowTest, ComponentAngleAndLimits)
     EXPECT_EQ(movie->componentMenu()->currentData().toInt(), 1);
     EXPECT_EQ(movie->tensorMenu()->currentText(), "zz");
     EXPECT_FALSE(movie->vectorMenu()->isEnabled());
+    // Quantities the archives do not hold cannot be chosen; in 2D neither can xz.
+    auto enabled = [](QComboBox *menu, int tag) {
+        auto *model = qobject_cast<QStandardItemModel *>(menu->model());
+        return model->item(menu->findData(tag))->isEnabled();
+    };
+    EXPECT_FALSE(enabled(movie->componentMenu(), 79));
+    EXPECT_TRUE(enabled(movie->componentMenu(), 19));
+    EXPECT_FALSE(enabled(movie->tensorMenu(), 4));
+    EXPECT_EQ(movie->exportItemTitle(), "Graphics File (pdf,tiff,jpg,png,bmp) ...");
 
     movie->angleCell()->setText("30.7");
     movie->changeAngle();

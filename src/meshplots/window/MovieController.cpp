@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,6 +42,15 @@ MovieController::Services &installedServices()
 QString tr(const char *text)
 {
     return QCoreApplication::translate("MovieController", text);
+}
+
+/// Enables or disables one item of a pop-up (its model is the standard item model).
+void setItemEnabled(QComboBox *menu, int index, bool enabled)
+{
+    if (auto *model = qobject_cast<QStandardItemModel *>(menu->model())) {
+        if (QStandardItem *item = model->item(index))
+            item->setEnabled(enabled);
+    }
 }
 
 } // namespace
@@ -218,10 +228,8 @@ void MovieController::windowDidLoad()
     for (const MovieComponents::MenuItem &item : MovieComponents::componentItems(plotType(), doc->hasPorePressure()))
         m_plotComponent->addItem(item.title, item.tag);
     for (int i = 0; i < m_plotComponent->count(); ++i) {
-        const bool enabled =
-            MovieComponents::componentEnabled(m_plotComponent->itemData(i).toInt(), plotType(), doc->arch());
-        if (!enabled)
-            m_plotComponent->setItemData(i, 0, Qt::UserRole - 1); // a disabled item
+        setItemEnabled(m_plotComponent, i,
+                       MovieComponents::componentEnabled(m_plotComponent->itemData(i).toInt(), plotType(), doc->arch()));
     }
     selectComponent(plotComp());
 
@@ -246,7 +254,6 @@ void MovieController::windowDidLoad()
         m_plotKey->update();
     });
     observe(QString::fromLatin1(ChangePlotDataNotification), doc, [this] { didChangeData(); });
-    observe(ResultsDocument::ResultsClosingNotification, nullptr, [] {});
     m_loaded = true;
 }
 
@@ -359,8 +366,7 @@ void MovieController::enableSecondMenus(int tag, int itemTag)
     if (kind == NoSecondMenu)
         return;
     for (int i = 0; i < menu->count(); ++i) {
-        const bool enabled = secondItemEnabled(tag, menu->itemData(i).toInt(), is3D, m_doc->arch());
-        menu->setItemData(i, enabled ? QVariant() : QVariant(0), Qt::UserRole - 1);
+        setItemEnabled(menu, i, secondItemEnabled(tag, menu->itemData(i).toInt(), is3D, m_doc->arch()));
     }
     const int index = menu->findData(itemTag);
     if (index >= 0)
@@ -535,11 +541,6 @@ void MovieController::resizeEvent(QResizeEvent *event)
         if (total > m_optionsWidth)
             m_plotPanes->setSizes({total - m_optionsWidth, m_optionsWidth});
     }
-}
-
-void MovieController::keyPressEvent(QKeyEvent *event)
-{
-    DocumentWindow::keyPressEvent(event);
 }
 
 // ---- stills

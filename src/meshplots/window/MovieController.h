@@ -131,7 +131,6 @@ protected:
     void rangeChanged() override;
     void resizeEvent(QResizeEvent *event) override;
     void addDocumentMenus(QMenuBar *bar) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     QLineEdit *m_diameterCell = nullptr;
     QLineEdit *m_maxElongCell = nullptr;
