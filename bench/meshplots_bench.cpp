@@ -103,8 +103,6 @@ void BM_PaintParticleFrame(benchmark::State &state)
         frame->canvas.paintView(painter, QRectF(QPointF(0, 0), QSizeF(kFrame)));
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
-        if (!qEnvironmentVariableIsEmpty("MESHPLOTS_BENCH_FRAME"))
-            image.save(qEnvironmentVariable("MESHPLOTS_BENCH_FRAME"));
     }
     state.counters["particles/s"] =
         benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);

@@ -11,6 +11,7 @@
 #include "meshplots/window/TrackingGraphView.h"
 #include "meshplots/window/ZoomScrollView.h"
 #include "platform/TestAlertResponder.h"
+#include "platform/UserDefaults.h"
 #include "platform/window/DocumentWindow.h"
 #include "standins/SolverFixtures.h"
 #include "support/TestEnvironment.h"
@@ -303,6 +304,22 @@ TEST_F(MovieWindowTest, ComponentAngleAndLimits)
     EXPECT_TRUE(key->keyZero()->isHidden());
     movie->userLimitsDone(1);
     EXPECT_FALSE(movie->userLimits());
+
+    // A new particle size redraws at that size and is remembered; values are not recomputed.
+    auto *particles = qobject_cast<MPM2DParticleMovie *>(movie);
+    ASSERT_TRUE(particles);
+    const int diameter = UserDefaults::standard().integerForKey("Diameter");
+    doc->plotPoints()[0].setPlotValue(12345.0);
+    particles->diameterCell()->setText("150");
+    particles->changeDiameter();
+    EXPECT_EQ(particles->trackingView()->diameter(), 150);
+    EXPECT_EQ(particles->diameterCell()->text(), "150%");
+    EXPECT_EQ(UserDefaults::standard().integerForKey("Diameter"), 150);
+    EXPECT_EQ(doc->mpmPoints()[0].plotValue(), 12345.0);
+    UserDefaults::standard().setValue("Diameter", diameter);
+    // The arrow keys reach the movie through the view under the mouse.
+    QTest::keyClick(particles->trackingView(), Qt::Key_Right);
+    EXPECT_EQ(doc->currentLoaded(), 1);
 }
 
 TEST_F(MovieWindowTest, ZoomReadOutsAndTheCropDrag)

@@ -5,6 +5,8 @@
 #include "results/ResultsDocument.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -14,6 +16,21 @@ TrackingGraphView::TrackingGraphView(QWidget *parent)
     : MeshPlotView(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void TrackingGraphView::keyPressEvent(QKeyEvent *event)
+{
+    if (QWidget *target = window(); target && target != this)
+        QCoreApplication::sendEvent(target, event);
+    else
+        MeshPlotView::keyPressEvent(event);
+}
+
+void TrackingGraphView::enterEvent(QEnterEvent *event)
+{
+    MeshPlotView::enterEvent(event);
+    setFocus(Qt::MouseFocusReason);
 }
 
 void TrackingGraphView::setReadouts(QLabel *elemCell, QLabel *nodeCell, QLabel *xCell, QLabel *yCell,

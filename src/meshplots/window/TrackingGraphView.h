@@ -36,6 +36,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    /// The view under the mouse takes the keys, so the arrows step the movie.
+    void enterEvent(QEnterEvent *event) override;
+    /// Keys go to the window, not to the scroll view (which would scroll by the arrows).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setText(QLabel *label, const QString &text);
