@@ -12,9 +12,10 @@
 #include "standins/writer/ResultsTextWriter.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "PythonPeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -181,18 +182,8 @@ void BM_NumpyFromFile(benchmark::State &state)
         .arg(numpyDtype(step.document->arch()))
         .arg(kNumpyRounds)
         .arg(kParticles);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, step.archivePath});
-    if (!python.waitForFinished(600'000) || python.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("python3 with numpy did not run: ")
-                                       + QString::fromLocal8Bit(python.readAllStandardError()).left(300)));
+    if (!runPythonRounds(state, script, {step.archivePath}, QStringLiteral("numpy")))
         return;
-    }
-    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
-    qsizetype round = 0;
-    for (auto _ : state) {
-        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
-    }
     state.SetBytesProcessed(state.iterations() * QFile(step.archivePath).size());
     state.counters["particles/s"] =
         benchmark::Counter(double(state.iterations()) * kParticles, benchmark::Counter::kIsRate);

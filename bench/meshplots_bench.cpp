@@ -17,8 +17,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "PythonPeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,17 +138,8 @@ void BM_MatplotlibScatterPNG(benchmark::State &state)
                                .arg(n)
                                .arg(kSide)
                                .arg(kMatplotlibRounds);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, folder.filePath("scatter.png")});
-    if (!python.waitForFinished(900'000) || python.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("python3 with matplotlib did not run: ")
-                                       + QString::fromLocal8Bit(python.readAllStandardError()).left(300)));
+    if (!runPythonRounds(state, script, {folder.filePath("scatter.png")}, QStringLiteral("matplotlib")))
         return;
-    }
-    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
-    qsizetype round = 0;
-    for (auto _ : state)
-        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
     state.counters["particles/s"] =
         benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate);
 }

@@ -6,7 +6,8 @@
 
 #include <QCoreApplication>
 #include <QList>
-#include <QProcess>
+
+#include "PythonPeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,17 +68,8 @@ void BM_PythonAppendNumpyExtent(benchmark::State &state)
         "    print(time.perf_counter() - start)\n")
                                .arg(kPythonRounds)
                                .arg(kPoints);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
-    if (!python.waitForFinished(900'000) || python.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("python3 with numpy did not run: ")
-                                       + QString::fromLocal8Bit(python.readAllStandardError()).left(300)));
+    if (!runPythonRounds(state, script, {}, QStringLiteral("numpy")))
         return;
-    }
-    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
-    qsizetype round = 0;
-    for (auto _ : state)
-        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 

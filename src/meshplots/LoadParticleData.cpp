@@ -1,6 +1,7 @@
 #include "meshplots/LoadParticleData.h"
 
 #include "mesh/PlotValueSource.h"
+#include "meshplots/ParticleBox.h"
 #include "results/ResultsDocument.h"
 
 #include <algorithm>
@@ -41,17 +42,8 @@ void LoadParticleData::main()
         p.setBaseParticlePath(m_shape, *m_doc);
         // The merged clip only needs the outlines' extent (the view skips particles by its
         // bounds), so no path of millions of outlines is made.
-        const ParticleOutline &o = p.baseParticlePath();
-        double x0 = o.x[0], x1 = o.x[2], y0 = o.y[0], y1 = o.y[2];
-        if (o.shape == ParticleOutline::Quadrilateral) {
-            x0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]});
-            x1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
-            y0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]});
-            y1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
-        } else if (o.shape == ParticleOutline::None) {
-            x0 = x1 = p.pt().x;
-            y0 = y1 = p.pt().y;
-        }
+        const QRectF box = particleBox(p);
+        const double x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
         if (i == m_imin) {
             m_dmin = m_dmax = v;
             xmin = x0, xmax = x1, ymin = y0, ymax = y1;

@@ -6,6 +6,7 @@
 #include "mesh/NodalPoint.h"
 #include "mesh/NodalVelDispBC.h"
 #include "meshplots/LiveDrawStep.h"
+#include "meshplots/ParticleBox.h"
 #include "meshplots/MovieComponents.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
@@ -86,23 +87,6 @@ private:
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
 };
-
-/// The box of a particle's cached outline at `factor` times its size, about its position.
-QRectF outlineBox(const MaterialPoint &p, double factor)
-{
-    const ParticleOutline &o = p.baseParticlePath();
-    const double cx = p.pt().x, cy = p.pt().y;
-    float x0 = o.x[0], x1 = o.x[2], y0 = o.y[0], y1 = o.y[2];
-    if (o.shape == ParticleOutline::Quadrilateral) {
-        x0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]});
-        x1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
-        y0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]});
-        y1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
-    } else if (o.shape == ParticleOutline::None) {
-        return QRectF(cx, cy, 0.0, 0.0);
-    }
-    return QRectF(cx + (x0 - cx) * factor, cy + (y0 - cy) * factor, (x1 - x0) * factor, (y1 - y0) * factor);
-}
 
 } // namespace
 
@@ -436,7 +420,7 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
                 const MaterialPoint &p = points[i];
                 if (p.inReservoir() || !doc->drawMaterial(p.material()))
                     continue;
-                const QRectF box = outlineBox(p, factor);
+                const QRectF box = particleBox(p, factor);
                 if (box.right() < rect.left() || box.left() > rect.right() || box.bottom() < rect.top()
                     || box.top() > rect.bottom())
                     continue;
