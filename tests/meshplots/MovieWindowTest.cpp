@@ -227,6 +227,29 @@ TEST_F(MovieWindowTest, AFrameThatCannotBeWrittenEndsTheExportWithAFileError)
     EXPECT_FALSE(movie->movieRunning());
 }
 
+TEST_F(MovieWindowTest, ClosingOrDeletingTheWindowEndsARunningExportAfterItsFrame)
+{
+    open(*s_mpm);
+    for (const bool deleteOutright : {false, true}) {
+        MPMMovie *movie = particleWindow();
+        ASSERT_TRUE(movie);
+        movie->resetMovie();
+        const QString folder = TestEnvironment::makeTempFolder();
+        ASSERT_TRUE(movie->startFrameExport(folder + "/frame.png"));
+        if (deleteOutright)
+            delete movie;
+        else
+            movie->closeWithoutAsking();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(windows().isEmpty());
+        EXPECT_FALSE(MPMMovie::documentBusy(doc.get()));
+        // Whatever was written is whole: the frames decode.
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            EXPECT_FALSE(QImage(folder + "/" + name).isNull()) << qPrintable(name);
+        EXPECT_LE(QDir(folder).entryList(QDir::Files).size(), int(doc->archives().size()));
+    }
+}
+
 TEST_F(MovieWindowTest, AnFEAMeshPlotExportsStillsAsPNGAndPDF)
 {
     open(*s_fea);

@@ -75,11 +75,25 @@ MPMMovie::MPMMovie(ResultsDocument *document, PlotType type)
 MPMMovie::~MPMMovie()
 {
     m_movieRunning = false;
-    // Closing waited for the worker; a window deleted without closing still must not leave it.
+    // Closing waits for the worker; a window deleted without closing still must not leave it
+    // running: its last main-thread steps run here until it ends.
     if (m_worker) {
-        m_worker->join();
-        m_worker.reset();
-        busyDocuments().remove(resultsDocument());
+        m_movieTimer.stop();
+        while (!m_workerDone)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The worker's ending step may have run meanwhile and joined it already.
+        if (m_worker) {
+            m_worker->join();
+            m_worker.reset();
+        }
+        ResultsDocument *doc = resultsDocument();
+        busyDocuments().remove(doc);
+        if (doc) {
+            for (MovieController *window : MeshPlotWindows::plotWindowsOf(*doc)) {
+                if (window != this)
+                    window->trackingView()->restoreDraw();
+            }
+        }
     }
 }
 
@@ -309,6 +323,7 @@ bool MPMMovie::startFrameExport(const QString &path)
         if (window != this)
             window->trackingView()->suspendDraw();
     }
+    m_workerDone = false;
     m_worker = std::make_unique<std::thread>([this, base, extension] { exportWorker(base, extension); });
     return true;
 }
@@ -368,7 +383,12 @@ void MPMMovie::exportWorker(QString base, QString extension)
             break;
         }
     }
-    MainThread::perform([this] { endExport(); });
+    m_workerDone = true;
+    // The window may be gone by the time the main thread gets to this.
+    MainThread::perform([window = QPointer<MPMMovie>(this)] {
+        if (window)
+            window->endExport();
+    });
 }
 
 void MPMMovie::endExport()

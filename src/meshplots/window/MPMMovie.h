@@ -86,5 +86,7 @@ private:
     QTimer m_pendingSelect;
     std::atomic<bool> m_movieRunning{false};
     std::unique_ptr<std::thread> m_worker;
+    /// Set by the worker as it leaves.
+    std::atomic<bool> m_workerDone{true};
     ParticleShapeOptions m_shapeOptions;
 };
