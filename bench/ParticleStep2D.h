@@ -1,6 +1,6 @@
-// A plane strain MPM results set of one archive step for the particle benchmarks, written by the
-// stand-ins' writers and loaded as the movie windows load it: `count` particles filled by the
-// caller on a 2000 by 2000 mm mesh of two cells (element 1 holds the reservoir, so the
+// The archives of the particle benchmarks, written by the stand-ins' writers, and a plane strain
+// MPM results set of one step loaded as the movie windows load it: `count` particles filled by
+// the caller on a 2000 by 2000 mm mesh of two cells (element 1 holds the reservoir, so the
 // particles sit in element 2).
 #pragma once
 
@@ -23,6 +23,25 @@ struct ParticleStep2D
     QString error;
 };
 
+/// Writes an archive of `count` particle records, `fill`(i, record) setting record i (the
+/// record keeps what the previous call left in it).
+inline void writeParticleArchive(const QString &path, const char *mpmOrder, const char *crackOrder, bool threeD,
+                                 qsizetype count, const std::function<void(qsizetype, standin::ParticleRecord &)> &fill)
+{
+    const standin::ArchiveLayout layout(mpmOrder, crackOrder, threeD);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write the benchmark archive");
+    standin::ArchiveWriter writer(&out, layout);
+    standin::ParticleRecord record;
+    for (qsizetype i = 0; i < count; ++i) {
+        fill(i, record);
+        writer.writeParticle(record);
+    }
+    if (!writer.finish().isNull())
+        qFatal("cannot write the benchmark archive");
+}
+
 /// `fill`(i, record) sets particle i's record; `cellSide` is the background cell side the
 /// particle sizes follow.
 inline std::unique_ptr<ParticleStep2D> writeParticleStep2D(qsizetype count, const char *mpmOrder, double cellSide,
@@ -30,21 +49,11 @@ inline std::unique_ptr<ParticleStep2D> writeParticleStep2D(qsizetype count, cons
 {
     constexpr char kCrackOrder[] = "iY";
     auto made = std::make_unique<ParticleStep2D>();
-    const QString archive = made->folder.filePath(QStringLiteral("run.100"));
-    const standin::ArchiveLayout layout(mpmOrder, kCrackOrder, false);
-    QFile out(archive);
-    if (!out.open(QIODevice::WriteOnly))
-        qFatal("cannot write the benchmark archive");
-    standin::ArchiveWriter writer(&out, layout);
-    standin::ParticleRecord record;
-    for (qsizetype i = 0; i < count; ++i) {
-        record.element = 2;
-        fill(i, record);
-        writer.writeParticle(record);
-    }
-    if (!writer.finish().isNull())
-        qFatal("cannot write the benchmark archive");
-    out.close();
+    writeParticleArchive(made->folder.filePath(QStringLiteral("run.100")), mpmOrder, kCrackOrder, false, count,
+                         [&fill](qsizetype i, standin::ParticleRecord &record) {
+                             record.element = 2;
+                             fill(i, record);
+                         });
 
     standin::ResultsTextWriter text;
     text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));

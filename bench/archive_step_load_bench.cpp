@@ -7,14 +7,13 @@
 #include "platform/SystemInfo.h"
 #include "results/ArchiveFormat.h"
 #include "results/ResultsDocument.h"
-#include "standins/writer/ArchiveLayout.h"
-#include "standins/writer/ArchiveWriter.h"
 #include "standins/writer/ResultsTextWriter.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "ParticleStep2D.h"
 #include "PythonPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -46,25 +45,16 @@ StepOnDisk &stepOnDisk()
         PhysicalCoreCount = SystemInfo::physicalCoreCount();
         auto made = std::make_unique<StepOnDisk>();
         made->archivePath = made->folder.filePath(QStringLiteral("run.100"));
-        const standin::ArchiveLayout layout(kMpmOrder, kCrackOrder, true);
-        QFile out(made->archivePath);
-        if (!out.open(QIODevice::WriteOnly))
-            qFatal("cannot write the benchmark archive");
-        standin::ArchiveWriter writer(&out, layout);
-        standin::ParticleRecord record;
-        for (int i = 0; i < kParticles; ++i) {
-            record.element = 1;
-            record.position[0] = (i % 1000) * 0.001;
-            record.position[1] = ((i / 1000) % 1000) * 0.001;
-            record.position[2] = (i / 1'000'000) * 0.001;
-            record.stress[0] = i * 0.5;
-            record.strain[3] = i * 1e-6;
-            record.history[2] = i;
-            writer.writeParticle(record);
-        }
-        if (!writer.finish().isNull())
-            qFatal("cannot write the benchmark archive");
-        out.close();
+        writeParticleArchive(made->archivePath, kMpmOrder, kCrackOrder, true, kParticles,
+                             [](qsizetype i, standin::ParticleRecord &record) {
+                                 record.element = 1;
+                                 record.position[0] = (i % 1000) * 0.001;
+                                 record.position[1] = ((i / 1000) % 1000) * 0.001;
+                                 record.position[2] = double(i / 1'000'000) * 0.001;
+                                 record.stress[0] = double(i) * 0.5;
+                                 record.strain[3] = double(i) * 1e-6;
+                                 record.history[2] = double(i);
+                             });
 
         standin::ResultsTextWriter text;
         text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
