@@ -1,5 +1,8 @@
 #include "xyplot/PlotArray.h"
 
+#include "xyplot/DataSetPainter.h"
+#include "xyplot/GroupedStatistics.h"
+
 #include "language/StringHelpers.h"
 #include "platform/UserDefaults.h"
 #include "xyplot/PlotDefaults.h"
@@ -8,6 +11,8 @@
 #include "xyplot/PlotNotifications.h"
 
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +83,13 @@ void PlotArray::initStyle()
 std::shared_ptr<PlotArray> PlotArray::copy() const
 {
     auto other = std::make_shared<PlotArray>(int(count()));
+    copyInto(*other);
+    return other;
+}
+
+void PlotArray::copyInto(PlotArray &copy) const
+{
+    PlotArray *other = &copy;
     other->m_plotName = m_plotName;
     other->m_x = m_x;
     other->m_y = m_y;
@@ -103,7 +115,6 @@ std::shared_ptr<PlotArray> PlotArray::copy() const
     other->m_hideErrorBars = m_hideErrorBars;
     other->m_errorBarType = m_errorBarType;
     other->m_statsTolerance = m_statsTolerance;
-    return other;
 }
 
 int PlotArray::shapeType() const
@@ -875,4 +886,153 @@ QString PlotArray::textRepresentation(int, bool classLabel) const
 {
     const auto [commands, rows] = makeTable(QStringLiteral("\t"));
     return (classLabel ? QStringLiteral("#beginClass::ZVPlotArray\n") : QString()) + commands + rows + u'\n';
+}
+
+// ---- statistics and drawing
+
+void PlotArray::getStats() const
+{
+    if (m_stats)
+        return;
+    const double tolerance = m_xLabels ? 0.0 : double(m_statsTolerance);
+    m_stats = GroupedStatistics::compute(sortedNumericData(), m_errorBarType, tolerance);
+}
+
+PlotRange PlotArray::plotRange()
+{
+    if (m_errorBarType < 2 || count() == 0)
+        return m_range;
+    getStats();
+    PlotRange r = m_stats->statsRange;
+    const PlotHeader *list = header();
+    if (m_errorBarType >= 3 && list && list->viewBounds().width() > 0) {
+        const double w = drawErrorBarSize() * 1.25 * (r.xmax - r.xmin) / list->viewBounds().width();
+        r.xmin -= w;
+        r.xmax += w;
+    }
+    return r;
+}
+
+std::pair<const std::vector<double> *, const std::vector<double> *> PlotArray::drawnPoints() const
+{
+    if (m_errorBarType == 1)
+        return {&m_x.values(), &m_y.values()};
+    getStats();
+    return {&m_stats->xbox, &m_stats->ybox};
+}
+
+void PlotArray::stroke(QPainter &painter)
+{
+    if (header() && count() > 0)
+        DataSetPainter(*this, *header()).strokeFirst(painter);
+}
+
+void PlotArray::strokeMore(QPainter &painter)
+{
+    if (header() && count() > 0)
+        DataSetPainter(*this, *header()).strokeSecond(painter);
+}
+
+void PlotArray::fillSymbol(QPainter &painter, const QPainterPath &path) const
+{
+    if (header())
+        DataSetPainter(*this, *header()).fillSymbol(painter, path, painter.brush().color());
+}
+
+void PlotArray::showSelected(QPainter &painter, bool windowIsMain)
+{
+    const PlotHeader *list = header();
+    if (!list || count() == 0) {
+        PlotObject::showSelected(painter, windowIsMain);
+        return;
+    }
+    const auto [xs, ys] = drawnPoints();
+    const PlotHeader::PixelMap map = list->pixelMap();
+    const std::size_t n = ys->size();
+    painter.save();
+    painter.setPen(selectionPen(windowIsMain));
+    painter.setBrush(Qt::NoBrush);
+    auto mark = [&](std::size_t i) { painter.drawEllipse(map((*xs)[i], (*ys)[i]), 4.0, 4.0); };
+    if (n <= 20) {
+        for (std::size_t i = 0; i < n; ++i)
+            mark(i);
+    } else {
+        for (int k = 0; k < 20; ++k)
+            mark(std::size_t(int(k * double(n - 1) / 19 + 0.5)));
+    }
+    painter.restore();
+}
+
+QPointF PlotArray::endCapPointFrom(std::size_t a, std::size_t b, const std::vector<double> &x,
+                                   const std::vector<double> &y) const
+{
+    const PlotHeader::PixelMap map = header()->pixelMap();
+    const QPointF pa = map(x[a], y[a]);
+    const QPointF pb = map(x[b], y[b]);
+    const QPointF d = pb - pa;
+    const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+    if (length < 1e-6)
+        return pb;
+    return pb + d * (5 / length);
+}
+
+QPainterPath PlotArray::hitBand() const
+{
+    QPainterPath band;
+    band.setFillRule(Qt::WindingFill);
+    const PlotHeader *list = header();
+    if (!list)
+        return band;
+    const auto [xs, ys] = drawnPoints();
+    const std::size_t n = ys->size();
+    if (n < 2)
+        return band;
+    const PlotHeader::PixelMap map = list->pixelMap();
+    const QPointF s0 = endCapPointFrom(1, 0, *xs, *ys);
+    band.moveTo(s0);
+    QPointF previous = s0;
+    QPointF offset;
+    int lastId = -1;
+    auto step = [&](const QPointF &p) {
+        int id = 0;
+        offset = orient(previous, p, &id);
+        if (lastId >= 0 && id != lastId)
+            band.lineTo(previous + offset);
+        band.lineTo(p + offset);
+        lastId = id;
+        previous = p;
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        step(map((*xs)[i], (*ys)[i]));
+    const QPointF end = endCapPointFrom(n - 2, n - 1, *xs, *ys);
+    band.lineTo(end + offset);
+    previous = end;
+    for (std::size_t i = n; i-- > 0;)
+        step(map((*xs)[i], (*ys)[i]));
+    band.lineTo(s0 + offset);
+    band.lineTo(s0);
+    band.closeSubpath();
+    return band;
+}
+
+int PlotArray::objectContainsPoint(const QPointF &viewPoint) const
+{
+    const PlotHeader *list = header();
+    if (!list || count() == 0 || !list->plotRect().contains(viewPoint))
+        return 0;
+    const auto [xs, ys] = drawnPoints();
+    if (ys->size() == 1) {
+        const QPointF p = list->pixelMap()((*xs)[0], (*ys)[0]);
+        return std::abs(viewPoint.x() - p.x()) < 6 && std::abs(viewPoint.y() - p.y()) < 6 ? 1 : 0;
+    }
+    return hitBand().contains(viewPoint) ? 1 : 0;
+}
+
+void PlotArray::replacePoints(const PlotValueList &x, const PlotValueList &y)
+{
+    m_x = x;
+    m_y = y;
+    recomputeRange(true);
+    recomputeRange(false);
+    clearStats();
 }

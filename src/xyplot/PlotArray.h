@@ -21,6 +21,8 @@ constexpr int FourCharCode(const char (&code)[5])
     return (int(code[0]) << 24) | (int(code[1]) << 16) | (int(code[2]) << 8) | int(code[3]);
 }
 
+class QPainterPath;
+
 class PlotArray : public PlotObject
 {
 public:
@@ -42,8 +44,12 @@ public:
         std::vector<double> xbox;
         /// Mean y of each group.
         std::vector<double> ybox;
-        /// Per group summary.
+        /// Per group summary: [deviation] for type 2, five values for the box types.
         std::vector<std::vector<double>> stats;
+        /// Types 4 and 6: per group the values above the upper fence, the largest first.
+        std::vector<std::vector<double>> highOutliers;
+        /// Types 4 and 6: per group the values below the lower fence, ascending.
+        std::vector<std::vector<double>> lowOutliers;
         /// Per group density curve of violin plots.
         std::vector<std::vector<double>> vstats;
         /// Extent of the statistics drawing.
@@ -135,6 +141,13 @@ public:
     void setStatistics(Statistics statistics) { m_stats = std::move(statistics); }
     /// Drops the statistics cache.
     void clearStats() { m_stats.reset(); }
+    /// Fills the statistics cache from the points when it is absent (error-bar types above 1).
+    void getStats() const;
+    /// The extent the plot's axis limits use: the points' range for error-bar type 1, else the
+    /// statistics drawing's, widened for boxes and violins by their drawn half-width.
+    PlotRange plotRange() override;
+    /// The points drawn: the points themselves for error-bar type 1, else the group means.
+    std::pair<const std::vector<double> *, const std::vector<double> *> drawnPoints() const;
 
     // ---- style properties (each setter undoable, posting its notification)
 
@@ -282,6 +295,25 @@ public:
     /// and not below `after`; six zeros when none.
     QList<double> handleGetLimitsScriptCommand(std::optional<double> before, std::optional<double> after) const;
 
+    // ---- drawing (view units, y up)
+
+    /// Bars and the curve, below every object's second pass.
+    void stroke(QPainter &painter) override;
+    /// Error bars, statistics glyphs and symbols.
+    void strokeMore(QPainter &painter) override;
+    /// Dashed rings around up to 20 of the drawn points; the base's mark for an empty set.
+    void showSelected(QPainter &painter, bool windowIsMain) override;
+    /// 1 inside the 12-unit square of a lone point or the 5-unit band around the curve, else 0.
+    int objectContainsPoint(const QPointF &viewPoint) const override;
+    /// Fills a closed path (symbol or bar) with the painter's brush colour, plainly or hatched.
+    void fillSymbol(QPainter &painter, const QPainterPath &path) const;
+    /// The view point 5 units beyond point b on the line from point a; point b itself when the
+    /// two are less than 1e-6 apart.
+    QPointF endCapPointFrom(std::size_t a, std::size_t b, const std::vector<double> &x,
+                            const std::vector<double> &y) const;
+    /// The closed band the hit test uses, in view units; empty below two drawn points.
+    QPainterPath hitBand() const;
+
     /// The hit test's step for a segment: 5 view units a quarter turn clockwise from its direction.
     static QPointF orient(const QPointF &from, const QPointF &to, int *directionId);
 
@@ -310,6 +342,12 @@ public:
     /// The data table alone: it carries the colour itself.
     QString textRepresentation(int version, bool classLabel) const override;
 
+protected:
+    /// The copy's fields: those copy() carries over.
+    void copyInto(PlotArray &other) const;
+    /// Replaces the points without undo or notification, recomputing the extent.
+    void replacePoints(const PlotValueList &x, const PlotValueList &y);
+
 private:
     void initStyle();
     void growRange(double x, double y);
@@ -334,7 +372,7 @@ private:
     std::optional<PlotValueList> m_yplus;
     std::optional<PlotValueList> m_yminus;
     /// Statistics cache; valid while present.
-    std::optional<Statistics> m_stats;
+    mutable std::optional<Statistics> m_stats;
     /// Line type code.
     int m_lineType = SolidLine;
     /// Symbol code.

@@ -760,6 +760,16 @@ QPointF PlotHeader::xfToPix(double x, double y) const
                    toPixel(yAxisProps(), y, m_plotRect.y(), m_plotRect.height()));
 }
 
+double PlotHeader::PixelMap::px(double value) const
+{
+    return toPixel(x, value, rect.x(), rect.width());
+}
+
+double PlotHeader::PixelMap::py(double value) const
+{
+    return toPixel(y, value, rect.y(), rect.height());
+}
+
 QPointF PlotHeader::pixToPt(const QPointF &viewPoint) const
 {
     return QPointF(fromPixel(xAxisProps(), viewPoint.x(), m_plotRect.x(), m_plotRect.width()),

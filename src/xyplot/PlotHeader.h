@@ -241,6 +241,24 @@ public:
     QPointF ptToPix(const QPointF &point) const { return xfToPix(point.x(), point.y()); }
     /// A view point in data units.
     QPointF pixToPt(const QPointF &viewPoint) const;
+    /// The data-to-view mapping of the axes as they stand, taken once to map many points.
+    struct PixelMap
+    {
+        /// The x axis record.
+        AxisProps x;
+        /// The y axis record.
+        AxisProps y;
+        /// The plot rectangle.
+        QRectF rect;
+        /// View x of a data x.
+        double px(double value) const;
+        /// View y of a data y.
+        double py(double value) const;
+        /// A data point in view units.
+        QPointF operator()(double vx, double vy) const { return QPointF(px(vx), py(vy)); }
+    };
+    /// The mapping of xfToPix for the current axes and plot rectangle.
+    PixelMap pixelMap() const { return PixelMap{xAxisProps(), yAxisProps(), m_plotRect}; }
     /// The axis records; all zero when a scale is missing.
     AxisProps xAxisProps() const;
     /// The y axis record.

@@ -23,6 +23,17 @@ void PlotObject::stroke(QPainter &) {}
 
 void PlotObject::strokeMore(QPainter &) {}
 
+QPen PlotObject::selectionPen(bool windowIsMain)
+{
+    const QColor mark = windowIsMain
+        ? PlotDefaults::unarchiveColor(QStringLiteral("Selected object color"), Qt::blue)
+        : PlotDefaults::unarchiveColor(QStringLiteral("Background selected object color"), Qt::gray);
+    QPen pen(mark, 2);
+    // Dash lengths of 1.3 and 1.6 view units, in widths of the 2-unit pen.
+    pen.setDashPattern({1.3 / 2, 1.6 / 2});
+    return pen;
+}
+
 void PlotObject::showSelected(QPainter &, bool)
 {
     qInfo("No selection method for object with id %d", m_objId);

@@ -10,6 +10,7 @@
 #include "xyplot/PlotRange.h"
 
 #include <QColor>
+#include <QPen>
 #include <QPointF>
 #include <QString>
 #include <QVariant>
@@ -159,6 +160,9 @@ public:
     void setUndoActionName(const QString &englishName) const;
     /// Posts a notification with this object as its object.
     void post(const QString &name) const;
+
+    /// The dashed pen of selection marks, in the main or the background window's colour.
+    static QPen selectionPen(bool windowIsMain);
 
     /// "true" or "false".
     static QString trueOrFalse(bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); }

@@ -92,13 +92,8 @@ void PlotText::stroke(QPainter &painter)
 
 void PlotText::showSelected(QPainter &painter, bool windowIsMain)
 {
-    const QColor mark = windowIsMain
-        ? PlotDefaults::unarchiveColor(QStringLiteral("Selected object color"), Qt::blue)
-        : PlotDefaults::unarchiveColor(QStringLiteral("Background selected object color"), Qt::gray);
-    QPen pen(mark, 2);
-    pen.setDashPattern({1.3 / 2, 1.6 / 2});
     painter.save();
-    painter.setPen(pen);
+    painter.setPen(selectionPen(windowIsMain));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bounds());
     painter.restore();
