@@ -2,6 +2,7 @@
 // sides on which ticks are drawn. Passed and returned by value.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 
 struct AxisProps
@@ -30,6 +31,18 @@ struct AxisProps
     bool axesInside = false;
     /// Axes through an origin: ticks on the outer side.
     bool axesOutside = false;
+
+    /// The view coordinate of a value on an axis drawn from `origin` over `length` view units;
+    /// on a log axis values not above 0 lie at the origin.
+    double toPixel(double v, double origin, double length) const
+    {
+        if (isLog) {
+            if (v <= 0)
+                return origin;
+            return origin + (std::log10(v) - dLogmin) * length / (dLogmax - dLogmin);
+        }
+        return origin + (v - dmin) * length / (dmax - dmin);
+    }
 
     /// Copies a format text, cut to fit.
     void setFormat(const char *text)

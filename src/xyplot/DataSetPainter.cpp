@@ -84,6 +84,86 @@ bool clipSegment(const QRectF &r, QPointF &a, QPointF &b, bool *aMoved)
     return true;
 }
 
+/// Builds a polyline that follows the points given within a tolerance: a point within it of the
+/// straight piece from the last vertex kept, and not behind the piece's far end, extends the
+/// piece instead of starting a new one.
+class PolylineSimplifier
+{
+public:
+    explicit PolylineSimplifier(double tolerance)
+        : m_tolerance(tolerance)
+    {
+    }
+    bool empty() const { return m_points.empty(); }
+    void clear()
+    {
+        m_points.clear();
+        m_haveDirection = false;
+    }
+    void add(const QPointF &p)
+    {
+        m_last = p;
+        if (m_points.empty()) {
+            m_points.push_back(p);
+            m_anchor = p;
+            m_haveDirection = false;
+            return;
+        }
+        const QPointF d = p - m_anchor;
+        if (!m_haveDirection) {
+            startPiece(d, p);
+            return;
+        }
+        const double along = d.x() * m_direction.x() + d.y() * m_direction.y();
+        const double across = d.x() * m_direction.y() - d.y() * m_direction.x();
+        if (std::abs(across) <= m_tolerance && along >= m_reach - m_tolerance) {
+            if (along > m_reach) {
+                m_reach = along;
+                m_far = p;
+            }
+            return;
+        }
+        m_points.push_back(m_far);
+        m_anchor = m_far;
+        m_haveDirection = false;
+        startPiece(p - m_anchor, p);
+    }
+    const std::vector<QPointF> &finish()
+    {
+        if (m_haveDirection)
+            m_points.push_back(m_far);
+        if (!m_points.empty() && m_points.back() != m_last) {
+            const QPointF d = m_last - m_points.back();
+            if (std::abs(d.x()) + std::abs(d.y()) > m_tolerance)
+                m_points.push_back(m_last);
+        }
+        m_haveDirection = false;
+        return m_points;
+    }
+
+private:
+    void startPiece(const QPointF &d, const QPointF &p)
+    {
+        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+        // Points this close to the last vertex are drawn by it.
+        if (length <= m_tolerance)
+            return;
+        m_direction = d / length;
+        m_reach = length;
+        m_far = p;
+        m_haveDirection = true;
+    }
+
+    double m_tolerance;
+    std::vector<QPointF> m_points;
+    QPointF m_anchor;
+    QPointF m_direction;
+    QPointF m_far;
+    QPointF m_last;
+    double m_reach = 0;
+    bool m_haveDirection = false;
+};
+
 /// How many device pixels one view unit covers.
 double deviceScale(const QPainter &painter)
 {
@@ -159,23 +239,29 @@ void DataSetPainter::strokeCurve(QPainter &painter) const
     painter.save();
     painter.setClipRect(r, Qt::IntersectClip);
     if (type == PlotArray::SolidLine) {
-        // Solid lines are cut to the plot rectangle before stroking, and points closer than half
-        // a device pixel to the last one kept are merged, so a million points cost what the
-        // pixels they cover cost. Dashed lines keep their whole path: cutting would restart the
-        // dash pattern at every piece.
+        // Solid lines are cut to the plot rectangle before stroking, and runs of points that lie
+        // within a quarter of a device pixel of one straight piece become that piece, so a million
+        // points cost what the pixels they cover cost. Dashed lines keep their whole path:
+        // cutting would restart the dash pattern at every piece.
         QPen pen(m_set.color(), m_lw);
+        const bool opaque = m_set.color().alpha() == 255;
         pen.setJoinStyle(Qt::RoundJoin);
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(opaque ? Qt::RoundCap : Qt::FlatCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        const double merge = 0.5 / std::max(deviceScale(painter), 1e-9);
-        const double merge2 = merge * merge;
+        const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+        const double tolerance = (raster ? 0.25 : 0.02) / std::max(deviceScale(painter), 1e-9);
         const QRectF grown = r.adjusted(-m_lw, -m_lw, m_lw, m_lw);
-        std::vector<QPointF> run;
-        run.reserve(std::min<std::size_t>(count, 1 << 16));
+        const double gx0 = grown.left(), gx1 = grown.right(), gy0 = grown.top(), gy1 = grown.bottom();
+        PolylineSimplifier run(tolerance);
         auto flush = [&]() {
-            if (run.size() > 1)
-                painter.drawPolyline(run.data(), int(run.size()));
+            const std::vector<QPointF> &points = run.finish();
+            // An opaque line is stroked in short pieces that share their end points (round ends
+            // meeting as a round join would): the antialiased rasteriser's cost grows with the
+            // extent of the path, not only with its length.
+            const std::size_t piece = opaque ? 32 : points.size();
+            for (std::size_t k = 0; k + 1 < points.size(); k += piece)
+                painter.drawPolyline(points.data() + k, int(std::min(piece + 1, points.size() - k)));
             run.clear();
         };
         QPointF prev = m_map((*m_x)[0], (*m_y)[0]);
@@ -184,18 +270,20 @@ void DataSetPainter::strokeCurve(QPainter &painter) const
             QPointF a = prev;
             QPointF b = next;
             bool aMoved = false;
-            if (!std::isfinite(a.x() + a.y() + b.x() + b.y()) || !clipSegment(grown, a, b, &aMoved)) {
+            if (a.x() >= gx0 && a.x() <= gx1 && a.y() >= gy0 && a.y() <= gy1 && b.x() >= gx0 && b.x() <= gx1
+                && b.y() >= gy0 && b.y() <= gy1) {
+                if (run.empty())
+                    run.add(a);
+                run.add(b);
+            } else if (!std::isfinite(a.x() + a.y() + b.x() + b.y()) || !clipSegment(grown, a, b, &aMoved)) {
                 flush();
             } else {
                 if (aMoved || run.empty()) {
                     flush();
-                    run.push_back(a);
+                    run.add(a);
                 }
-                const QPointF d = b - run.back();
-                const bool cut = b != next;
-                if (cut || d.x() * d.x() + d.y() * d.y() >= merge2 || i + 1 == count)
-                    run.push_back(b);
-                if (cut)
+                run.add(b);
+                if (b != next)
                     flush();
             }
             prev = next;

@@ -737,12 +737,7 @@ namespace {
 
 double toPixel(const AxisProps &a, double v, double origin, double length)
 {
-    if (a.isLog) {
-        if (v <= 0)
-            return origin;
-        return origin + (std::log10(v) - a.dLogmin) * length / (a.dLogmax - a.dLogmin);
-    }
-    return origin + (v - a.dmin) * length / (a.dmax - a.dmin);
+    return a.toPixel(v, origin, length);
 }
 
 double fromPixel(const AxisProps &a, double pixel, double origin, double length)
@@ -758,16 +753,6 @@ QPointF PlotHeader::xfToPix(double x, double y) const
 {
     return QPointF(toPixel(xAxisProps(), x, m_plotRect.x(), m_plotRect.width()),
                    toPixel(yAxisProps(), y, m_plotRect.y(), m_plotRect.height()));
-}
-
-double PlotHeader::PixelMap::px(double value) const
-{
-    return toPixel(x, value, rect.x(), rect.width());
-}
-
-double PlotHeader::PixelMap::py(double value) const
-{
-    return toPixel(y, value, rect.y(), rect.height());
 }
 
 QPointF PlotHeader::pixToPt(const QPointF &viewPoint) const

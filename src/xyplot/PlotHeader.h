@@ -251,9 +251,9 @@ public:
         /// The plot rectangle.
         QRectF rect;
         /// View x of a data x.
-        double px(double value) const;
+        double px(double value) const { return x.toPixel(value, rect.x(), rect.width()); }
         /// View y of a data y.
-        double py(double value) const;
+        double py(double value) const { return y.toPixel(value, rect.y(), rect.height()); }
         /// A data point in view units.
         QPointF operator()(double vx, double vy) const { return QPointF(px(vx), py(vy)); }
     };
