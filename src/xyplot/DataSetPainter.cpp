@@ -664,8 +664,8 @@ bool DataSetPainter::drawSymbolSprites(QPainter &painter, const QPainterPath &pa
         if (!inside.contains(p))
             continue;
         const QPointF d = t.map(p);
-        const qint64 qx = qint64(std::floor(d.x() * kSteps));
-        const qint64 qy = qint64(std::floor(d.y() * kSteps));
+        const qint64 qx = qint64(std::floor(d.x() * kSteps + 0.5));
+        const qint64 qy = qint64(std::floor(d.y() * kSteps + 0.5));
         // The same symbol again on the same spot right after itself changes nothing.
         if (qx == lastX && qy == lastY)
             continue;
