@@ -1,5 +1,7 @@
 #include "xyplot/DataSetPainter.h"
 
+#include "xyplot/CurveReducer.h"
+
 #include "platform/UserDefaults.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotFrame.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,120 +52,6 @@ QPen solidPen(const QColor &color, double width)
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
-
-/// Liang-Barsky: cuts the segment a-b to the rectangle; false when nothing of it is inside.
-bool clipSegment(const QRectF &r, QPointF &a, QPointF &b, bool *aMoved)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-    }
-    const QPointF start = a;
-    *aMoved = t0 > 0;
-    if (t0 > 0)
-        a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    if (t1 < 1)
-        b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-    return true;
-}
-
-/// Builds a polyline that follows the points given within a tolerance: a point within it of the
-/// straight piece from the last vertex kept, and not behind the piece's far end, extends the
-/// piece instead of starting a new one.
-class PolylineSimplifier
-{
-public:
-    explicit PolylineSimplifier(double tolerance)
-        : m_tolerance(tolerance)
-    {
-    }
-    bool empty() const { return m_points.empty(); }
-    void clear()
-    {
-        m_points.clear();
-        m_haveDirection = false;
-    }
-    void add(const QPointF &p)
-    {
-        m_last = p;
-        if (m_points.empty()) {
-            m_points.push_back(p);
-            m_anchor = p;
-            m_haveDirection = false;
-            return;
-        }
-        const QPointF d = p - m_anchor;
-        if (!m_haveDirection) {
-            startPiece(d, p);
-            return;
-        }
-        const double along = d.x() * m_direction.x() + d.y() * m_direction.y();
-        const double across = d.x() * m_direction.y() - d.y() * m_direction.x();
-        if (std::abs(across) <= m_tolerance && along >= m_reach - m_tolerance) {
-            if (along > m_reach) {
-                m_reach = along;
-                m_far = p;
-            }
-            return;
-        }
-        m_points.push_back(m_far);
-        m_anchor = m_far;
-        m_haveDirection = false;
-        startPiece(p - m_anchor, p);
-    }
-    const std::vector<QPointF> &finish()
-    {
-        if (m_haveDirection)
-            m_points.push_back(m_far);
-        if (!m_points.empty() && m_points.back() != m_last) {
-            const QPointF d = m_last - m_points.back();
-            if (std::abs(d.x()) + std::abs(d.y()) > m_tolerance)
-                m_points.push_back(m_last);
-        }
-        m_haveDirection = false;
-        return m_points;
-    }
-
-private:
-    void startPiece(const QPointF &d, const QPointF &p)
-    {
-        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
-        // Points this close to the last vertex are drawn by it.
-        if (length <= m_tolerance)
-            return;
-        m_direction = d / length;
-        m_reach = length;
-        m_far = p;
-        m_haveDirection = true;
-    }
-
-    double m_tolerance;
-    std::vector<QPointF> m_points;
-    QPointF m_anchor;
-    QPointF m_direction;
-    QPointF m_far;
-    QPointF m_last;
-    double m_reach = 0;
-    bool m_haveDirection = false;
-};
 
 /// How many device pixels one view unit covers.
 double deviceScale(const QPainter &painter)
@@ -239,56 +128,36 @@ void DataSetPainter::strokeCurve(QPainter &painter) const
     painter.save();
     painter.setClipRect(r, Qt::IntersectClip);
     if (type == PlotArray::SolidLine) {
-        // Solid lines are cut to the plot rectangle before stroking, and runs of points that lie
-        // within a quarter of a device pixel of one straight piece become that piece, so a million
-        // points cost what the pixels they cover cost. Dashed lines keep their whole path:
-        // cutting would restart the dash pattern at every piece.
+        // Solid lines go through the reducer, so a million points cost what the pixels they
+        // cover cost; dashed lines keep their whole path.
         QPen pen(m_set.color(), m_lw);
         const bool opaque = m_set.color().alpha() == 255;
         pen.setJoinStyle(Qt::RoundJoin);
         pen.setCapStyle(opaque ? Qt::RoundCap : Qt::FlatCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
+        const QTransform t = painter.combinedTransform();
         const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-        const double tolerance = (raster ? 0.25 : 0.02) / std::max(deviceScale(painter), 1e-9);
-        const QRectF grown = r.adjusted(-m_lw, -m_lw, m_lw, m_lw);
-        const double gx0 = grown.left(), gx1 = grown.right(), gy0 = grown.top(), gy1 = grown.bottom();
-        PolylineSimplifier run(tolerance);
-        auto flush = [&]() {
-            const std::vector<QPointF> &points = run.finish();
-            // An opaque line is stroked in short pieces that share their end points (round ends
-            // meeting as a round join would): the antialiased rasteriser's cost grows with the
-            // extent of the path, not only with its length.
-            const std::size_t piece = opaque ? 32 : points.size();
-            for (std::size_t k = 0; k + 1 < points.size(); k += piece)
-                painter.drawPolyline(points.data() + k, int(std::min(piece + 1, points.size() - k)));
-            run.clear();
-        };
-        QPointF prev = m_map((*m_x)[0], (*m_y)[0]);
-        for (std::size_t i = 1; i < count; ++i) {
-            const QPointF next = m_map((*m_x)[i], (*m_y)[i]);
-            QPointF a = prev;
-            QPointF b = next;
-            bool aMoved = false;
-            if (a.x() >= gx0 && a.x() <= gx1 && a.y() >= gy0 && a.y() <= gy1 && b.x() >= gx0 && b.x() <= gx1
-                && b.y() >= gy0 && b.y() <= gy1) {
-                if (run.empty())
-                    run.add(a);
-                run.add(b);
-            } else if (!std::isfinite(a.x() + a.y() + b.x() + b.y()) || !clipSegment(grown, a, b, &aMoved)) {
-                flush();
-            } else {
-                if (aMoved || run.empty()) {
-                    flush();
-                    run.add(a);
-                }
-                run.add(b);
-                if (b != next)
-                    flush();
-            }
-            prev = next;
-        }
-        flush();
+        const double scale = std::max(deviceScale(painter), 1e-9);
+        // Raster devices merge whole device columns; vector devices keep 1/20 of a unit.
+        double column = 0;
+        if (t.type() <= QTransform::TxScale && count > 4 * std::size_t(std::max(1.0, r.width())))
+            column = raster ? 1 / std::max(std::abs(t.m11()), 1e-9) : 0.05;
+        const double tolerance = (raster ? 0.25 : 0.02) / scale;
+        CurveReducer reducer(r.adjusted(-m_lw, -m_lw, m_lw, m_lw), column, tolerance,
+                             [&](const std::vector<QPointF> &points) {
+                                 // An opaque line is stroked in short pieces that share their end
+                                 // points (round ends meeting as a round join would): the
+                                 // antialiased rasteriser's cost grows with the extent of a path,
+                                 // not only with its length.
+                                 const std::size_t piece = opaque ? 32 : points.size();
+                                 for (std::size_t k = 0; k + 1 < points.size(); k += piece)
+                                     painter.drawPolyline(points.data() + k,
+                                                          int(std::min(piece + 1, points.size() - k)));
+                             });
+        for (std::size_t i = 0; i < count; ++i)
+            reducer.add(m_map((*m_x)[i], (*m_y)[i]));
+        reducer.finish();
     } else {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
@@ -611,15 +480,33 @@ void DataSetPainter::strokeSymbols(QPainter &painter) const
     painter.setClipRect(clip, Qt::IntersectClip);
     if (!drawSymbolSprites(painter, path, clip)) {
         const QRectF inside = m_map.rect.adjusted(-1, -1, 1, 1);
+        // A plain closed symbol is filled and outlined by one call; the pen and brush are set once.
+        const bool oneCall = m_set.patternType() == 0 && !isOpenSymbol(code);
+        const QPen pen = solidPen(m_set.symbolLineColor(), m_sw);
+        if (oneCall) {
+            painter.setPen(pen);
+            painter.setBrush(m_set.symbolFillColorWithTrans());
+        }
+        // Points of a dense curve a hundredth of the symbol size or less from the last symbol
+        // drawn add nothing that shows, and would only swell a vector file.
+        const double skip = 0.01 * m_m;
+        QPointF last(qInf(), qInf());
+        const QTransform base = painter.worldTransform();
         for (std::size_t i = 0; i < m_y->size(); ++i) {
             const QPointF p = m_map((*m_x)[i], (*m_y)[i]);
             if (!inside.contains(p))
                 continue;
-            painter.save();
-            painter.translate(p);
-            paintSymbol(painter, path);
-            painter.restore();
+            if (std::abs(p.x() - last.x()) <= skip && std::abs(p.y() - last.y()) <= skip)
+                continue;
+            last = p;
+            painter.setWorldTransform(QTransform::fromTranslate(p.x(), p.y()) * base);
+            if (oneCall) {
+                painter.drawPath(path);
+            } else {
+                paintSymbol(painter, path);
+            }
         }
+        painter.setWorldTransform(base);
     }
     painter.restore();
 }
@@ -631,7 +518,8 @@ bool DataSetPainter::drawSymbolSprites(QPainter &painter, const QPainterPath &pa
     if (m_set.patternType() != 0 || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster)
         return false;
     const QTransform t = painter.combinedTransform();
-    if (t.type() > QTransform::TxScale || m_y->size() < 64)
+    // Devices with their own pixel ratio (high-density screens) scale behind the transform.
+    if (t.type() > QTransform::TxScale || m_y->size() < 64 || painter.device()->devicePixelRatioF() != 1)
         return false;
     constexpr int kSteps = 4;
     const double reach = path.boundingRect().width() / 2 + m_sw;

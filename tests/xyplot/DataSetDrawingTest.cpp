@@ -236,7 +236,7 @@ TEST_F(DataSetDrawingTest, BoxesViolinsAndWhatHidesThem)
 
     set->setHideErrorBars(true);
     ops = draw(*set, Second);
-    EXPECT_EQ(ops.size(), 4u) << "two symbols, each filled and stroked";
+    EXPECT_EQ(ops.size(), 2u) << "two symbols";
 
     // A violin whose group has no spread to estimate a density from draws nothing of itself.
     std::vector<std::pair<double, double>> flat;
@@ -268,7 +268,10 @@ TEST_F(DataSetDrawingTest, SymbolsNearTheEdgeAndTheirShapes)
     set->setLineType(PlotArray::NoLine);
     set->setSymbolSize(2);
     const std::vector<RecordedOp> ops = draw(*set, Second);
-    ASSERT_EQ(ops.size(), 4u);
+    // One call fills and outlines each symbol drawn.
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].brush.color(), set->symbolFillColorWithTrans());
+    EXPECT_EQ(ops[0].pen.color(), set->symbolLineColor());
     const double r = 15 / 1.772453851021233;
     EXPECT_NEAR(ops[0].path.boundingRect().width(), 2 * r, 1e-9);
     EXPECT_NEAR(centre(ops[0]).x(), 99.5, 1e-9);
