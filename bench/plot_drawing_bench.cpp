@@ -9,12 +9,12 @@
 #include "xyplot/PlotPainter.h"
 
 #include "BenchmarkMain.h"
+#include "PythonPeer.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -160,18 +160,8 @@ void runMatplotlib(benchmark::State &state, const QString &kind)
                                .arg(kPoints)
                                .arg(kPythonRounds)
                                .arg(kind, dir.path());
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
-    if (!python.waitForFinished(1'800'000) || python.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("python3 with matplotlib did not run: ")
-                                       + QString::fromLocal8Bit(python.readAllStandardError()).right(300)));
-        return;
-    }
-    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
-    qsizetype round = 0;
-    for (auto _ : state)
-        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    if (runPythonRounds(state, script, {}, QStringLiteral("matplotlib")))
+        state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
 void BM_MatplotlibPng(benchmark::State &state)

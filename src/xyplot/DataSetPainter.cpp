@@ -150,7 +150,7 @@ void DataSetPainter::strokeCurve(QPainter &painter) const
                                  // points (round ends meeting as a round join would): the
                                  // antialiased rasteriser's cost grows with the extent of a path,
                                  // not only with its length.
-                                 const std::size_t piece = opaque ? 32 : points.size();
+                                 const std::size_t piece = opaque ? 4 : points.size();
                                  for (std::size_t k = 0; k + 1 < points.size(); k += piece)
                                      painter.drawPolyline(points.data() + k,
                                                           int(std::min(piece + 1, points.size() - k)));
@@ -203,6 +203,14 @@ void DataSetPainter::strokeSecond(QPainter &painter) const
     strokeSymbols(painter);
 }
 
+void DataSetPainter::beginErrorBars(QPainter &painter) const
+{
+    painter.save();
+    painter.setClipRect(m_map.rect, Qt::IntersectClip);
+    painter.setPen(solidPen(m_set.errorBarLineColor(), m_ew));
+    painter.setBrush(Qt::NoBrush);
+}
+
 void DataSetPainter::strokeErrorBars(QPainter &painter) const
 {
     const bool hasX = m_set.xplus().has_value();
@@ -210,10 +218,7 @@ void DataSetPainter::strokeErrorBars(QPainter &painter) const
     if (!hasX && !hasY)
         return;
     const double half = 0.5 * m_e;
-    painter.save();
-    painter.setClipRect(m_map.rect, Qt::IntersectClip);
-    painter.setPen(solidPen(m_set.errorBarLineColor(), m_ew));
-    painter.setBrush(Qt::NoBrush);
+    beginErrorBars(painter);
     const std::vector<double> &xs = m_set.xData().values();
     const std::vector<double> &ys = m_set.yData().values();
     for (std::size_t i = 0; i < ys.size(); ++i) {
@@ -258,10 +263,7 @@ void DataSetPainter::strokeDeviations(QPainter &painter) const
     if (!stats)
         return;
     const double half = 0.5 * m_e;
-    painter.save();
-    painter.setClipRect(m_map.rect, Qt::IntersectClip);
-    painter.setPen(solidPen(m_set.errorBarLineColor(), m_ew));
-    painter.setBrush(Qt::NoBrush);
+    beginErrorBars(painter);
     for (std::size_t i = 0; i < stats->xbox.size(); ++i) {
         const double s = stats->stats[i].empty() ? 0 : stats->stats[i][0];
         if (!(s > 0))

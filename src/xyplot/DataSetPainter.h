@@ -43,6 +43,8 @@ public:
 private:
     void strokeBars(QPainter &painter) const;
     void strokeCurve(QPainter &painter) const;
+    /// Saves the state, clips to the plot rectangle and sets the error-bar pen.
+    void beginErrorBars(QPainter &painter) const;
     void strokeErrorBars(QPainter &painter) const;
     void strokeDeviations(QPainter &painter) const;
     void strokeBoxes(QPainter &painter) const;
