@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/window/DocumentWindow.h"
+#include "xyplot/window/PlotDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +64,10 @@ MainMenu::MainMenu(QMainWindow *window)
     addNewItem(tr("MPM Commands File"))->setShortcut(QKeySequence::New);
     addNewItem(tr("FEA Commands File"));
     addNewItem(tr("MPM 3D Commands File"));
+    newMenu->addAction(tr("X-Y Plot"), [] {
+        if (AppController *app = SharedAppController())
+            app->openMyDocumentOfType(PlotDocument::TypeName, true);
+    })->setObjectName(QStringLiteral("X-Y Plot"));
     const QStringList examples = AppController::insertExamples();
     if (!examples.isEmpty())
         newMenu->addSeparator();

@@ -21,6 +21,7 @@
 #include "platform/window/DocumentWindow.h"
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
+#include "xyplot/window/PlotDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -107,6 +108,13 @@ void WindowedAppController::registerWindowFactories()
     documents.setWindowFactory(CommandDocument::TypeName, withMenus(&TextController::showWindowFor));
     documents.setWindowFactory(ResultsDocument::MPMResultsType, withMenus(&ResultsController::showResultsDocument));
     documents.setWindowFactory(ResultsDocument::FEAResultsType, withMenus(&ResultsController::showResultsDocument));
+    // Plots live in windows only until their file format arrives: the type is known where windows are.
+    if (!documents.typeNamed(PlotDocument::TypeName)) {
+        documents.registerDocumentType({PlotDocument::TypeName,
+                                        {PlotDocument::FileExtension, QStringLiteral("wzplt")},
+                                        [] { return new PlotDocument; }});
+    }
+    documents.setWindowFactory(PlotDocument::TypeName, withMenus(&PlotDocument::showWindowFor));
 }
 
 void WindowedAppController::installPlotWindows()

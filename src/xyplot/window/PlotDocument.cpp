@@ -1,0 +1,578 @@
+#include "xyplot/window/PlotDocument.h"
+
+#include "platform/DocumentController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoGroup.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "xyplot/PlotArray.h"
+#include "xyplot/PlotDataExport.h"
+#include "xyplot/PlotFontObject.h"
+#include "xyplot/PlotHeader.h"
+#include "xyplot/PlotNotifications.h"
+#include "xyplot/PlotObject.h"
+#include "xyplot/PlotPicture.h"
+#include "xyplot/PlotText.h"
+#include "xyplot/window/PlotShapes.h"
+#include "xyplot/window/PlotView.h"
+#include "xyplot/window/PlotWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+const QString PlotDocument::TypeName = QStringLiteral("VKSPlotDocument");
+const QString PlotDocument::FileExtension = QStringLiteral("wzltj");
+
+namespace {
+
+/// "Dimension units" read once; -1: read again.
+std::atomic<int> displayUnits{-1};
+
+int units()
+{
+    int u = displayUnits.load();
+    if (u < 0) {
+        u = UserDefaults::standard().integerForKey(QStringLiteral("Dimension units"));
+        displayUnits.store(u);
+    }
+    return u;
+}
+
+QString tableNotReadYet()
+{
+    return PlotDocument::localized(QStringLiteral("Reading data tables into a plot is not available in this version."));
+}
+
+} // namespace
+
+PlotDocument::PlotDocument(QObject *parent)
+    : Document(parent)
+    , m_plotObjects(std::make_unique<PlotHeader>())
+{
+    setFileType(TypeName);
+    m_plotObjects->addBasicObjects();
+    NotificationCenter::defaultCenter().addObserver(this, Wz::FontPanelForObject, nullptr, [this](const Notification &n) {
+        auto *object = static_cast<const PlotObject *>(n.object);
+        if (object && m_plotObjects->contains(object))
+            fontPanelRequest(const_cast<PlotObject *>(object));
+    });
+}
+
+PlotDocument::~PlotDocument()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    // The view may outlive the list for a moment while the window closes.
+    m_plotObjects->setPlotView(nullptr);
+}
+
+void PlotDocument::showWindowFor(Document *document)
+{
+    auto *plot = qobject_cast<PlotDocument *>(document);
+    if (!plot)
+        return;
+    PlotWindow *window = plot->m_window;
+    if (!window)
+        window = new PlotWindow(plot);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void PlotDocument::attachWindow(PlotWindow *window, PlotView *view)
+{
+    m_window = window;
+    m_plotView = view;
+    m_plotObjects->setPlotView(view);
+    connect(view, &QObject::destroyed, this, [this] { m_plotObjects->setPlotView(nullptr); });
+}
+
+QString PlotDocument::localized(const QString &english)
+{
+    return PlotHeader::localized(english);
+}
+
+void PlotDocument::beep() const
+{
+    QApplication::beep();
+}
+
+void PlotDocument::removePopupField()
+{
+    if (m_plotView)
+        m_plotView->removePopupField();
+}
+
+// ---- size display
+
+double PlotDocument::sizeInUnits(double points)
+{
+    switch (units()) {
+    case 0: return points / 72;
+    case 1: return points * 2.54 / 72;
+    case 2: return points * 25.4 / 72;
+    default: return points;
+    }
+}
+
+QString PlotDocument::sizeNumberFormat()
+{
+    switch (units()) {
+    case 0:
+    case 1: return QStringLiteral("0.00;0.00;-0.00");
+    case 2: return QStringLiteral("0.0;0.0;-0.0");
+    default: return QStringLiteral("0;0;-0");
+    }
+}
+
+QString PlotDocument::formatSize(double points)
+{
+    const double value = sizeInUnits(points);
+    switch (units()) {
+    case 0:
+    case 1: return QString::number(value, 'f', 2);
+    case 2: return QString::number(value, 'f', 1);
+    default: return QString::number(value, 'f', 0);
+    }
+}
+
+QString PlotDocument::liveFormat()
+{
+    switch (units()) {
+    case 0:
+    case 1: return QStringLiteral("%.2f X %.2f (%.2f)");
+    case 2: return QStringLiteral("%.1f X %.1f (%.2f)");
+    default: return QStringLiteral("%.0f X %.0f (%.2f)");
+    }
+}
+
+void PlotDocument::resetDisplayUnits()
+{
+    displayUnits.store(-1);
+}
+
+void PlotDocument::showSize()
+{
+    if (!m_plotView)
+        return;
+    if (m_showXSize)
+        m_showXSize->setText(formatSize(m_plotView->width()));
+    if (m_showYSize)
+        m_showYSize->setText(formatSize(m_plotView->height()));
+}
+
+// ---- adding objects
+
+void PlotDocument::addPlotText()
+{
+    removePopupField();
+    m_plotObjects->addPlotTextObj();
+}
+
+void PlotDocument::addPlotArrow(int tag)
+{
+    removePopupField();
+    std::shared_ptr<PlotObject> shape = PlotShapes::makeShape(*m_plotObjects, tag);
+    if (!shape) {
+        beep();
+        return;
+    }
+    m_plotObjects->addPlotArrowObj(shape);
+}
+
+void PlotDocument::addDataSet()
+{
+    removePopupField();
+    m_plotObjects->addDataSet(QVariantMap());
+}
+
+void PlotDocument::arrangeObject(int code)
+{
+    if (m_plotObjects->arrangeObject(code))
+        updateChangeCount(ChangeDone);
+}
+
+void PlotDocument::selectPlotArray(int tag)
+{
+    if (!m_plotView || tag == -1)
+        return;
+    if (tag == -2) {
+        m_plotView->selectObject(nullptr, 1);
+        return;
+    }
+    PlotObject *selected = m_plotObjects->selectedObject();
+    if (selected && selected->objId() == tag)
+        return;
+    if (PlotObject *dataSet = m_plotObjects->findPlotElement_withId(PlotObject::DataSetKind, tag))
+        m_plotView->selectObject(dataSet, 1);
+}
+
+// ---- import
+
+void PlotDocument::importPlotData()
+{
+    removePopupField();
+    PanelRequest request;
+    request.title = localized(QStringLiteral("Import Plot"));
+    const QStringList paths = Alerts::runOpenPanel(request);
+    if (paths.isEmpty())
+        return;
+    QFile file(paths.first());
+    QVariantMap info;
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTimer::singleShot(0, this, [this] { badImportFile(nullptr); });
+        return;
+    }
+    if (!readTable(QString::fromLatin1(file.readAll()), info))
+        QTimer::singleShot(0, this, [this, info] { badImportFile(&info); });
+}
+
+bool PlotDocument::readTable(const QString &, QVariantMap &info)
+{
+    // The table reader arrives with the data table format; until then every table is refused
+    // with a message that says so, and nothing in the plot changes.
+    info.insert(QStringLiteral("error"), tableNotReadYet());
+    return false;
+}
+
+void PlotDocument::badImportFile(const QVariantMap *info)
+{
+    const QString error = info ? info->value(QStringLiteral("error")).toString() : QString();
+    const QString detail = info && !error.isEmpty()
+                               ? localized(QStringLiteral("%1 See help for plot table requirements.")).arg(error)
+                               : localized(QStringLiteral("See help for required format of imported files."));
+    criticalAlert(localized(QStringLiteral("The selected file does not have a valid Brixholt table.")), detail, m_window);
+}
+
+// ---- clipboard
+
+void PlotDocument::copy()
+{
+    PlotObject *selected = m_plotObjects->selectedObject();
+    if (!selected)
+        return;
+    auto *data = new QMimeData;
+    selected->copyObject(*data);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void PlotDocument::cut()
+{
+    copy();
+    deleteSelection();
+}
+
+void PlotDocument::deleteSelection()
+{
+    removePopupField();
+    PlotObject *selected = m_plotObjects->selectedObject();
+    if (!selected) {
+        beep();
+        return;
+    }
+    removePlotElement(selected);
+}
+
+void PlotDocument::removePlotElement(PlotObject *object)
+{
+    std::shared_ptr<PlotObject> shared = m_plotObjects->sharedObject(object);
+    if (!shared)
+        return;
+    const int kind = shared->ptag();
+    m_plotObjects->removeRestorePlotElement(shared);
+    m_plotObjects->setUndoActionName(kind == PlotObject::DataSetKind ? QStringLiteral("Plot Delete")
+                                     : kind == PlotObject::TextKind  ? QStringLiteral("Plot Text Delete")
+                                                                     : QStringLiteral("Arrow Delete"));
+}
+
+void PlotDocument::applyCommandBlock(PlotObject &object, const QString &block)
+{
+    QString text = block;
+    text.replace(u'\r', u'\n');
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        if (line.startsWith(u"#beginClass::") || line.startsWith(u"#setPoint"))
+            continue;
+        const QStringList parts = line.split(u'\t');
+        if (parts.size() >= 2)
+            object.setCommand(parts.at(0), parts.at(1));
+    }
+}
+
+void PlotDocument::paste()
+{
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+        pasteFrom(*data);
+}
+
+void PlotDocument::pasteLabel(const QString &block)
+{
+    auto label = std::make_shared<PlotText>(localized(QStringLiteral("Text")));
+    // The anchor line of the block is applied too: a label copied inside this plot stays in place.
+    QString anchor;
+    for (const QString &line : block.split(u'\n')) {
+        if (line.startsWith(u"#setPoint"))
+            anchor = line;
+    }
+    applyCommandBlock(*label, block);
+    m_plotObjects->removeRestorePlotElement(label);
+    const QStringList parts = anchor.split(u'\t');
+    if (parts.size() >= 2)
+        label->setCommand(parts.at(0), parts.at(1));
+    const QRectF inside = m_plotObjects->plotRect().adjusted(12, 12, -12, -12);
+    if (!inside.contains(m_plotObjects->ptToPix(label->pt())))
+        label->setPt(m_plotObjects->pixToPt(m_plotObjects->plotRect().center()));
+    m_plotObjects->setUndoActionName(QStringLiteral("Add Text"));
+    if (m_plotView)
+        m_plotView->selectObject(label.get(), 1);
+}
+
+void PlotDocument::pasteShape(const QString &block)
+{
+    std::shared_ptr<PlotObject> shape = PlotShapes::shapeFromText(*m_plotObjects, block);
+    if (!shape) {
+        beep();
+        return;
+    }
+    m_plotObjects->removeRestorePlotElement(shape);
+    PlotShapes::placeInside(*shape, m_plotObjects->plotRect());
+    m_plotObjects->setUndoActionName(QStringLiteral("Add Arrow"));
+    if (m_plotView)
+        m_plotView->selectObject(shape.get(), 1);
+}
+
+void PlotDocument::pasteFrom(const QMimeData &data)
+{
+    removePopupField();
+    if (data.hasFormat(PlotText::PasteboardType)) {
+        pasteLabel(QString::fromUtf8(data.data(PlotText::PasteboardType)));
+        return;
+    }
+    if (data.hasFormat(PlotShapes::pasteboardType())) {
+        pasteShape(QString::fromUtf8(data.data(PlotShapes::pasteboardType())));
+        return;
+    }
+    if (!data.hasText())
+        return;
+    QString text = data.text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    if (!text.contains(u'\n')) {
+        std::shared_ptr<PlotText> label = m_plotObjects->addPlotTextObj();
+        label->setLabel(text);
+        return;
+    }
+    QVariantMap info;
+    if (readTable(text, info))
+        return;
+    const QString error = info.value(QStringLiteral("error")).toString();
+    const QString message = localized(QStringLiteral("The plot table formatting is invalid: %1"))
+                                .arg(error.isEmpty() ? localized(QStringLiteral("(unexpected error)")) : error);
+    returnError(-1708, message);
+    infoAlert(localized(QStringLiteral("The current pasteboard does not appear to contain a table of data.")), message,
+              m_window);
+}
+
+// ---- export and print
+
+void PlotDocument::saveGraphics()
+{
+    removePopupField();
+    PanelRequest request;
+    request.title = localized(QStringLiteral("Export PDF"));
+    request.extensions = {QStringLiteral("pdf")};
+    request.fileName = displayName() + QStringLiteral(".pdf");
+    const QString path = Alerts::runSavePanel(request);
+    if (path.isEmpty())
+        return;
+    const QString error = writePdf(path);
+    if (!error.isNull())
+        criticalAlert(localized(QStringLiteral("PDF file export error")), error);
+}
+
+QString PlotDocument::writePdf(const QString &path)
+{
+    const QRectF bounds = m_plotView ? m_plotView->bounds() : m_plotObjects->viewBounds();
+    const QByteArray pdf = PlotPicture::pdfData(*m_plotObjects, bounds);
+    if (m_plotView)
+        m_plotView->setNeedsDisplay();
+    QSaveFile file(path);
+    QString reason;
+    if (pdf.isEmpty())
+        reason = localized(QStringLiteral("the plot could not be drawn"));
+    else if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        reason = file.errorString();
+    if (reason.isNull())
+        return QString();
+    return localized(QStringLiteral("Cannot save file '%1': %2")).arg(path, reason);
+}
+
+void PlotDocument::exportData()
+{
+    PanelRequest request;
+    request.title = localized(QStringLiteral("Export Data"));
+    request.extensions = {QStringLiteral("txt")};
+    request.fileName = displayName() + QStringLiteral(".txt");
+    const QString path = Alerts::runSavePanel(request);
+    if (!path.isEmpty())
+        writeData(path);
+}
+
+bool PlotDocument::writeData(const QString &path)
+{
+    const QString table = PlotDataExport::exportData(*m_plotObjects);
+    const QString title = localized(QStringLiteral("Data export error"));
+    if (table.isEmpty()) {
+        criticalAlert(title, localized(QStringLiteral("No data are available for exporting.")), m_window);
+        return false;
+    }
+    const QByteArray bytes = table.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        criticalAlert(title, localized(QStringLiteral("Cannot save file '%1': %2")).arg(path, file.errorString()), m_window);
+        return false;
+    }
+    return true;
+}
+
+bool PlotDocument::print(const QString &pdfPath)
+{
+    removePopupField();
+    return m_plotView && m_plotView->print(pdfPath);
+}
+
+// ---- inspector and fonts
+
+void PlotDocument::openInspector()
+{
+    emit inspectorRequested();
+}
+
+void PlotDocument::setInspectorObject(PlotObject *object)
+{
+    emit inspectorObjectChanged(object);
+}
+
+void PlotDocument::fontPanelRequest(PlotObject *object)
+{
+    auto *fonts = dynamic_cast<PlotFontObject *>(object);
+    if (!fonts)
+        return;
+    if (m_window)
+        m_window->activateWindow();
+    m_fontObject = m_plotObjects->sharedObject(object);
+    QFontDialog *panel = m_window ? m_window->fontPanel() : nullptr;
+    if (!panel)
+        return;
+    QFont shown = fonts->font();
+    shown.setPointSizeF(fonts->fontSize());
+    panel->setCurrentFont(shown);
+    panel->show();
+    panel->raise();
+}
+
+void PlotDocument::changeWzFont(const QFont &font)
+{
+    std::shared_ptr<PlotObject> object = m_fontObject.lock();
+    auto *fonts = dynamic_cast<PlotFontObject *>(object.get());
+    if (!fonts || !m_plotObjects->contains(fonts))
+        return;
+    UndoGroup group(undoManager());
+    fonts->setFont(font);
+    if (font.pointSizeF() > 0)
+        fonts->setFontSize(float(font.pointSizeF()));
+    m_plotObjects->setUndoActionName(QStringLiteral("Plot Font Change"));
+}
+
+void PlotDocument::returnError(int code, const QString &message)
+{
+    m_errorCode = code;
+    m_errorMessage = message;
+}
+
+// ---- alerts
+
+void PlotDocument::criticalAlert(const QString &message, const QString &detail, QObject *window)
+{
+    simpleOKAlert(message, detail, window, 2);
+}
+
+void PlotDocument::infoAlert(const QString &message, const QString &detail, QObject *window)
+{
+    simpleOKAlert(message, detail, window, 1);
+}
+
+void PlotDocument::simpleOKAlert(const QString &message, const QString &detail, QObject *window, int style,
+                                 std::function<void(int)> done)
+{
+    AlertRequest request;
+    request.message = message;
+    request.informativeText = detail;
+    request.style = style == 2 ? AlertStyle::Critical : AlertStyle::Informational;
+    if (window) {
+        Alerts::beginSheet(request, window, std::move(done));
+        return;
+    }
+    const int answer = Alerts::runModal(request);
+    if (done)
+        done(answer);
+}
+
+namespace {
+
+int runAlert(AlertStyle style, const QString &message, const QString &detail, const QString &defaultButton,
+             const QString &alternate, const QString &other)
+{
+    AlertRequest request;
+    request.message = message;
+    request.informativeText = detail;
+    request.style = style;
+    request.buttons << (defaultButton.isEmpty() ? PlotDocument::localized(QStringLiteral("OK")) : defaultButton);
+    if (!alternate.isEmpty())
+        request.buttons << alternate;
+    if (!other.isEmpty())
+        request.buttons << other;
+    return Alerts::runModal(request);
+}
+
+} // namespace
+
+int PlotDocument::runInfoAlert(const QString &message, const QString &detail, const QString &defaultButton,
+                               const QString &alternate, const QString &other)
+{
+    return runAlert(AlertStyle::Informational, message, detail, defaultButton, alternate, other);
+}
+
+int PlotDocument::runCriticalAlert(const QString &message, const QString &detail, const QString &defaultButton,
+                                   const QString &alternate, const QString &other)
+{
+    return runAlert(AlertStyle::Critical, message, detail, defaultButton, alternate, other);
+}
+
+// ---- file
+
+QByteArray PlotDocument::dataOfType(const QString &, QString *error) const
+{
+    if (error)
+        *error = localized(QStringLiteral("Plot documents cannot be saved in this version of Corvanta."));
+    return QByteArray();
+}
+
+bool PlotDocument::readFromData(const QByteArray &, const QString &, QString *error)
+{
+    if (error)
+        *error = localized(QStringLiteral("Plot documents cannot be read in this version of Corvanta."));
+    return false;
+}

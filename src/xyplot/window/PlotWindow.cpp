@@ -1,0 +1,210 @@
+#include "xyplot/window/PlotWindow.h"
+
+#include "platform/UndoManager.h"
+#include "xyplot/PlotHeader.h"
+#include "xyplot/window/PlotDocument.h"
+#include "xyplot/window/PlotView.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char *english)
+{
+    return PlotDocument::localized(QString::fromUtf8(english));
+}
+
+} // namespace
+
+PlotWindow::PlotWindow(PlotDocument *document)
+    : DocumentWindow(document)
+    , m_plot(document)
+{
+    setObjectName(QStringLiteral("PlotWindow"));
+    m_view = new PlotView(document, this);
+    setCentralWidget(m_view);
+    document->attachWindow(this, m_view);
+    setFrameAutosaveName(QStringLiteral("Plot"));
+
+    auto *live = new QLabel(m_view);
+    live->setObjectName(QStringLiteral("liveSize"));
+    live->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,230,220); border: 1px solid gray; padding: 2px; }"));
+    live->move(8, 8);
+    live->resize(200, 22);
+    live->hide();
+    m_view->setLiveSizeField(live);
+
+    setupToolBar();
+    const QSizeF saved = document->plotObjects()->getPlotSize();
+    if (saved.width() > 1)
+        resize(int(saved.width()), int(saved.height()) + m_toolBar->sizeHint().height());
+    else if (size().width() < 300)
+        resize(640, 520);
+    m_view->setFocus(Qt::OtherFocusReason);
+    document->showSize();
+    // A freshly made plot is not edited, whatever its set-up registered.
+    QTimer::singleShot(100, document, [document] {
+        document->undoManager()->removeAllActions();
+        document->updateChangeCount(Document::ChangeCleared);
+    });
+}
+
+PlotWindow::~PlotWindow() = default;
+
+QLabel *PlotWindow::readout(const QString &name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setMinimumWidth(90);
+    return label;
+}
+
+void PlotWindow::setupToolBar()
+{
+    m_toolBar = addToolBar(tr("Plot"));
+    m_toolBar->setObjectName(QStringLiteral("plotToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    PlotDocument *doc = m_plot;
+    auto add = [this](const QString &id, const QString &label, const QString &tip, QStyle::StandardPixmap icon,
+                      std::function<void()> action) {
+        QAction *item = m_toolBar->addAction(style()->standardIcon(icon), label);
+        item->setObjectName(id);
+        item->setToolTip(tip);
+        connect(item, &QAction::triggered, this, action);
+        return item;
+    };
+
+    // Mouse location, the default's first item.
+    auto *location = new QWidget;
+    location->setObjectName(QStringLiteral("MouseLocation"));
+    location->setToolTip(tr("The x-y location of the mouse pointer when over the plot"));
+    auto *locationLayout = new QVBoxLayout(location);
+    locationLayout->setContentsMargins(4, 0, 4, 0);
+    locationLayout->setSpacing(0);
+    QLabel *x = readout(QStringLiteral("showXLoc"));
+    QLabel *y = readout(QStringLiteral("showYLoc"));
+    x->setText(tr("x: ---"));
+    y->setText(tr("y: ---"));
+    locationLayout->addWidget(x);
+    locationLayout->addWidget(y);
+    m_toolBar->addWidget(location);
+    doc->setLocationFields(x, y);
+
+    add(QStringLiteral("AddTextLabel"), tr("Add Text"), tr("Add text label to the plot"), QStyle::SP_FileDialogDetailedView,
+        [doc] { doc->addPlotText(); });
+
+    // "Add Shape": a click adds an arrow, holding the button opens the menu of shapes.
+    m_addArrow = new QToolButton;
+    m_addArrow->setObjectName(QStringLiteral("AddArrow"));
+    m_addArrow->setText(tr("Add Shape"));
+    m_addArrow->setToolTip(tr("Add shape to the plot"));
+    m_addArrow->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    m_addArrow->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_addArrow->setPopupMode(QToolButton::DelayedPopup);
+    auto *shapes = new QMenu(tr("Add Shape"), m_addArrow);
+    shapes->setObjectName(QStringLiteral("AddShapeMenu"));
+    struct ShapeItem
+    {
+        const char *title;
+        const char *tip;
+    };
+    static const ShapeItem items[] = {{"Add Arrow", "Add arrow to the plot"},
+                                      {"Add Double Arrow", "Add double arrow to the plot"},
+                                      {"Add Rectangle", "Add rectangle to the plot"},
+                                      {"Add Oval", "Add oval to the plot"},
+                                      {"Add Line", "Add line to the plot"}};
+    for (int tag = 0; tag < 5; ++tag) {
+        QAction *item = shapes->addAction(tr(items[tag].title), this, [doc, tag] { doc->addPlotArrow(tag); });
+        item->setObjectName(QString::fromUtf8(items[tag].title));
+        item->setToolTip(tr(items[tag].tip));
+        item->setData(tag);
+    }
+    shapes->setToolTipsVisible(true);
+    m_addArrow->setMenu(shapes);
+    connect(m_addArrow, &QToolButton::clicked, this, [doc] { doc->addPlotArrow(0); });
+    m_toolBar->addWidget(m_addArrow);
+
+    add(QStringLiteral("AddPlotTool"), tr("Add Data Set"), tr("Add data set to the plot"), QStyle::SP_FileDialogNewFolder,
+        [doc] { doc->addDataSet(); });
+
+    auto *spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+
+    auto *size = new QWidget;
+    size->setObjectName(QStringLiteral("DisplaySize"));
+    size->setToolTip(tr("The size of the plot"));
+    auto *sizeLayout = new QVBoxLayout(size);
+    sizeLayout->setContentsMargins(4, 0, 4, 0);
+    sizeLayout->setSpacing(0);
+    QLabel *w = readout(QStringLiteral("showXSize"));
+    QLabel *h = readout(QStringLiteral("showYSize"));
+    sizeLayout->addWidget(w);
+    sizeLayout->addWidget(h);
+    m_toolBar->addWidget(size);
+    doc->setSizeFields(w, h);
+
+    add(QStringLiteral("ShowInspector"), tr("Inspector"), tr("Show inspector window"), QStyle::SP_FileDialogInfoView,
+        [doc] { doc->openInspector(); });
+}
+
+void PlotWindow::addDocumentMenus(QMenuBar *bar)
+{
+    PlotDocument *doc = m_plot;
+    QMenu *plot = bar->addMenu(tr("&Plot"));
+    plot->setObjectName(QStringLiteral("PlotMenu"));
+    plot->addAction(tr("Add Text"), this, [doc] { doc->addPlotText(); });
+    QMenu *shapes = plot->addMenu(tr("Add Shape"));
+    const char *titles[] = {"Add Arrow", "Add Double Arrow", "Add Rectangle", "Add Oval", "Add Line"};
+    for (int tag = 0; tag < 5; ++tag)
+        shapes->addAction(tr(titles[tag]), this, [doc, tag] { doc->addPlotArrow(tag); });
+    plot->addAction(tr("Add Data Set"), this, [doc] { doc->addDataSet(); });
+    plot->addAction(tr("Import Plot"), this, [doc] { doc->importPlotData(); });
+    plot->addSeparator();
+    plot->addAction(tr("Delete"), QKeySequence::Delete, this, [doc] { doc->deleteSelection(); });
+    const char *arrange[] = {"Bring to Front", "Bring Forward", "Send Backward", "Send to Back"};
+    for (int code = 1; code <= 4; ++code)
+        plot->addAction(tr(arrange[code - 1]), this, [doc, code] { doc->arrangeObject(code); });
+    plot->addSeparator();
+    plot->addAction(tr("Export PDF…"), this, [doc] { doc->saveGraphics(); });
+    plot->addAction(tr("Export Data…"), this, [doc] { doc->exportData(); });
+    plot->addAction(tr("Print…"), QKeySequence::Print, this, [doc] { doc->print(); })->setToolTip(tr("Print your plot"));
+    plot->addSeparator();
+    plot->addAction(tr("Show Inspector"), this, [doc] { doc->openInspector(); });
+}
+
+QFontDialog *PlotWindow::fontPanel()
+{
+    if (!m_fontPanel) {
+        m_fontPanel = new QFontDialog(this);
+        m_fontPanel->setObjectName(QStringLiteral("fontPanel"));
+        m_fontPanel->setOption(QFontDialog::NoButtons);
+        PlotDocument *doc = m_plot;
+        connect(m_fontPanel, &QFontDialog::currentFontChanged, this, [doc](const QFont &font) { doc->changeWzFont(font); });
+    }
+    return m_fontPanel;
+}
+
+void PlotWindow::changeEvent(QEvent *event)
+{
+    DocumentWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_view)
+        return;
+    if (isActiveWindow()) {
+        m_view->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        m_view->removePopupField();
+    }
+    m_view->setNeedsDisplay();
+}

@@ -1,0 +1,46 @@
+// The window of a plot document: the plot view, the toolbar (with the "Add Shape" button and
+// its delayed pop-up), the size and mouse read-outs and the plot menu.
+#pragma once
+
+#include "platform/window/DocumentWindow.h"
+
+#include <QPointer>
+
+class PlotDocument;
+class PlotView;
+class QFontDialog;
+class QLabel;
+class QToolBar;
+class QToolButton;
+
+class PlotWindow : public DocumentWindow
+{
+    Q_OBJECT
+public:
+    explicit PlotWindow(PlotDocument *document);
+    ~PlotWindow() override;
+
+    PlotDocument *plotDocument() const { return m_plot; }
+    PlotView *plotView() const { return m_view; }
+    /// The toolbar "plotToolBar".
+    QToolBar *toolBar() const { return m_toolBar; }
+    /// The "AddArrow" button with its shape menu.
+    QToolButton *addArrowButton() const { return m_addArrow; }
+    /// The shared font dialog of this window, made on first use.
+    QFontDialog *fontPanel();
+
+    void addDocumentMenus(QMenuBar *bar) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void setupToolBar();
+    QLabel *readout(const QString &name);
+
+    PlotDocument *m_plot;
+    PlotView *m_view = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QToolButton *m_addArrow = nullptr;
+    QPointer<QFontDialog> m_fontPanel;
+};
