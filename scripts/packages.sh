@@ -13,6 +13,8 @@ CORVANTA_PACKAGES=(
     python3 python3-numpy
     # The peer of the 2D plot benchmark (matplotlib's scatter).
     python3-matplotlib
+    # pdftotext, which reads the plot window's PDF exports back in its tests.
+    poppler-utils
 )
 
 corvanta_install_packages() {

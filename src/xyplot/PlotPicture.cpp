@@ -2,6 +2,7 @@
 
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotObject.h"
+#include "xyplot/PlotPainter.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -11,14 +12,12 @@
 
 #include <optional>
 
-bool PlotPicture::draw(PlotHeader &plot, QPainter &painter, const QRectF &bounds, double deviceHeight,
-                       const Options &options)
+bool PlotPicture::draw(PlotHeader &plot, QPainter &painter, const QRectF &bounds, const Options &options)
 {
     painter.save();
-    painter.translate(0, deviceHeight);
-    painter.scale(1, -1);
     plot.setViewBounds(bounds);
     plot.setUpPlot();
+    PlotPainter::setViewTransform(painter, plot.viewBounds(), QRectF(QPointF(0, 0), bounds.size()));
     const QRectF &B = bounds;
     const QRectF R = plot.plotRect();
 
@@ -48,29 +47,15 @@ bool PlotPicture::draw(PlotHeader &plot, QPainter &painter, const QRectF &bounds
 
     const bool beyond = plot.beyondBasic();
     if (beyond) {
-        // Objects may be removed by what they draw (never today); iterate over a copy of the handles.
-        const std::vector<std::shared_ptr<PlotObject>> objects = plot.objects();
-        for (const auto &object : objects) {
-            painter.save();
-            object->stroke(painter);
-            painter.restore();
-        }
-        for (const auto &object : objects) {
-            painter.save();
-            object->strokeMore(painter);
-            painter.restore();
-        }
+        PlotPainter::drawPlot(plot, painter, false);
         if (options.overlay) {
             painter.save();
             options.overlay(painter);
             painter.restore();
         }
         if (options.onScreen) {
-            if (PlotObject *selected = plot.selectedObject()) {
-                painter.save();
+            if (PlotObject *selected = plot.selectedObject())
                 selected->showSelected(painter, options.windowIsMain);
-                painter.restore();
-            }
         }
     }
     painter.restore();
@@ -92,7 +77,7 @@ void PlotPicture::drawOnPage(PlotHeader &plot, QPagedPaintDevice &device, QPaint
     painter.translate((page.width() - w) / 2, (page.height() - h) / 2);
     painter.scale(scale, scale);
     Options options;
-    draw(plot, painter, bounds, bounds.height(), options);
+    draw(plot, painter, bounds, options);
     painter.restore();
 }
 
@@ -116,7 +101,7 @@ QByteArray PlotPicture::pdfData(PlotHeader &plot, const QRectF &bounds)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         Options options;
-        draw(plot, painter, bounds, bounds.height(), options);
+        draw(plot, painter, bounds, options);
         painter.end();
     }
     return data;

@@ -29,11 +29,10 @@ public:
         std::function<void(QPainter &)> overlay;
     };
 
-    /// Draws the plot laid out in `bounds` (view units, y up) into a painter whose device is
-    /// `deviceHeight` units high in y-down coordinates. Answers whether the objects were drawn
-    /// (a plot with only its basic objects shows its background alone).
-    static bool draw(PlotHeader &plot, QPainter &painter, const QRectF &bounds, double deviceHeight,
-                     const Options &options);
+    /// Draws the plot laid out in `bounds` (view units, y up) onto the painter's rectangle of
+    /// the same size at its origin (y down). Answers whether the objects were drawn (a plot with
+    /// only its basic objects shows its background alone).
+    static bool draw(PlotHeader &plot, QPainter &painter, const QRectF &bounds, const Options &options);
     /// PDF data of the whole plot at the view size `bounds`; a null array when it cannot be made.
     static QByteArray pdfData(PlotHeader &plot, const QRectF &bounds);
     /// Draws the plot scaled to fit and centred on a paged device (printer, PDF writer).

@@ -5,7 +5,7 @@
 #include "platform/UndoGroup.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
-#include "xyplot/PlotArray.h"
+#include "xyplot/PlotArrow.h"
 #include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotFontObject.h"
 #include "xyplot/PlotHeader.h"
@@ -182,12 +182,7 @@ void PlotDocument::addPlotText()
 void PlotDocument::addPlotArrow(int tag)
 {
     removePopupField();
-    std::shared_ptr<PlotObject> shape = PlotShapes::makeShape(*m_plotObjects, tag);
-    if (!shape) {
-        beep();
-        return;
-    }
-    m_plotObjects->addPlotArrowObj(shape);
+    PlotArrow::scriptAddShape(*m_plotObjects, tag, {});
 }
 
 void PlotDocument::addDataSet()

@@ -120,26 +120,25 @@ void PlotPopupEditView::keyPressEvent(QKeyEvent *event)
 
 void PlotPopupEditView::endEditing()
 {
-    if (auto *view = qobject_cast<PlotView *>(parentWidget()))
-        view->setFocus(Qt::OtherFocusReason);
-    else
-        clearFocus();
+    auto *view = qobject_cast<PlotView *>(parentWidget());
+    if (!view || m_ending)
+        return;
+    m_ending = true;
+    // Not during the key or focus event itself: the view removes the editor on the next turn.
+    QTimer::singleShot(0, view, [view, editor = QPointer<PlotPopupEditView>(this)] {
+        if (editor)
+            view->removePopupField(editor);
+    });
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 void PlotPopupEditView::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
-    if (m_ending)
-        return;
-    auto *view = qobject_cast<PlotView *>(parentWidget());
-    if (!view)
-        return;
-    m_ending = true;
-    // Not during the focus change itself: the view removes the editor on the next turn.
-    QTimer::singleShot(0, view, [view, editor = QPointer<PlotPopupEditView>(this)] {
-        if (editor)
-            view->removePopupField(editor);
-    });
+    // A click elsewhere in the window or the window losing the keyboard ends editing too; a
+    // context menu or a pop-up of the editor's own does not.
+    if (event->reason() != Qt::PopupFocusReason)
+        endEditing();
 }
 
 void PlotPopupEditView::saveEditingIfChanged()

@@ -32,9 +32,6 @@ public:
 
     /// The private clipboard type of a shape.
     static QString pasteboardType();
-    /// A new shape of a type (0 arrow, 1 double arrow, 2 rectangle, 3 oval, 4 line) spanning the
-    /// plot's new-shape corners; none when the shape kinds are not available.
-    static std::shared_ptr<PlotObject> makeShape(PlotHeader &plot, int type);
     /// A shape built from its clipboard text (not yet in the plot); none when the text is no shape.
     static std::shared_ptr<PlotObject> shapeFromText(PlotHeader &plot, const QString &text);
     /// Moves a shape by a distance in view units; false for an object that is no shape.

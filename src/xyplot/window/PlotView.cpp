@@ -215,7 +215,7 @@ void PlotView::renderCache()
     options.windowIsMain = QWidget::window()->isActiveWindow();
     if (m_dragArrowEnd)
         options.overlay = [end = m_dragArrowEnd.get()](QPainter &p) { end->draw(p); };
-    const bool drewObjects = PlotPicture::draw(*plot, painter, bounds(), height(), options);
+    const bool drewObjects = PlotPicture::draw(*plot, painter, bounds(), options);
     if (drewObjects && m_suspendState == RedrawThenRefresh) {
         m_suspendState = Normal;
         emit inspectorRefreshRequested();
@@ -828,7 +828,10 @@ bool PlotView::print(const QString &pdfPath)
     PlotHeader *plot = plotObjects();
     if (!plot)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    // One view unit is one point on paper, as in the PDF export, so the text is measured and
+    // placed the same way as it is on screen.
+    printer.setResolution(72);
     if (!pdfPath.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);

@@ -1,0 +1,576 @@
+// The plot window as a user drives it: in-place editing, drops, nudges, the clipboard, exports
+// and printing, offscreen.
+#include "XyPlotFixture.h"
+
+#include "support/TestEnvironment.h"
+#include "platform/TestAlertResponder.h"
+#include "language/StringHelpers.h"
+#include "platform/UndoManager.h"
+#include "xyplot/PlotArray.h"
+#include "xyplot/PlotArrow.h"
+#include "xyplot/PlotLabels.h"
+#include "xyplot/PlotNotifications.h"
+#include "xyplot/PlotText.h"
+#include "xyplot/window/PlotDocument.h"
+#include "xyplot/window/PlotPopupEditView.h"
+#include "xyplot/window/PlotShapes.h"
+#include "xyplot/window/PlotView.h"
+#include "xyplot/window/PlotWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+class PlotWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QVariantMap registration;
+        PlotDefaults::setDefaults(registration);
+        UserDefaults::standard().registerDefaults(registration);
+    }
+
+    void SetUp() override
+    {
+        alerts().clear();
+        alerts().setAnswerSheetsAtOnce(true);
+        doc = new PlotDocument;
+        PlotDocument::showWindowFor(doc);
+        window = doc->window();
+        window->resize(700, 560);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle();
+        view = doc->plotView();
+        plot = doc->plotObjects();
+        undo = doc->undoManager();
+        undo->removeAllActions();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->closeWithoutAsking();
+        settle();
+        delete doc;
+        alerts().setAnswerSheetsAtOnce(false);
+    }
+
+    static TestAlertResponder &alerts() { return TestEnvironment::alerts(); }
+
+    /// Lets queued calls, the undo group of the last pass and the window's set-up run.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    PlotLabels &title(int kind) { return *static_cast<PlotLabels *>(plot->findPlotElement(kind)); }
+    /// The widget point of a view point.
+    QPoint at(const QPointF &viewPoint) const { return view->widgetPoint(viewPoint).toPoint(); }
+    void render() { view->repaint(); }
+    /// A double click as the window system delivers it: press, release, double click, release.
+    void doubleClick(const QPointF &viewPoint)
+    {
+        QTest::mouseClick(view, Qt::LeftButton, {}, at(viewPoint));
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at(viewPoint));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(viewPoint));
+    }
+
+    std::shared_ptr<PlotText> addLabel(const QString &text, const QPointF &viewPoint)
+    {
+        std::shared_ptr<PlotText> label = plot->addPlotTextObj_at(text, plot->pixToPt(viewPoint));
+        settle();
+        undo->removeAllActions();
+        return label;
+    }
+
+    std::shared_ptr<PlotArrow> addShape(const QPointF &start, const QPointF &head)
+    {
+        std::shared_ptr<PlotArrow> shape = PlotArrow::scriptAddArrow(*plot, {});
+        shape->setEndPoints({start, head});
+        settle();
+        undo->removeAllActions();
+        return shape;
+    }
+
+    QString pdfText(const QString &path)
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    PlotDocument *doc = nullptr;
+    QPointer<PlotWindow> window;
+    PlotView *view = nullptr;
+    PlotHeader *plot = nullptr;
+    UndoManager *undo = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlotWindowTest, DoubleClickTitleTypeReturnIsOneUndoableTextChange)
+{
+    PlotLabels &x = title(PlotObject::XAxisTitleKind);
+    QSignalSpy tabs(view, &PlotView::inspectorTabRequested);
+    doubleClick(x.bounds().center());
+    PlotPopupEditView *editor = view->currentPopupView();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(tabs.last().at(0).toInt(), 0);
+    // The x title's editor spans the plot rectangle less 10 on each side.
+    EXPECT_NEAR(editor->width(), plot->plotRect().width() - 20, 1);
+    EXPECT_EQ(plot->selectedObject(), nullptr);
+
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Time (s)"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(view->currentPopupView(), nullptr);
+    EXPECT_EQ(x.label(), QStringLiteral("Time (s)"));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Plot Text Change"));
+
+    undo->undo();
+    EXPECT_EQ(x.label(), QStringLiteral("X Axis"));
+    EXPECT_FALSE(undo->canUndo());
+}
+
+TEST_F(PlotWindowTest, EditorClosedWithoutChangeLeavesLabelAndHistory)
+{
+    PlotLabels &y = title(PlotObject::YAxisTitleKind);
+    view->startPopupEditing(&y);
+    ASSERT_NE(view->currentPopupView(), nullptr);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(plot->plotRect().center()));
+    settle();
+    EXPECT_EQ(view->currentPopupView(), nullptr);
+    EXPECT_EQ(y.label(), QStringLiteral("Y Axis"));
+    EXPECT_FALSE(undo->canUndo());
+    // Objects that cannot be edited in place are ignored.
+    view->startPopupEditing(plot->findPlotElement(PlotObject::FrameKind));
+    EXPECT_EQ(view->currentPopupView(), nullptr);
+}
+
+TEST_F(PlotWindowTest, FreeLabelEditorPlacementAndDefaultStyleAfterEmptying)
+{
+    // An empty label in the middle (too small to click: the inspector starts its editing); then
+    // one in the top right corner, whose editor stays inside the view.
+    std::shared_ptr<PlotText> middle = addLabel(QString(), plot->plotRect().center());
+    view->selectObject(middle.get(), 1);
+    view->startEditingSelection();
+    PlotPopupEditView *editor = view->currentPopupView();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->textObject(), middle.get());
+    EXPECT_NEAR(editor->width(), middle->bounds().width() + 150, 1);
+    EXPECT_NEAR(editor->x(), middle->bounds().x() - 75, 1);
+
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("cd"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("cd"));
+    const QTextBlock block = editor->document()->firstBlock();
+    EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(block.begin().fragment().charFormat().font().family(), middle->getFont().family());
+    view->removePopupField();
+    EXPECT_EQ(middle->label(), QStringLiteral("cd"));
+
+    std::shared_ptr<PlotText> corner = addLabel(QStringLiteral("corner"), QPointF(view->width() - 5, view->height() - 5));
+    view->startPopupEditing(corner.get());
+    editor = view->currentPopupView();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(view->rect().contains(editor->geometry())) << editor->geometry().x() << "," << editor->geometry().y();
+    view->removePopupField();
+}
+
+TEST_F(PlotWindowTest, PdfExportAndPrintShowTheTickLabels)
+{
+    plot->addDataSet(QVariantMap());
+    settle();
+    ASSERT_TRUE(plot->beyondBasic());
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("plot.pdf"));
+    alerts().queueSavePath(exported);
+    doc->saveGraphics();
+    ASSERT_TRUE(QFile::exists(exported));
+    const AxisProps x = plot->xAxisProps();
+    const QString text = pdfText(exported);
+    EXPECT_TRUE(text.contains(QStringLiteral("X Axis"))) << text.toStdString();
+    // The tick labels at the axis ends are in the text.
+    EXPECT_TRUE(text.contains(QString::asprintf("%g", x.dmin)) && text.contains(QString::asprintf("%g", x.dmax)))
+        << x.dmin << " " << x.dmax << "\n" << text.toStdString();
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(doc->print(printed));
+    const QString printedText = pdfText(printed);
+    EXPECT_TRUE(printedText.contains(QStringLiteral("X Axis"))) << printedText.toStdString();
+
+    // A path that cannot be written is an alert, not a file.
+    alerts().clear();
+    alerts().queueSavePath(dir.filePath(QStringLiteral("missing/plot.pdf")));
+    doc->saveGraphics();
+    ASSERT_EQ(alerts().messages().size(), 1);
+    EXPECT_EQ(alerts().messages().first(), QStringLiteral("PDF file export error"));
+    EXPECT_TRUE(alerts().records().last().alert.informativeText.startsWith(QStringLiteral("Cannot save file '")))
+        << alerts().records().last().alert.informativeText.toStdString();
+}
+
+TEST_F(PlotWindowTest, RefusedDropsAreReportedAsRefused)
+{
+    const QPointF inside = plot->plotRect().center();
+    struct Case
+    {
+        const char *name;
+        std::function<void(QMimeData &)> fill;
+        const char *alert;
+    };
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("table.txt"));
+    {
+        QFile file(table);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\t2\n3\t4\n");
+    }
+    const Case cases[] = {
+        {"two lines of text", [](QMimeData &d) { d.setText(QStringLiteral("not\na table")); },
+         "The dragged text does not appear to contain a table of data."},
+        {"an empty line", [](QMimeData &d) { d.setText(QString()); },
+         "The dragged text does not appear to contain a table of data."},
+        {"a table file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(table)}); },
+         "The selected file does not have a valid Brixholt table."},
+        {"a missing file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.txt")))}); },
+         "The selected file does not have a valid Brixholt table."},
+        {"a shape block that is no shape", [](QMimeData &d) { d.setData(PlotShapes::pasteboardType(), "#setShape\t2\n"); },
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts().clear();
+        const int objects = plot->numObjects();
+        QMimeData data;
+        c.fill(data);
+        EXPECT_FALSE(view->performDrop(data, inside, false, false));
+        settle();
+        EXPECT_EQ(plot->numObjects(), objects);
+        if (c.alert) {
+            ASSERT_EQ(alerts().messages().size(), 1);
+            EXPECT_EQ(alerts().messages().first(), QString::fromUtf8(c.alert));
+        }
+    }
+}
+
+TEST_F(PlotWindowTest, DragOperations)
+{
+    QMimeData pdf;
+    pdf.setData(QStringLiteral("application/pdf"), "%PDF");
+    QMimeData text;
+    text.setText(QStringLiteral("label"));
+    QMimeData label;
+    label.setData(PlotText::PasteboardType, "#setText\tA\n");
+    struct Case
+    {
+        const char *name;
+        const QMimeData *data;
+        bool fromThisView;
+        bool sourceAllowsMove;
+        Qt::DropAction expected;
+    };
+    const Case cases[] = {
+        {"PDF from elsewhere", &pdf, false, true, Qt::IgnoreAction},
+        {"the plot's own drag", &pdf, true, true, Qt::IgnoreAction},
+        {"text from this view", &text, true, true, Qt::IgnoreAction},
+        {"text from elsewhere", &text, false, true, Qt::CopyAction},
+        {"label within the view", &label, true, true, Qt::MoveAction},
+        {"label copied within the view", &label, true, false, Qt::CopyAction},
+        {"label from another view", &label, false, true, Qt::CopyAction},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(view->dragOperation(*c.data, c.fromThisView, c.sourceAllowsMove), c.expected) << c.name;
+}
+
+TEST_F(PlotWindowTest, SingleLineDropsRenameAddOrRefuse)
+{
+    plot->addDataSet(QVariantMap());
+    settle();
+    render();
+    PlotLabels &y = title(PlotObject::YAxisTitleKind);
+    QMimeData line;
+    line.setText(QStringLiteral("Stress"));
+    const QPointF yBand(plot->plotRect().x() / 3, plot->plotRect().center().y());
+    ASSERT_EQ(view->objectAtPt(yBand), &y);
+    EXPECT_TRUE(view->performDrop(line, yBand, false, false));
+    EXPECT_EQ(y.label(), QStringLiteral("Stress"));
+
+    const int objects = plot->numObjects();
+    const QPointF inside(plot->plotRect().right() - 20, plot->plotRect().y() + 20);
+    ASSERT_EQ(view->objectAtPt(inside)->ptag(), PlotObject::FrameKind);
+    EXPECT_TRUE(view->performDrop(line, inside, false, false));
+    ASSERT_EQ(plot->numObjects(), objects + 1);
+    auto *added = dynamic_cast<PlotText *>(plot->lastObject());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->label(), QStringLiteral("Stress"));
+    EXPECT_NEAR(plot->ptToPix(added->pt()).x(), inside.x(), 0.01);
+
+    alerts().clear();
+    EXPECT_FALSE(view->performDrop(line, QPointF(view->width() - 2, view->height() - 2), false, false));
+    ASSERT_EQ(alerts().records().size(), 1);
+    EXPECT_EQ(alerts().records().first().alert.informativeText,
+              QStringLiteral("See help for required format of dragged data."));
+}
+
+TEST_F(PlotWindowTest, LabelDragMovesWithinTheViewAndCopiesOtherwise)
+{
+    const QPointF start = plot->plotRect().center();
+    std::shared_ptr<PlotText> label = addLabel(QStringLiteral("Peak"), start);
+    const QPointF grab = plot->ptToPix(label->pt()) + QPointF(3, 2);
+    QMimeData data;
+    ASSERT_EQ(label->beginDrag(grab, data), 0);
+    view->setDragObject(label.get());
+    const QPointF drop = start + QPointF(-40, 30);
+    EXPECT_TRUE(view->performDrop(data, drop, true, true));
+    // The anchor keeps its offset from the mouse.
+    EXPECT_NEAR(plot->ptToPix(label->pt()).x(), drop.x() - 3, 0.01);
+    EXPECT_NEAR(plot->ptToPix(label->pt()).y(), drop.y() - 2, 0.01);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Text Drag"));
+
+    const int objects = plot->numObjects();
+    const QPointF moved = label->pt();
+    EXPECT_TRUE(view->performDrop(data, start, true, false));
+    EXPECT_EQ(label->pt(), moved);
+    ASSERT_EQ(plot->numObjects(), objects + 1);
+    auto *copy = dynamic_cast<PlotText *>(plot->lastObject());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->label(), QStringLiteral("Peak"));
+    EXPECT_NEAR(plot->ptToPix(copy->pt()).x(), start.x(), 0.01);
+    EXPECT_EQ(plot->selectedObject(), copy);
+}
+
+TEST_F(PlotWindowTest, DroppedShapeMovesOnlyTheShapeDropped)
+{
+    const QRectF r = plot->plotRect();
+    std::shared_ptr<PlotArrow> a = addShape(r.center() - QPointF(60, 40), r.center() - QPointF(20, 0));
+    std::shared_ptr<PlotArrow> b = addShape(r.center() + QPointF(20, 0), r.center() + QPointF(60, 40));
+    const QPointF bStart = b->startPt();
+    const QPointF aStart = a->startPt();
+
+    QMimeData data;
+    const QPointF grab = (a->startPt() + a->headPt()) / 2;
+    ASSERT_EQ(a->beginDrag(grab, data), 2);
+    view->setDragObject(a.get());
+    EXPECT_TRUE(view->performDrop(data, grab + QPointF(10, -5), true, true));
+    EXPECT_NEAR(a->startPt().x(), aStart.x() + 10, 0.01);
+    EXPECT_NEAR(a->startPt().y(), aStart.y() - 5, 0.01);
+    EXPECT_EQ(b->startPt(), bStart);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Drag Arrow"));
+
+    // The dragged shape left the plot meanwhile: nothing else moves in its place.
+    plot->removeRestorePlotElement(a);
+    EXPECT_FALSE(view->performDrop(data, grab, true, true));
+    EXPECT_EQ(b->startPt(), bStart);
+
+    // A copy from another view becomes a new shape centred on the drop point.
+    const int objects = plot->numObjects();
+    EXPECT_TRUE(view->performDrop(data, r.center(), false, false));
+    ASSERT_EQ(plot->numObjects(), objects + 1);
+    auto *copy = dynamic_cast<PlotArrow *>(plot->lastObject());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, b.get());
+    const QPointF middle = (copy->startPt() + copy->headPt()) / 2;
+    EXPECT_NEAR(middle.x(), r.center().x(), 0.01);
+    EXPECT_NEAR(middle.y(), r.center().y(), 0.01);
+    EXPECT_EQ(b->startPt(), bStart);
+}
+
+TEST_F(PlotWindowTest, ArrowKeysNudgeLabelsAndShapesOnly)
+{
+    std::shared_ptr<PlotText> label = addLabel(QStringLiteral("L"), plot->plotRect().center());
+    view->selectObject(label.get(), 1);
+    view->setFocus();
+    const QPointF before = plot->ptToPix(label->pt());
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Up);
+    const QPointF after = plot->ptToPix(label->pt());
+    EXPECT_NEAR(after.x() - before.x(), 1, 0.01);
+    EXPECT_NEAR(after.y() - before.y(), 1, 0.01);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Nudge Object"));
+
+    std::shared_ptr<PlotArrow> shape = addShape(QPointF(100, 100), QPointF(150, 140));
+    view->selectObject(shape.get(), 1);
+    const double startX = shape->startPt().x();
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_NEAR(shape->startPt().x(), startX - 1, 0.01);
+
+    plot->addDataSet(QVariantMap());
+    settle();
+    PlotArray *dataSet = plot->dataSets().front();
+    view->selectObject(dataSet, 1);
+    const double x0 = dataSet->plotRange().xmin;
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(dataSet->plotRange().xmin, x0);
+}
+
+TEST_F(PlotWindowTest, ClipboardCommands)
+{
+    // Delete without a selection changes nothing.
+    const int objects = plot->numObjects();
+    doc->deleteSelection();
+    EXPECT_EQ(plot->numObjects(), objects);
+    EXPECT_FALSE(undo->canUndo());
+
+    // One line pasted is a label in the middle of the plot.
+    QMimeData line;
+    line.setText(QStringLiteral("Note"));
+    doc->pasteFrom(line);
+    ASSERT_EQ(plot->numObjects(), objects + 1);
+    auto *note = dynamic_cast<PlotText *>(plot->lastObject());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->label(), QStringLiteral("Note"));
+    EXPECT_NEAR(plot->ptToPix(note->pt()).x(), plot->plotRect().center().x(), 0.01);
+
+    // A label copied from another plot whose anchor lies outside this one lands in the middle.
+    PlotText far(QStringLiteral("Far"));
+    far.setPt(QPointF(1e6, -1e6));
+    QMimeData copied;
+    far.copyObject(copied);
+    doc->pasteFrom(copied);
+    auto *pasted = dynamic_cast<PlotText *>(plot->lastObject());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->label(), QStringLiteral("Far"));
+    EXPECT_NEAR(plot->ptToPix(pasted->pt()).y(), plot->plotRect().center().y(), 0.01);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Text"));
+
+    // Cut removes the selection as one named step that undo restores.
+    settle();
+    view->selectObject(pasted, 1);
+    doc->cut();
+    EXPECT_FALSE(plot->contains(pasted));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Plot Text Delete"));
+    undo->undo();
+    EXPECT_TRUE(plot->contains(pasted));
+
+    // Several lines that are no table: the informational alert and the script error.
+    alerts().clear();
+    QMimeData lines;
+    lines.setText(QStringLiteral("a b\nc"));
+    doc->pasteFrom(lines);
+    ASSERT_EQ(alerts().messages().size(), 1);
+    EXPECT_EQ(alerts().messages().first(), QStringLiteral("The current pasteboard does not appear to contain a table of data."));
+    EXPECT_EQ(doc->lastErrorCode(), -1708);
+    EXPECT_TRUE(doc->lastErrorMessage().startsWith(QStringLiteral("The plot table formatting is invalid: ")));
+}
+
+TEST_F(PlotWindowTest, DataExport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.txt"));
+    EXPECT_FALSE(doc->writeData(path));
+    ASSERT_EQ(alerts().records().size(), 1);
+    EXPECT_EQ(alerts().records().first().alert.message, QStringLiteral("Data export error"));
+    EXPECT_EQ(alerts().records().first().alert.informativeText, QStringLiteral("No data are available for exporting."));
+    EXPECT_FALSE(QFile::exists(path));
+
+    plot->beginArrayX({1, 2}, {10, 20});
+    plot->beginArrayX({2, 3}, {200, 300});
+    ASSERT_TRUE(doc->writeData(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // Rows of equal x merge: the shared x = 2 row holds both data sets' values.
+    ASSERT_GE(rows.size(), 5);
+    EXPECT_EQ(rows.at(0), QStringLiteral("#setXTitle\t\"X Axis\""));
+    const QStringList data = rows.filter(QRegularExpression(QStringLiteral("^[0-9]")));
+    ASSERT_EQ(data.size(), 3) << rows.join(u'|').toStdString();
+    EXPECT_EQ(zvq_notWhiteArgs(data.at(1)).size(), 3);
+}
+
+TEST_F(PlotWindowTest, SizeInTheUsersUnits)
+{
+    struct Case
+    {
+        int units;
+        const char *shown;
+        const char *live;
+    };
+    const Case cases[] = {{0, "10.00", "%.2f X %.2f (%.2f)"},
+                          {1, "25.40", "%.2f X %.2f (%.2f)"},
+                          {2, "254.0", "%.1f X %.1f (%.2f)"},
+                          {3, "720", "%.0f X %.0f (%.2f)"}};
+    for (const Case &c : cases) {
+        UserDefaults::standard().setValue(QStringLiteral("Dimension units"), c.units);
+        PlotDocument::resetDisplayUnits();
+        EXPECT_EQ(PlotDocument::formatSize(720), QString::fromUtf8(c.shown)) << c.units;
+        EXPECT_EQ(PlotDocument::liveFormat(), QString::fromUtf8(c.live)) << c.units;
+    }
+    UserDefaults::standard().setValue(QStringLiteral("Dimension units"), 0);
+    PlotDocument::resetDisplayUnits();
+}
+
+TEST_F(PlotWindowTest, PlotDragFilesAreNumberedInTheScratchFolder)
+{
+    PlotDefaults::createWorkingDirectory();
+    const QString first = view->writeDragPdf();
+    const QString second = view->writeDragPdf();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(first.startsWith(PlotDefaults::workingDirectory()));
+    const int n = first.section(u'-', -1).section(u'.', 0, 0).toInt();
+    EXPECT_TRUE(second.endsWith(QStringLiteral("plot-%1.pdf").arg(n + 1))) << second.toStdString();
+    EXPECT_TRUE(QFile(second).size() > 0);
+}
+
+TEST_F(PlotWindowTest, CachedPictureUntilItsPlotChangesAndSuspension)
+{
+    render();
+    ASSERT_TRUE(view->hasCachedPicture());
+    // A notification for another plot's object leaves the picture alone.
+    PlotText stranger(QStringLiteral("elsewhere"));
+    NotificationCenter::defaultCenter().post(Wz::TextColorChanged, &stranger);
+    EXPECT_TRUE(view->hasCachedPicture());
+    title(PlotObject::XAxisTitleKind).setLabel(QStringLiteral("Length"));
+    title(PlotObject::XAxisTitleKind).post(Wz::AxisTitleChanged);
+    EXPECT_FALSE(view->hasCachedPicture());
+
+    QSignalSpy refreshes(view, &PlotView::inspectorRefreshRequested);
+    plot->addDataSet(QVariantMap());
+    settle();
+    view->suspendDrawing();
+    EXPECT_FALSE(undo->isUndoRegistrationEnabled());
+    view->setRefreshed(false);
+    render();
+    EXPECT_FALSE(view->refreshed());
+    view->resumeDrawing();
+    refreshes.clear();
+    render();
+    EXPECT_TRUE(view->refreshed());
+    EXPECT_EQ(refreshes.size(), 1);
+    render();
+    EXPECT_EQ(refreshes.size(), 1);
+}
+
+TEST_F(PlotWindowTest, CursorReadoutAndSelectionClicks)
+{
+    const QPointF centre = plot->plotRect().center();
+    QTest::mouseMove(view, at(centre));
+    const QPointF data = plot->pixToPt(view->viewPoint(at(centre)));
+    EXPECT_EQ(doc->showXLoc()->text(), QString::asprintf("x: %g", data.x()));
+    EXPECT_EQ(doc->showYLoc()->text(), QString::asprintf("y: %g", data.y()));
+
+    // A single click on a title selects nothing; a click on a label selects it.
+    std::shared_ptr<PlotText> label = addLabel(QStringLiteral("Mark"), centre);
+    view->selectObject(label.get(), 1);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(title(PlotObject::XAxisTitleKind).bounds().center()));
+    EXPECT_EQ(plot->selectedObject(), nullptr);
+    EXPECT_EQ(view->currentPopupView(), nullptr);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(centre));
+    EXPECT_EQ(plot->selectedObject(), label.get());
+}
