@@ -89,6 +89,16 @@ void PlotDocument::showWindowFor(Document *document)
     window->activateWindow();
 }
 
+PlotView *PlotDocument::plotView() const
+{
+    return m_plotView;
+}
+
+PlotWindow *PlotDocument::window() const
+{
+    return m_window;
+}
+
 void PlotDocument::attachWindow(PlotWindow *window, PlotView *view)
 {
     m_window = window;

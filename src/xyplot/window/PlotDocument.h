@@ -40,9 +40,9 @@ public:
     /// The display list (owned).
     PlotHeader *plotObjects() const { return m_plotObjects.get(); }
     /// The plot view; none until the window exists.
-    PlotView *plotView() const { return m_plotView; }
+    PlotView *plotView() const;
     /// The plot window; none until made.
-    PlotWindow *window() const { return m_window; }
+    PlotWindow *window() const;
     /// Binds the display list to the window's view (the window's set-up).
     void attachWindow(PlotWindow *window, PlotView *view);
 

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "xyplot/ColorOrText.h"
+#include "xyplot/PlotArrow.h"
 #include "xyplot/PlotDefaults.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotLabels.h"
@@ -595,6 +596,15 @@ void PlotView::runDrag(QMimeData *data, bool plotDrag)
         drag->setHotSpot(QPoint(16, pixmap.height() - 16));
     } else if (object && object->ptag() != PlotObject::DataSetKind) {
         removePopupField();
+        if (auto *shape = dynamic_cast<PlotArrow *>(object)) {
+            QPointF lowerLeft;
+            const QImage image = shape->dragImage(&lowerLeft);
+            if (!image.isNull()) {
+                const QPointF topLeft = widgetPoint(lowerLeft) - QPointF(0, image.height());
+                drag->setPixmap(QPixmap::fromImage(image));
+                drag->setHotSpot((m_pressPoint - topLeft).toPoint());
+            }
+        }
     }
     if (m_liveSize && object && object->ptag() != PlotObject::DataSetKind) {
         m_liveSize->show();

@@ -35,6 +35,8 @@ PlotWindow::PlotWindow(PlotDocument *document)
     m_view = new PlotView(document, this);
     setCentralWidget(m_view);
     document->attachWindow(this, m_view);
+    // The first plot window of a user opens at a size that shows a plot; later ones where the last was.
+    resize(720, 600);
     setFrameAutosaveName(QStringLiteral("Plot"));
 
     auto *live = new QLabel(m_view);
@@ -49,8 +51,6 @@ PlotWindow::PlotWindow(PlotDocument *document)
     const QSizeF saved = document->plotObjects()->getPlotSize();
     if (saved.width() > 1)
         resize(int(saved.width()), int(saved.height()) + m_toolBar->sizeHint().height());
-    else if (size().width() < 300)
-        resize(640, 520);
     m_view->setFocus(Qt::OtherFocusReason);
     document->showSize();
     // A freshly made plot is not edited, whatever its set-up registered.
