@@ -67,25 +67,9 @@ QByteArray archived(const QColor &color, const char *key)
     return PlotDefaults::archiveDefault(color, QString::fromLatin1(key));
 }
 
-AlertRequest alertRequest(const QString &msg, const QString &informative, QStringList buttons, int style)
+AlertStyle alertStyle(int style)
 {
-    AlertRequest request;
-    request.message = msg;
-    request.informativeText = informative;
-    request.buttons = std::move(buttons);
-    request.style = style == AppController::CriticalStyle ? AlertStyle::Critical : AlertStyle::Informational;
-    return request;
-}
-
-int runAlert(const QString &msg, const QString &informative, const QString &def, const QString &alt,
-             const QString &other, int style)
-{
-    QStringList buttons{def.isNull() ? QCoreApplication::translate("AppController", "OK") : def};
-    if (!alt.isNull())
-        buttons << alt;
-    if (!other.isNull())
-        buttons << other;
-    return Alerts::runModal(alertRequest(msg, informative, buttons, style));
+    return style == AppController::CriticalStyle ? AlertStyle::Critical : AlertStyle::Informational;
 }
 
 QObject *windowOf(const Notification &n)
@@ -318,27 +302,19 @@ void AppController::criticalAlert(const QString &msg, const QString &informative
 void AppController::simpleOKAlert(const QString &msg, const QString &informative, QObject *window, int style,
                                   std::function<void(int)> target)
 {
-    const AlertRequest request =
-        alertRequest(msg, informative, {QCoreApplication::translate("AppController", "OK")}, style);
-    if (window) {
-        Alerts::beginSheet(request, window, std::move(target));
-        return;
-    }
-    const int code = Alerts::runModal(request);
-    if (target)
-        target(code);
+    Alerts::simpleOKAlert(msg, informative, window, alertStyle(style), std::move(target));
 }
 
 int AppController::runInfoAlert(const QString &msg, const QString &informative, const QString &def,
                                 const QString &alt, const QString &other)
 {
-    return runAlert(msg, informative, def, alt, other, InformationalStyle);
+    return Alerts::runButtonAlert(msg, informative, AlertStyle::Informational, def, alt, other);
 }
 
 int AppController::runCriticalAlert(const QString &msg, const QString &informative, const QString &def,
                                     const QString &alt, const QString &other)
 {
-    return runAlert(msg, informative, def, alt, other, CriticalStyle);
+    return Alerts::runButtonAlert(msg, informative, AlertStyle::Critical, def, alt, other);
 }
 
 Document *AppController::openMyDocumentOfType(const QString &typeName, bool display)

@@ -1,5 +1,6 @@
 #include "platform/Alerts.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -63,4 +64,28 @@ QStringList StandardErrorResponder::runOpenPanel(const PanelRequest &)
 QString StandardErrorResponder::runSavePanel(const PanelRequest &)
 {
     return {};
+}
+
+void Alerts::simpleOKAlert(const QString &message, const QString &detail, QObject *window, AlertStyle style,
+                           std::function<void(int)> done)
+{
+    const AlertRequest request{message, detail, {QCoreApplication::translate("Alerts", "OK")}, style};
+    if (window) {
+        beginSheet(request, window, std::move(done));
+        return;
+    }
+    const int code = runModal(request);
+    if (done)
+        done(code);
+}
+
+int Alerts::runButtonAlert(const QString &message, const QString &detail, AlertStyle style, const QString &first,
+                           const QString &second, const QString &third)
+{
+    QStringList buttons{first.isNull() ? QCoreApplication::translate("Alerts", "OK") : first};
+    if (!second.isNull())
+        buttons << second;
+    if (!third.isNull())
+        buttons << third;
+    return runModal(AlertRequest{message, detail, buttons, style});
 }

@@ -62,6 +62,14 @@ int runModal(const AlertRequest &request);
 void beginSheet(const AlertRequest &request, QObject *window, std::function<void(int)> done = {});
 QStringList runOpenPanel(const PanelRequest &request);
 QString runSavePanel(const PanelRequest &request);
+/// An alert with one "OK" button: a sheet on `window`, else modal; `done` (when given) gets the
+/// button code either way.
+void simpleOKAlert(const QString &message, const QString &detail, QObject *window, AlertStyle style,
+                   std::function<void(int)> done = {});
+/// A modal alert with the buttons given, in order ("OK" when the first is null; null ones after
+/// it are left out); answers the code of the button taken.
+int runButtonAlert(const QString &message, const QString &detail, AlertStyle style, const QString &first,
+                   const QString &second = QString(), const QString &third = QString());
 
 } // namespace Alerts
 

@@ -522,48 +522,20 @@ void PlotDocument::infoAlert(const QString &message, const QString &detail, QObj
 void PlotDocument::simpleOKAlert(const QString &message, const QString &detail, QObject *window, int style,
                                  std::function<void(int)> done)
 {
-    AlertRequest request;
-    request.message = message;
-    request.informativeText = detail;
-    request.style = style == 2 ? AlertStyle::Critical : AlertStyle::Informational;
-    if (window) {
-        Alerts::beginSheet(request, window, std::move(done));
-        return;
-    }
-    const int answer = Alerts::runModal(request);
-    if (done)
-        done(answer);
+    Alerts::simpleOKAlert(message, detail, window, style == 2 ? AlertStyle::Critical : AlertStyle::Informational,
+                          std::move(done));
 }
-
-namespace {
-
-int runAlert(AlertStyle style, const QString &message, const QString &detail, const QString &defaultButton,
-             const QString &alternate, const QString &other)
-{
-    AlertRequest request;
-    request.message = message;
-    request.informativeText = detail;
-    request.style = style;
-    request.buttons << (defaultButton.isEmpty() ? PlotDocument::localized(QStringLiteral("OK")) : defaultButton);
-    if (!alternate.isEmpty())
-        request.buttons << alternate;
-    if (!other.isEmpty())
-        request.buttons << other;
-    return Alerts::runModal(request);
-}
-
-} // namespace
 
 int PlotDocument::runInfoAlert(const QString &message, const QString &detail, const QString &defaultButton,
                                const QString &alternate, const QString &other)
 {
-    return runAlert(AlertStyle::Informational, message, detail, defaultButton, alternate, other);
+    return Alerts::runButtonAlert(message, detail, AlertStyle::Informational, defaultButton, alternate, other);
 }
 
 int PlotDocument::runCriticalAlert(const QString &message, const QString &detail, const QString &defaultButton,
                                    const QString &alternate, const QString &other)
 {
-    return runAlert(AlertStyle::Critical, message, detail, defaultButton, alternate, other);
+    return Alerts::runButtonAlert(message, detail, AlertStyle::Critical, defaultButton, alternate, other);
 }
 
 // ---- file

@@ -641,34 +641,31 @@ void PlotView::setHighlighted(bool highlighted)
     setNeedsDisplay();
 }
 
-void PlotView::dragEnterEvent(QDragEnterEvent *event)
+Qt::DropAction PlotView::answerDrag(QDropEvent *event) const
 {
-    const bool fromThis = event->source() == this;
-    const Qt::DropAction op = dragOperation(*event->mimeData(), fromThis, event->proposedAction() == Qt::MoveAction);
+    const Qt::DropAction op =
+        dragOperation(*event->mimeData(), event->source() == this, event->proposedAction() == Qt::MoveAction);
     if (op == Qt::IgnoreAction) {
         event->ignore();
-        return;
+    } else {
+        event->setDropAction(op);
+        event->accept();
     }
-    event->setDropAction(op);
-    event->accept();
-    if (!fromThis && !event->mimeData()->hasColor())
+    return op;
+}
+
+void PlotView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (answerDrag(event) != Qt::IgnoreAction && event->source() != this && !event->mimeData()->hasColor())
         setHighlighted(true);
 }
 
 void PlotView::dragMoveEvent(QDragMoveEvent *event)
 {
-    const bool fromThis = event->source() == this;
-    const Qt::DropAction op = dragOperation(*event->mimeData(), fromThis, event->proposedAction() == Qt::MoveAction);
-    if (op == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    if (m_liveSize && m_liveSize->isVisible()) {
+    if (answerDrag(event) != Qt::IgnoreAction && m_liveSize && m_liveSize->isVisible()) {
         const QPointF at = viewPoint(event->position());
         m_liveSize->setText(QString::asprintf("L:%.1f B:%.1f", at.x(), at.y()));
     }
-    event->setDropAction(op);
-    event->accept();
 }
 
 void PlotView::dragLeaveEvent(QDragLeaveEvent *event)

@@ -148,6 +148,8 @@ private:
     bool dropText(const QString &text, const QPointF &at);
     bool dropFiles(const QList<QUrl> &urls);
     void setHighlighted(bool highlighted);
+    /// Accepts a drag over the view with its operation, or refuses it; answers the operation.
+    Qt::DropAction answerDrag(QDropEvent *event) const;
     std::shared_ptr<PlotObject> shared(PlotObject *object) const;
 
     PlotDocument *m_document;

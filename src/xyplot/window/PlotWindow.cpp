@@ -62,12 +62,24 @@ PlotWindow::PlotWindow(PlotDocument *document)
 
 PlotWindow::~PlotWindow() = default;
 
-QLabel *PlotWindow::readout(const QString &name)
+std::pair<QLabel *, QLabel *> PlotWindow::addReadouts(const QString &id, const QString &tip, const QString &first,
+                                                      const QString &second)
 {
-    auto *label = new QLabel;
-    label->setObjectName(name);
-    label->setMinimumWidth(90);
-    return label;
+    auto *item = new QWidget;
+    item->setObjectName(id);
+    item->setToolTip(tip);
+    auto *layout = new QVBoxLayout(item);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+    QLabel *labels[2] = {new QLabel, new QLabel};
+    labels[0]->setObjectName(first);
+    labels[1]->setObjectName(second);
+    for (QLabel *label : labels) {
+        label->setMinimumWidth(90);
+        layout->addWidget(label);
+    }
+    m_toolBar->addWidget(item);
+    return {labels[0], labels[1]};
 }
 
 void PlotWindow::setupToolBar()
@@ -86,19 +98,10 @@ void PlotWindow::setupToolBar()
     };
 
     // Mouse location, the default's first item.
-    auto *location = new QWidget;
-    location->setObjectName(QStringLiteral("MouseLocation"));
-    location->setToolTip(tr("The x-y location of the mouse pointer when over the plot"));
-    auto *locationLayout = new QVBoxLayout(location);
-    locationLayout->setContentsMargins(4, 0, 4, 0);
-    locationLayout->setSpacing(0);
-    QLabel *x = readout(QStringLiteral("showXLoc"));
-    QLabel *y = readout(QStringLiteral("showYLoc"));
+    auto [x, y] = addReadouts(QStringLiteral("MouseLocation"), tr("The x-y location of the mouse pointer when over the plot"),
+                              QStringLiteral("showXLoc"), QStringLiteral("showYLoc"));
     x->setText(tr("x: ---"));
     y->setText(tr("y: ---"));
-    locationLayout->addWidget(x);
-    locationLayout->addWidget(y);
-    m_toolBar->addWidget(location);
     doc->setLocationFields(x, y);
 
     add(QStringLiteral("AddTextLabel"), tr("Add Text"), tr("Add text label to the plot"), QStyle::SP_FileDialogDetailedView,
@@ -142,17 +145,8 @@ void PlotWindow::setupToolBar()
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
 
-    auto *size = new QWidget;
-    size->setObjectName(QStringLiteral("DisplaySize"));
-    size->setToolTip(tr("The size of the plot"));
-    auto *sizeLayout = new QVBoxLayout(size);
-    sizeLayout->setContentsMargins(4, 0, 4, 0);
-    sizeLayout->setSpacing(0);
-    QLabel *w = readout(QStringLiteral("showXSize"));
-    QLabel *h = readout(QStringLiteral("showYSize"));
-    sizeLayout->addWidget(w);
-    sizeLayout->addWidget(h);
-    m_toolBar->addWidget(size);
+    auto [w, h] = addReadouts(QStringLiteral("DisplaySize"), tr("The size of the plot"), QStringLiteral("showXSize"),
+                              QStringLiteral("showYSize"));
     doc->setSizeFields(w, h);
 
     add(QStringLiteral("ShowInspector"), tr("Inspector"), tr("Show inspector window"), QStyle::SP_FileDialogInfoView,

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 class PlotDocument;
 class PlotView;
 class QFontDialog;
@@ -36,7 +38,9 @@ protected:
 
 private:
     void setupToolBar();
-    QLabel *readout(const QString &name);
+    /// A toolbar item of two read-out fields, one above the other.
+    std::pair<QLabel *, QLabel *> addReadouts(const QString &id, const QString &tip, const QString &first,
+                                              const QString &second);
 
     PlotDocument *m_plot;
     PlotView *m_view = nullptr;
