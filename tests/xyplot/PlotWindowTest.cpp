@@ -574,3 +574,20 @@ TEST_F(PlotWindowTest, CursorReadoutAndSelectionClicks)
     QTest::mouseClick(view, Qt::LeftButton, {}, at(centre));
     EXPECT_EQ(plot->selectedObject(), label.get());
 }
+
+TEST_F(PlotWindowTest, DraggingAShapeEndMovesThatEndAlone)
+{
+    std::shared_ptr<PlotArrow> shape = addShape(QPointF(200, 200), QPointF(300, 260));
+    render();
+    const QPointF start = shape->startPt();
+    const QPointF head = shape->headPt();
+    QTest::mousePress(view, Qt::LeftButton, {}, at(head));
+    QTest::mouseMove(view, at(head + QPointF(20, 10)));
+    QTest::mouseMove(view, at(head + QPointF(40, 30)));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at(head + QPointF(40, 30)));
+    EXPECT_NEAR(shape->headPt().x(), head.x() + 40, 1);
+    EXPECT_NEAR(shape->headPt().y(), head.y() + 30, 1);
+    EXPECT_NEAR(shape->startPt().x(), start.x(), 0.01);
+    EXPECT_EQ(plot->selectedObject(), shape.get());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Orient Arrow"));
+}

@@ -67,6 +67,11 @@ PlotDocument::PlotDocument(QObject *parent)
         if (object && m_plotObjects->contains(object))
             fontPanelRequest(const_cast<PlotObject *>(object));
     });
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("WzDimensionsChange"), nullptr,
+                                                    [this](const Notification &) {
+                                                        resetDisplayUnits();
+                                                        showSize();
+                                                    });
 }
 
 PlotDocument::~PlotDocument()

@@ -1,6 +1,5 @@
 #include "xyplot/window/PlotWindow.h"
 
-#include "platform/UndoManager.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotView.h"
@@ -54,10 +53,7 @@ PlotWindow::PlotWindow(PlotDocument *document)
     m_view->setFocus(Qt::OtherFocusReason);
     document->showSize();
     // A freshly made plot is not edited, whatever its set-up registered.
-    QTimer::singleShot(100, document, [document] {
-        document->undoManager()->removeAllActions();
-        document->updateChangeCount(Document::ChangeCleared);
-    });
+    QTimer::singleShot(100, document, [document] { document->updateChangeCount(Document::ChangeCleared); });
 }
 
 PlotWindow::~PlotWindow() = default;
