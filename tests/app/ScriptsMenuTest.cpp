@@ -191,7 +191,7 @@ TEST(ScriptsMenu, EveryWindowShowsItBeforeTheLastMenuWithTheNewItems)
     for (QAction *a : newMenu->actions())
         if (!a->isSeparator())
             titles << a->text();
-    EXPECT_EQ(titles, QStringList({"MPM Commands File", "FEA Commands File", "MPM 3D Commands File",
+    EXPECT_EQ(titles, QStringList({"MPM Commands File", "FEA Commands File", "MPM 3D Commands File", "X-Y Plot",
                                    "MPM Example - MPMExample", "FEA Example - FEAExample"}));
 }
 

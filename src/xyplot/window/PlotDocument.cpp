@@ -109,7 +109,6 @@ void PlotDocument::attachWindow(PlotWindow *window, PlotView *view)
     m_window = window;
     m_plotView = view;
     m_plotObjects->setPlotView(view);
-    connect(view, &QObject::destroyed, this, [this] { m_plotObjects->setPlotView(nullptr); });
 }
 
 QString PlotDocument::localized(const QString &english)

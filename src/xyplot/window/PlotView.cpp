@@ -108,6 +108,9 @@ PlotView::PlotView(PlotDocument *document, QWidget *parent)
 PlotView::~PlotView()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The display list must not call back into a view that is going.
+    if (PlotHeader *plot = plotObjects(); plot && plot->plotView() == this)
+        plot->setPlotView(nullptr);
 }
 
 PlotHeader *PlotView::plotObjects() const
@@ -803,7 +806,7 @@ bool PlotView::dropFiles(const QList<QUrl> &urls)
     for (const QUrl &url : urls) {
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly)) {
-            QTimer::singleShot(0, m_document, [doc = m_document] { doc->badImportFile(nullptr); });
+            QTimer::singleShot(0, m_document, [doc = m_document] { if (doc) doc->badImportFile(nullptr); });
             return false;
         }
         const QByteArray bytes = file.readAll();
@@ -815,13 +818,13 @@ bool PlotView::dropFiles(const QList<QUrl> &urls)
             QStringDecoder utf8(QStringDecoder::Utf8);
             text = utf8(bytes);
             if (utf8.hasError()) {
-                QTimer::singleShot(0, m_document, [doc = m_document] { doc->badImportFile(nullptr); });
+                QTimer::singleShot(0, m_document, [doc = m_document] { if (doc) doc->badImportFile(nullptr); });
                 return false;
             }
         }
         QVariantMap info;
         if (!m_document->readTable(text, info)) {
-            QTimer::singleShot(0, m_document, [doc = m_document, info] { doc->badImportFile(&info); });
+            QTimer::singleShot(0, m_document, [doc = m_document, info] { if (doc) doc->badImportFile(&info); });
             return false;
         }
     }

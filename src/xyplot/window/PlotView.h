@@ -11,11 +11,12 @@
 #include <QPointF>
 #include <QLabel>
 #include <QPointer>
+
+#include "xyplot/window/PlotDocument.h"
 #include <QWidget>
 
 #include <memory>
 
-class PlotDocument;
 class PlotHeader;
 class PlotObject;
 class PlotPopupEditView;
@@ -34,7 +35,7 @@ public:
     ~PlotView() override;
 
     /// The document whose plot is shown.
-    PlotDocument *document() const { return m_document; }
+    PlotDocument *document() const { return m_document.data(); }
     /// The document's display list; none without a document.
     PlotHeader *plotObjects() const;
 
@@ -152,7 +153,8 @@ private:
     Qt::DropAction answerDrag(QDropEvent *event) const;
     std::shared_ptr<PlotObject> shared(PlotObject *object) const;
 
-    PlotDocument *m_document;
+    /// The document shown; the window may outlive it for a moment while both close.
+    QPointer<PlotDocument> m_document;
     bool m_highlighted = false;
     int m_suspendState = Normal;
     bool m_refreshed = true;
