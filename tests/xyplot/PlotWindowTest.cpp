@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
@@ -590,4 +591,39 @@ TEST_F(PlotWindowTest, DraggingAShapeEndMovesThatEndAlone)
     EXPECT_NEAR(shape->startPt().x(), start.x(), 0.01);
     EXPECT_EQ(plot->selectedObject(), shape.get());
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Orient Arrow"));
+}
+
+TEST_F(PlotWindowTest, FontPanelChangesTheRequestedObjectsFont)
+{
+    PlotLabels &x = title(PlotObject::XAxisTitleKind);
+    x.getFontPanel();
+    QFontDialog *panel = window->fontPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->currentFont().family(), x.font().family());
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPointSizeF(24);
+    doc->changeWzFont(serif);
+    EXPECT_EQ(x.font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_FLOAT_EQ(x.fontSize(), 24);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Plot Font Change"));
+    undo->undo();
+    EXPECT_NE(x.font().family(), QStringLiteral("DejaVu Serif"));
+    panel->hide();
+}
+
+TEST_F(PlotWindowTest, APlotOfBasicObjectsShowsOnlyItsBackground)
+{
+    auto inkedPixels = [this] {
+        const QImage image = view->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixel(x, y) != qRgb(255, 255, 255);
+        return inked;
+    };
+    EXPECT_EQ(inkedPixels(), 0);
+    plot->addDataSet(QVariantMap());
+    settle();
+    EXPECT_GT(inkedPixels(), 1000);
 }
