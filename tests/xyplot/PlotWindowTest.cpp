@@ -11,6 +11,7 @@
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotNotifications.h"
 #include "xyplot/PlotText.h"
+#include "xyplot/window/EditPlotDataText.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotPopupEditView.h"
 #include "xyplot/window/PlotShapes.h"
@@ -18,6 +19,7 @@
 #include "xyplot/window/PlotWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
@@ -614,6 +616,9 @@ TEST_F(PlotWindowTest, FontPanelChangesTheRequestedObjectsFont)
 
 TEST_F(PlotWindowTest, APlotOfBasicObjectsShowsOnlyItsBackground)
 {
+    // The size readout of the window's last resize is no part of the plot.
+    if (auto *live = view->findChild<QLabel *>(QStringLiteral("liveSize")))
+        live->hide();
     auto inkedPixels = [this] {
         const QImage image = view->grab().toImage();
         int inked = 0;
@@ -626,4 +631,24 @@ TEST_F(PlotWindowTest, APlotOfBasicObjectsShowsOnlyItsBackground)
     plot->addDataSet(QVariantMap());
     settle();
     EXPECT_GT(inkedPixels(), 1000);
+}
+
+TEST(EditPlotDataTextTest, StyledTextArrivesAndLeavesAsPlainText)
+{
+    EditPlotDataText editor;
+    auto *styled = new QMimeData;
+    styled->setHtml(QStringLiteral("<b>1</b>\t<i>2</i>"));
+    styled->setText(QStringLiteral("1\t2"));
+    QGuiApplication::clipboard()->setMimeData(styled);
+    editor.paste();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("1\t2"));
+    editor.selectAll();
+    editor.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+
+    auto *htmlOnly = new QMimeData;
+    htmlOnly->setHtml(QStringLiteral("<b>3</b>"));
+    QGuiApplication::clipboard()->setMimeData(htmlOnly);
+    editor.paste();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("1\t2"));
 }
