@@ -1,6 +1,7 @@
 #include "mesh/MaterialPointList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -13,6 +14,8 @@ namespace {
 constexpr qsizetype kSlice = 2048;
 /// Below this a second thread costs more than it saves.
 constexpr qsizetype kParticlesPerThread = 65536;
+/// Particles a thread takes at a time.
+constexpr qsizetype kChunk = 16384;
 
 } // namespace
 
@@ -47,21 +50,26 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
     if (workers == 1) {
         makeAndFill(0, count);
     } else {
-        // Each thread takes one contiguous part; joining them is the only synchronisation.
+        // The threads take chunks in increasing order, so that together they move through the
+        // list from its start: a filler that waits for its records to arrive (an archive still
+        // being read) finds them in the order they come. Joining is the only synchronisation.
+        const qsizetype chunks = (count + kChunk - 1) / kChunk;
+        std::atomic<qsizetype> next = 0;
+        const auto work = [&] {
+            for (qsizetype c = next++; c < chunks; c = next++)
+                makeAndFill(c * kChunk, std::min(count, (c + 1) * kChunk));
+        };
         std::vector<std::thread> pool;
         pool.reserve(size_t(workers - 1));
-        const qsizetype part = (count + workers - 1) / workers;
         for (qsizetype w = 1; w < workers; ++w) {
-            const qsizetype begin = w * part;
-            const qsizetype end = std::min(count, (w + 1) * part);
             try {
-                pool.emplace_back(makeAndFill, begin, end);
+                pool.emplace_back(work);
             } catch (const std::system_error &) {
-                // No thread to be had: this part is done here instead.
-                makeAndFill(begin, end);
+                // No thread to be had: the others take its chunks.
+                break;
             }
         }
-        makeAndFill(0, std::min(count, part));
+        work();
         for (std::thread &t : pool)
             t.join();
     }

@@ -22,7 +22,8 @@ public:
     MaterialPointList(qsizetype count, const ArchiveFormat &format);
     /// Fills particles of consecutive slices: `fill`(points, first, n) gets the n particles
     /// starting at index `first`, just made. Up to `threads` threads fill slices at once, each
-    /// particle being made and filled while it is in the cache. `fill` must not throw.
+    /// particle being made and filled while it is in the cache; the slices are taken in
+    /// increasing order (each thread a chunk of them at a time). `fill` must not throw.
     using SliceFiller = std::function<void(MaterialPoint *points, qsizetype first, qsizetype n)>;
     MaterialPointList(qsizetype count, const ArchiveFormat &format, int threads, const SliceFiller &fill);
     ~MaterialPointList();
