@@ -110,8 +110,10 @@ bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &
                 // A slice may reach into the next block: each part is decoded from its own.
                 for (qint64 k = from; k < from + n;) {
                     const qint64 part = std::min<qint64>(from + n, (k / perBlock + 1) * perBlock) - k;
-                    const char *bytes = k < firstOther.load() ? stream.records(k) : nullptr;
-                    if (bytes) {
+                    // Every block is waited for, also one after the particle records: the
+                    // reader gives a buffer to a later block once each record of it was done.
+                    const char *bytes = stream.records(k);
+                    if (bytes && k < firstOther.load()) {
                         const qsizetype decoded = MPMArchive::decodeParticleRun(bytes, points + (k - from), part, format);
                         if (decoded < part) {
                             qint64 seen = firstOther.load();

@@ -1,6 +1,7 @@
 #include "results/ResultSection.h"
 
 #include "language/StringHelpers.h"
+#include "results/Utf8Bytes.h"
 
 namespace {
 
@@ -58,5 +59,5 @@ QString ResultSection::contentOnce() const
     // The empty content is an empty, not a null, text, as a cut text always was.
     if (m_length == 0)
         return QLatin1String("");
-    return QString::fromUtf8(utf8());
+    return Utf8Bytes::decode(utf8());
 }

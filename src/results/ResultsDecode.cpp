@@ -7,6 +7,7 @@
 #include "language/StringHelpers.h"
 #include "results/ResultsByteCursor.h"
 #include "results/ResultsLineWords.h"
+#include "results/Utf8Bytes.h"
 #include "results/ResultsTableCursor.h"
 #include "results/VKSFileError.h"
 
@@ -225,7 +226,7 @@ QByteArrayView ResultsDocument::locateTable(const ResultSection *section, QStrin
         }
         if (line.size() >= 6 && line.startsWith("File:")) {
             // At least six characters: five ASCII ones and at least one more byte.
-            sideFile = readSideFile(QString::fromUtf8(line.sliced(5)));
+            sideFile = readSideFile(Utf8Bytes::decode(line.sliced(5)));
             utf8 = false;
             return sideFile;
         }

@@ -148,7 +148,7 @@ void ResultsDocument::cutSections(const QByteArray &bytes, qsizetype begin, qsiz
         qsizetype lineEnd = p;
         while (lineEnd < end && !lineEndsAt(text, lineEnd, end))
             ++lineEnd;
-        const QString line = QString::fromUtf8(text + lineStart, lineEnd - lineStart);
+        const QString line = Utf8Bytes::decode(QByteArrayView(text + lineStart, lineEnd - lineStart));
         QString name;
         bool terminal = false;
         for (qsizetype i = 6; i < line.size(); ++i) {

@@ -73,17 +73,31 @@ bool Utf8Bytes::textRange(QByteArrayView bytes, qsizetype *begin, qsizetype *end
             ++i;
             continue;
         }
-        // Each byte there is must be right; a character the end cuts short is dropped.
-        for (int k = 1; k < n; ++k) {
-            if (i + k >= length) {
-                *end = i;
-                return true;
+        if (i + n > length) {
+            // A character the end cuts short is dropped when what there is of it continues it;
+            // the decoder checks the narrower ranges only of whole characters.
+            for (qsizetype k = i + 1; k < length; ++k) {
+                if (!isContinuation(data[k]))
+                    return false;
             }
-            if (!(k == 1 ? secondAllowed(lead, data[i + 1]) : isContinuation(data[i + k])))
+            *end = i;
+            return true;
+        }
+        if (!secondAllowed(lead, data[i + 1]))
+            return false;
+        for (int k = 2; k < n; ++k) {
+            if (!isContinuation(data[i + k]))
                 return false;
         }
         i += n;
     }
     *end = length;
     return true;
+}
+
+QString Utf8Bytes::decode(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
+    return QString::fromUtf8(bytes);
 }
