@@ -4,6 +4,7 @@
 #include "mesh/CSTriangle.h"
 #include "mesh/EightNodeIso.h"
 #include "mesh/EightNodeIsoBrick.h"
+#include "mesh/ElementStore.h"
 #include "mesh/FourNodeIso.h"
 #include "mesh/Lagrange2D.h"
 #include "mesh/LinearInt.h"
@@ -37,6 +38,16 @@ Element::Element(const int *nodeNumbers, int count, qint64 number)
 }
 
 Element::~Element() = default;
+
+void *Element::operator new(std::size_t size)
+{
+    return ElementStore::allocate(size);
+}
+
+void Element::operator delete(void *element) noexcept
+{
+    ElementStore::release(element);
+}
 
 std::unique_ptr<Element> Element::elementOfType(int type, const int *nodeNumbers, qint64 number)
 {

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -45,6 +46,9 @@ public:
 
     virtual ~Element();
     Element(const Element &) = delete;
+    /// Elements are placed in shared blocks (ElementStore), not one heap allocation each.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *element) noexcept;
     Element &operator=(const Element &) = delete;
 
     /// The element of an ElementType (1 to 8) from its 1-based node numbers in local order and
