@@ -5,13 +5,16 @@
 // with python3-numpy), and the whole `corvanta --batch FILE.fea` process with its peak memory.
 //
 //   results_parse_bench --write-results=PATH   writes that file and exits
+#include "BenchmarkMain.h"
+#include "PythonPeer.h"
+
 #include "mesh/PhysicalCoreCount.h"
 #include "platform/SystemInfo.h"
 #include "results/ResultsDocument.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -226,17 +229,8 @@ void BM_NumpyLoadtxt(benchmark::State &state)
         .arg(file.nodeLine)
         .arg(file.elementLine)
         .arg(kFileCount);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file.path});
-    if (!python.waitForFinished(600'000) || python.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("python3 with numpy did not run: ")
-                                       + QString::fromLocal8Bit(python.readAllStandardError()).left(300)));
+    if (!runPythonRounds(state, script, {file.path}, QStringLiteral("numpy")))
         return;
-    }
-    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
-    qsizetype round = 0;
-    for (auto _ : state)
-        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
     report(state, file.size, kFileCount);
 }
 
@@ -311,10 +305,5 @@ int main(int argc, char **argv)
             return ok ? 0 : 1;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QCoreApplication>(argc, argv);
 }

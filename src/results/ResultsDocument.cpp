@@ -2,7 +2,9 @@
 
 #include "language/LocalizedMessage.h"
 #include "language/StringHelpers.h"
+#include "mesh/PhysicalCoreCount.h"
 #include "platform/UndoManager.h"
+#include "platform/WholeFileRead.h"
 #include "results/Utf8Bytes.h"
 
 #include <QFile>
@@ -56,7 +58,13 @@ bool ResultsDocument::readFromPath(const QString &path, const QString &type, QSt
         *error = LocalizedMessage("The selected file's output results text could not be read.");
         return false;
     }
-    return readFromData(file.readAll(), type, error);
+    QString failure;
+    const QByteArray bytes = WholeFileRead::readAll(file, PhysicalCoreCount.load(), &failure);
+    if (bytes.isNull()) {
+        *error = LocalizedMessage("The selected file's output results text could not be read.");
+        return false;
+    }
+    return readFromData(bytes, type, error);
 }
 
 bool ResultsDocument::readFromData(const QByteArray &data, const QString &type, QString *error)
@@ -198,16 +206,7 @@ QString ResultsDocument::resultsSection(QStringView key) const
 
 QString ResultsDocument::results() const
 {
-    qsizetype size = 0;
-    for (const ResultSection &section : m_resultParts)
-        size += section.contentOnce().size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const ResultSection &section : m_resultParts) {
-        text += section.contentOnce();
-        text += QLatin1String("\n\n");
-    }
-    return text;
+    return Utf8Bytes::decode(resultsUtf8());
 }
 
 QByteArray ResultsDocument::resultsUtf8() const

@@ -5,6 +5,8 @@
 #include "results/ResultsDocument.h"
 
 #include "language/LocalizedMessage.h"
+#include "mesh/PhysicalCoreCount.h"
+#include "platform/MemoryPrefault.h"
 #include "results/ResultsByteCursor.h"
 #include "results/ResultsTableSlices.h"
 
@@ -113,6 +115,8 @@ QString ResultsDocument::readNodes(bool checkRescale)
     const Joined joined = joinSlices(slices, m_nnodes);
 
     m_nodes = NodeList();
+    m_nodes.reserve(size_t(joined.total));
+    MemoryPrefault::prefault(m_nodes.data(), m_nodes.capacity() * sizeof(NodalPoint), PhysicalCoreCount.load());
     m_nodes.resize(size_t(joined.total));
     std::vector<qint64> offsets{0};
     for (size_t k = 0; k < joined.kept.size(); ++k)
