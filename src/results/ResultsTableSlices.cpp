@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<qsizetype> g_sliceBytes = 1 << 20;
+constexpr qsizetype kSlicesPerThread = 4;
 
 } // namespace
 
@@ -28,8 +29,9 @@ void ResultsTableSlices::setSliceBytes(qsizetype bytes)
 std::vector<qsizetype> ResultsTableSlices::boundaries(QByteArrayView data, bool utf8)
 {
     const qsizetype length = data.size();
+    // A few slices a thread, so that a thread the system holds back leaves its share to others.
     const qsizetype count =
-        std::clamp<qsizetype>(length / sliceBytes(), 1, std::max(PhysicalCoreCount.load(), 1));
+        std::clamp<qsizetype>(length / sliceBytes(), 1, kSlicesPerThread * std::max(PhysicalCoreCount.load(), 1));
     std::vector<qsizetype> starts{0};
     for (qsizetype k = 1; k < count; ++k) {
         const qsizetype start = ResultsByteCursor::lineStartFrom(data, length / count * k, utf8);
@@ -43,26 +45,30 @@ std::vector<qsizetype> ResultsTableSlices::boundaries(QByteArrayView data, bool 
 void ResultsTableSlices::run(int count, const std::function<void(int)> &read)
 {
     std::atomic<bool> outOfMemory = false;
-    const auto guarded = [&](int k) {
-        try {
-            read(k);
-        } catch (const std::bad_alloc &) {
-            outOfMemory = true;
+    std::atomic<int> next = 0;
+    // Each thread takes the next slice not yet taken until none is left.
+    const auto work = [&] {
+        for (int k = next++; k < count; k = next++) {
+            try {
+                read(k);
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+            }
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(std::max(count - 1, 0)));
-    for (int k = 1; k < count; ++k) {
+    const int threads = std::min(count, std::max(PhysicalCoreCount.load(), 1));
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(std::max(threads - 1, 0)));
+    for (int t = 1; t < threads; ++t) {
         try {
-            threads.emplace_back(guarded, k);
+            pool.emplace_back(work);
         } catch (const std::system_error &) {
-            // No thread to be had: this slice is read here instead.
-            guarded(k);
+            // No thread to be had: the others take its slices.
+            break;
         }
     }
-    if (count > 0)
-        guarded(0);
-    for (std::thread &thread : threads)
+    work();
+    for (std::thread &thread : pool)
         thread.join();
     if (outOfMemory)
         throw std::bad_alloc();

@@ -13,11 +13,12 @@ class ResultsTableSlices
 {
 public:
     /// The slices of `data`: their start offsets, then the length of the data. One slice for data
-    /// below twice the slice size, at most one per physical core.
+    /// below twice the slice size, at most a few per physical core.
     static std::vector<qsizetype> boundaries(QByteArrayView data, bool utf8);
-    /// Calls `read`(k) for every slice k of `count`, at once on up to `count` threads. `read`
-    /// must touch nothing another slice touches; a slice that runs out of memory makes this
-    /// throw std::bad_alloc once all slices ended.
+    /// Calls `read`(k) for every slice k of `count`, on up to one thread per physical core, each
+    /// taking the next slice when done with one. `read` must touch nothing another slice
+    /// touches; a slice that runs out of memory makes this throw std::bad_alloc once all slices
+    /// ended.
     static void run(int count, const std::function<void(int)> &read);
 
     /// The smallest slice in bytes (1 MiB unless set); tests make it small to parse tiny tables
