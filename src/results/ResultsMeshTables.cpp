@@ -33,6 +33,8 @@ enum class ElementFault { None, Unreadable, FEAType, MPMType, NodeOutside };
 
 struct ElementSlice : TableSlice<std::unique_ptr<Element>>
 {
+    /// The position of the slice's first interface element; -1 without one.
+    qint64 firstInterface = -1;
     ElementFault fault = ElementFault::None;
     /// The type or node number the fault names.
     int value = 0;
@@ -213,6 +215,8 @@ QString ResultsDocument::readElements()
             if (fea)
                 element->setFEAMat(material, angle, withThickness ? thickness * scale : thickness);
             element->setElemPath(nodes);
+            if (slice.firstInterface < 0 && Element::isInterfaceElement(type))
+                slice.firstInterface = qint64(slice.records.size());
             slice.records.push_back(std::move(element));
         }
     });
@@ -221,17 +225,22 @@ QString ResultsDocument::readElements()
     const int faultValue = joined.stopLine > 0 ? slices[joined.stopSlice].value : 0;
 
     m_elements = ElementList();
-    m_elements.reserve(size_t(joined.total));
+    m_elements.resize(size_t(joined.total));
     m_arch.feaResults[5] = 'N';
+    std::vector<qint64> offsets{0};
     for (size_t k = 0; k < joined.kept.size(); ++k) {
-        for (size_t i = 0; i < joined.kept[k]; ++i) {
-            std::unique_ptr<Element> &element = slices[k].records[i];
-            element->setIndex(qint64(m_elements.size()) + 1);
-            if (Element::isInterfaceElement(element->elementType()))
-                m_arch.feaResults[5] = 'Y';
-            m_elements.push_back(std::move(element));
-        }
+        offsets.push_back(offsets.back() + qint64(joined.kept[k]));
+        if (slices[k].firstInterface >= 0 && size_t(slices[k].firstInterface) < joined.kept[k])
+            m_arch.feaResults[5] = 'Y';
     }
+    ResultsTableSlices::run(int(joined.kept.size()), [&](int k) {
+        const qint64 first = offsets[size_t(k)];
+        for (size_t i = 0; i < joined.kept[size_t(k)]; ++i) {
+            std::unique_ptr<Element> &element = slices[size_t(k)].records[i];
+            element->setIndex(first + qint64(i) + 1);
+            m_elements[size_t(first) + i] = std::move(element);
+        }
+    });
     // The elements read beyond a stop go with the slices.
     slices.clear();
 
