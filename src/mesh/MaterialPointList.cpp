@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -16,6 +17,24 @@ constexpr qsizetype kSlice = 2048;
 constexpr qsizetype kParticlesPerThread = 65536;
 /// Particles a thread takes at a time.
 constexpr qsizetype kChunk = 16384;
+
+/// The thread that lets the last large list go.
+struct Releaser
+{
+    std::mutex mutex;
+    std::thread thread;
+    ~Releaser()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Releaser &releaser()
+{
+    static Releaser instance;
+    return instance;
+}
 
 } // namespace
 
@@ -105,6 +124,23 @@ void MaterialPointList::truncate(qsizetype n)
         n = 0;
     while (m_size > n)
         m_points[--m_size].~MaterialPoint();
+}
+
+void MaterialPointList::releaseInBackground(MaterialPointList &&list)
+{
+    if (list.m_size < kParticlesPerThread) {
+        list.release();
+        return;
+    }
+    Releaser &r = releaser();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.thread.joinable())
+        r.thread.join();
+    try {
+        r.thread = std::thread([doomed = std::move(list)]() mutable { doomed.release(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the list went with the task that could not start.
+    }
 }
 
 void MaterialPointList::release()

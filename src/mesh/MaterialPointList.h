@@ -43,6 +43,10 @@ public:
 
     /// Keeps the first n particles (n at most size()).
     void truncate(qsizetype n);
+    /// Lets a large list go on a thread of its own: giving back the memory of millions of
+    /// particles takes the system a while, and a step replaced by the next need not wait for
+    /// it. One list goes at a time; the last is waited for when the application ends.
+    static void releaseInBackground(MaterialPointList &&list);
 
 private:
     void release();

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -174,7 +175,8 @@ bool MPMArchive::readThisArchive(MaterialPointList &points, CrackList &cracks, A
                 CrackSurfaceFile::readFacets(file, newCracks);
             }
         }
-        points = std::move(read.points);
+        MaterialPointList previous = std::exchange(points, std::move(read.points));
+        MaterialPointList::releaseInBackground(std::move(previous));
         cracks = std::move(newCracks);
         return true;
     } catch (const std::bad_alloc &) {
