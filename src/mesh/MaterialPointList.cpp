@@ -1,7 +1,8 @@
 #include "mesh/MaterialPointList.h"
 
+#include "platform/ParallelParts.h"
+
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -73,24 +74,9 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
         // list from its start: a filler that waits for its records to arrive (an archive still
         // being read) finds them in the order they come. Joining is the only synchronisation.
         const qsizetype chunks = (count + kChunk - 1) / kChunk;
-        std::atomic<qsizetype> next = 0;
-        const auto work = [&] {
-            for (qsizetype c = next++; c < chunks; c = next++)
-                makeAndFill(c * kChunk, std::min(count, (c + 1) * kChunk));
-        };
-        std::vector<std::thread> pool;
-        pool.reserve(size_t(workers - 1));
-        for (qsizetype w = 1; w < workers; ++w) {
-            try {
-                pool.emplace_back(work);
-            } catch (const std::system_error &) {
-                // No thread to be had: the others take its chunks.
-                break;
-            }
-        }
-        work();
-        for (std::thread &t : pool)
-            t.join();
+        ParallelParts::run(int(chunks), int(workers), [&](int c) {
+            makeAndFill(qsizetype(c) * kChunk, std::min(count, qsizetype(c + 1) * kChunk));
+        });
     }
     m_size = count;
 }

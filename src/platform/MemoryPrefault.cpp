@@ -1,10 +1,9 @@
 #include "platform/MemoryPrefault.h"
 
+#include "platform/ParallelParts.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -37,15 +36,5 @@ void MemoryPrefault::prefault(void *data, std::size_t bytes, int threads)
         // An older system refuses the advice: the pages then come when written, as usual.
         (void)madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
     };
-    std::vector<std::thread> pool;
-    for (int part = 1; part < parts; ++part) {
-        try {
-            pool.emplace_back(populate, part);
-        } catch (const std::system_error &) {
-            populate(part);
-        }
-    }
-    populate(0);
-    for (std::thread &thread : pool)
-        thread.join();
+    ParallelParts::run(parts, parts, populate);
 }

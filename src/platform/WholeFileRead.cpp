@@ -1,5 +1,7 @@
 #include "platform/WholeFileRead.h"
 
+#include "platform/ParallelParts.h"
+
 #include <QFile>
 #include <QString>
 
@@ -7,9 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include <unistd.h>
 
@@ -56,17 +55,7 @@ QByteArray WholeFileRead::readAll(QFile &file, int threads, QString *error)
             at += n;
         }
     };
-    std::vector<std::thread> pool;
-    for (int part = 1; part < parts; ++part) {
-        try {
-            pool.emplace_back(readPart, part);
-        } catch (const std::system_error &) {
-            readPart(part);
-        }
-    }
-    readPart(0);
-    for (std::thread &thread : pool)
-        thread.join();
+    ParallelParts::run(parts, parts, readPart);
     if (failure != 0) {
         *error = QString::fromLocal8Bit(std::strerror(failure));
         return QByteArray();

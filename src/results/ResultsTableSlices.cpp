@@ -1,13 +1,12 @@
 #include "results/ResultsTableSlices.h"
 
 #include "mesh/PhysicalCoreCount.h"
+#include "platform/ParallelParts.h"
 #include "results/ResultsByteCursor.h"
 
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -45,31 +44,13 @@ std::vector<qsizetype> ResultsTableSlices::boundaries(QByteArrayView data, bool 
 void ResultsTableSlices::run(int count, const std::function<void(int)> &read)
 {
     std::atomic<bool> outOfMemory = false;
-    std::atomic<int> next = 0;
-    // Each thread takes the next slice not yet taken until none is left.
-    const auto work = [&] {
-        for (int k = next++; k < count; k = next++) {
-            try {
-                read(k);
-            } catch (const std::bad_alloc &) {
-                outOfMemory = true;
-            }
-        }
-    };
-    const int threads = std::min(count, std::max(PhysicalCoreCount.load(), 1));
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(std::max(threads - 1, 0)));
-    for (int t = 1; t < threads; ++t) {
+    ParallelParts::run(count, PhysicalCoreCount.load(), [&](int k) {
         try {
-            pool.emplace_back(work);
-        } catch (const std::system_error &) {
-            // No thread to be had: the others take its slices.
-            break;
+            read(k);
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
         }
-    }
-    work();
-    for (std::thread &thread : pool)
-        thread.join();
+    });
     if (outOfMemory)
         throw std::bad_alloc();
 }
