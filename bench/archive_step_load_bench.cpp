@@ -1,7 +1,7 @@
 // How fast an archive step of 2,000,000 particles is loaded from disk into a results document
 // (the movie slider's road: one whole-file read, particles decoded, cracks made), beside
 // numpy.fromfile reading the same file into a structured array of the same records, the plain
-// reference of what a bulk reader of these records costs. numpy runs in Debian's python3
+// reference of what a bulk reader of these records costs, and beside a plain read of the file. numpy runs in Debian's python3
 // (python3-numpy); without it that benchmark reports an error and the others still run.
 #include "mesh/PhysicalCoreCount.h"
 #include "platform/SystemInfo.h"
@@ -114,6 +114,27 @@ void BM_ReadArchiveStep(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * kParticles, benchmark::Counter::kIsRate);
 }
 
+/// The plain read of the same file into memory, in one call and into a new buffer each time, as
+/// a bulk reader of the file does before decoding anything.
+void BM_PlainRead(benchmark::State &state)
+{
+    StepOnDisk &step = stepOnDisk();
+    if (!step.error.isNull()) {
+        state.SkipWithError(qPrintable(step.error));
+        return;
+    }
+    for (auto _ : state) {
+        QFile file(step.archivePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the archive");
+            break;
+        }
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.constData()[bytes.size() - 1]);
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(step.archivePath).size());
+}
+
 /// The numpy dtype of the particle records: every field the decoder reads, at its offset.
 QString numpyDtype(const ArchiveFormat &format)
 {
@@ -182,6 +203,7 @@ void BM_NumpyFromFile(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ReadArchiveStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NumpyFromFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kNumpyRounds);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "mesh/CSTriangle.h"
 #include "mesh/EightNodeIso.h"
 #include "mesh/EightNodeIsoBrick.h"
+#include "mesh/ElementStore.h"
 #include "mesh/FourNodeIso.h"
 #include "mesh/Lagrange2D.h"
 #include "mesh/LinearInt.h"
@@ -38,6 +39,16 @@ Element::Element(const int *nodeNumbers, int count, qint64 number)
 
 Element::~Element() = default;
 
+void *Element::operator new(std::size_t size)
+{
+    return ElementStore::allocate(size);
+}
+
+void Element::operator delete(void *element) noexcept
+{
+    ElementStore::release(element);
+}
+
 std::unique_ptr<Element> Element::elementOfType(int type, const int *nodeNumbers, qint64 number)
 {
     switch (type) {
@@ -60,23 +71,33 @@ void Element::setFEAMat(int material, double angle, double thickness)
     m_material = material;
     m_angle = angle;
     m_thickness = thickness;
-    m_feaValues = std::make_unique<double[]>(size_t(9 * numnds()));
+    m_hasFEAStorage = true;
+    m_feaValues.reset();
+}
+
+double *Element::feaValuesForWriting()
+{
+    if (!m_hasFEAStorage)
+        return nullptr;
+    if (!m_feaValues)
+        m_feaValues = std::make_unique<double[]>(size_t(9 * numnds()));
+    return m_feaValues.get();
 }
 
 void Element::setForceX(double fx, double fy, int local)
 {
-    if (!m_feaValues || local < 0 || local >= numnds())
+    if (!m_hasFEAStorage || local < 0 || local >= numnds())
         return;
-    double *force = &m_feaValues[size_t(3 * local)];
+    double *force = feaValuesForWriting() + 3 * local;
     force[0] = fx;
     force[1] = fy;
 }
 
 void Element::setSigX(double sxx, double syy, double sxy, int local)
 {
-    double *stress = const_cast<double *>(stressOnNode(local));
-    if (!stress)
+    if (!m_hasFEAStorage || local < 0 || local >= numnds())
         return;
+    double *stress = feaValuesForWriting() + 3 * numnds() + 6 * local;
     stress[0] = sxx;
     stress[1] = syy;
     stress[3] = sxy;
@@ -84,13 +105,14 @@ void Element::setSigX(double sxx, double syy, double sxy, int local)
 
 void Element::setSigZ(double szz, int local)
 {
-    if (double *stress = const_cast<double *>(stressOnNode(local)))
-        stress[2] = szz;
+    if (!m_hasFEAStorage || local < 0 || local >= numnds())
+        return;
+    feaValuesForWriting()[3 * numnds() + 6 * local + 2] = szz;
 }
 
 Point3 Element::forceOnNode(int local) const
 {
-    if (!m_feaValues || local < 0 || local >= numnds())
+    if (!m_hasFEAStorage || !m_feaValues || local < 0 || local >= numnds())
         return Point3Zero();
     const double *force = &m_feaValues[size_t(3 * local)];
     return Point3FromXYZ(force[0], force[1], force[2]);
@@ -98,9 +120,10 @@ Point3 Element::forceOnNode(int local) const
 
 const double *Element::stressOnNode(int local) const
 {
-    if (!m_feaValues || local < 0 || local >= numnds())
+    static constexpr double NoStress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    if (!m_hasFEAStorage || local < 0 || local >= numnds())
         return nullptr;
-    return &m_feaValues[size_t(3 * numnds() + 6 * local)];
+    return m_feaValues ? &m_feaValues[size_t(3 * numnds() + 6 * local)] : NoStress;
 }
 
 void Element::setElemPath(const NodeList &nodes)

@@ -14,6 +14,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -45,6 +46,9 @@ public:
 
     virtual ~Element();
     Element(const Element &) = delete;
+    /// Elements are placed in shared blocks (ElementStore), not one heap allocation each.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *element) noexcept;
     Element &operator=(const Element &) = delete;
 
     /// The element of an ElementType (1 to 8) from its 1-based node numbers in local order and
@@ -74,6 +78,8 @@ public:
     // ---- queries
 
     qint64 index() const { return m_index; }
+    /// Renumbers the element: a reader that makes elements before it knows their places.
+    void setIndex(qint64 number) { m_index = number; }
     /// The 0-based node-list position of local node `local`; node(numnds()) repeats node(0).
     int node(int local) const { return m_node[local]; }
     const NodalPoint &node_nodes(int local, const NodeList &nodes) const { return nodes[size_t(m_node[local])]; }
@@ -83,8 +89,8 @@ public:
     double angle() const { return m_angle; }
     double thickness() const { return m_thickness; }
     double energy() const { return m_energy; }
-    /// Whether setFEAMat made force and stress storage (FEA results only).
-    bool hasFEAStorage() const { return bool(m_feaValues); }
+    /// Whether setFEAMat gave the element force and stress storage (FEA results only).
+    bool hasFEAStorage() const { return m_hasFEAStorage; }
     /// The stored force of a local node; zero without FEA storage.
     Point3 forceOnNode(int local) const;
     /// The six stress slots of a local node; null without FEA storage.
@@ -342,9 +348,14 @@ private:
     std::optional<ElementOutline> m_elemPath;
     std::unique_ptr<ElementOutline> m_dispPath;
     int m_material = 0;
+    bool m_hasFEAStorage = false;
     double m_angle = 0.0;
     double m_thickness = 0.0;
     double m_energy = 0.0;
-    /// FEA only: three force components per node, then six stress slots per node.
+    /// FEA only: three force components per node, then six stress slots per node. Made by the
+    /// first force or stress stored: until then every value reads as zero, so a mesh without
+    /// element results holds no storage for them.
     std::unique_ptr<double[]> m_feaValues;
+    /// The storage, made zeroed when there is none yet; null without FEA storage.
+    double *feaValuesForWriting();
 };

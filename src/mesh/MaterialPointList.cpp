@@ -1,6 +1,9 @@
 #include "mesh/MaterialPointList.h"
 
+#include "platform/ParallelParts.h"
+
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -13,6 +16,26 @@ namespace {
 constexpr qsizetype kSlice = 2048;
 /// Below this a second thread costs more than it saves.
 constexpr qsizetype kParticlesPerThread = 65536;
+/// Particles a thread takes at a time.
+constexpr qsizetype kChunk = 16384;
+
+/// The thread that lets the last large list go.
+struct Releaser
+{
+    std::mutex mutex;
+    std::thread thread;
+    ~Releaser()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Releaser &releaser()
+{
+    static Releaser instance;
+    return instance;
+}
 
 } // namespace
 
@@ -47,23 +70,13 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
     if (workers == 1) {
         makeAndFill(0, count);
     } else {
-        // Each thread takes one contiguous part; joining them is the only synchronisation.
-        std::vector<std::thread> pool;
-        pool.reserve(size_t(workers - 1));
-        const qsizetype part = (count + workers - 1) / workers;
-        for (qsizetype w = 1; w < workers; ++w) {
-            const qsizetype begin = w * part;
-            const qsizetype end = std::min(count, (w + 1) * part);
-            try {
-                pool.emplace_back(makeAndFill, begin, end);
-            } catch (const std::system_error &) {
-                // No thread to be had: this part is done here instead.
-                makeAndFill(begin, end);
-            }
-        }
-        makeAndFill(0, std::min(count, part));
-        for (std::thread &t : pool)
-            t.join();
+        // The threads take chunks in increasing order, so that together they move through the
+        // list from its start: a filler that waits for its records to arrive (an archive still
+        // being read) finds them in the order they come. Joining is the only synchronisation.
+        const qsizetype chunks = (count + kChunk - 1) / kChunk;
+        ParallelParts::run(int(chunks), int(workers), [&](int c) {
+            makeAndFill(qsizetype(c) * kChunk, std::min(count, qsizetype(c + 1) * kChunk));
+        });
     }
     m_size = count;
 }
@@ -97,6 +110,23 @@ void MaterialPointList::truncate(qsizetype n)
         n = 0;
     while (m_size > n)
         m_points[--m_size].~MaterialPoint();
+}
+
+void MaterialPointList::releaseInBackground(MaterialPointList &&list)
+{
+    if (list.m_size < kParticlesPerThread) {
+        list.release();
+        return;
+    }
+    Releaser &r = releaser();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.thread.joinable())
+        r.thread.join();
+    try {
+        r.thread = std::thread([doomed = std::move(list)]() mutable { doomed.release(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the list went with the task that could not start.
+    }
 }
 
 void MaterialPointList::release()

@@ -22,7 +22,8 @@ public:
     MaterialPointList(qsizetype count, const ArchiveFormat &format);
     /// Fills particles of consecutive slices: `fill`(points, first, n) gets the n particles
     /// starting at index `first`, just made. Up to `threads` threads fill slices at once, each
-    /// particle being made and filled while it is in the cache. `fill` must not throw.
+    /// particle being made and filled while it is in the cache; the slices are taken in
+    /// increasing order (each thread a chunk of them at a time). `fill` must not throw.
     using SliceFiller = std::function<void(MaterialPoint *points, qsizetype first, qsizetype n)>;
     MaterialPointList(qsizetype count, const ArchiveFormat &format, int threads, const SliceFiller &fill);
     ~MaterialPointList();
@@ -42,6 +43,10 @@ public:
 
     /// Keeps the first n particles (n at most size()).
     void truncate(qsizetype n);
+    /// Lets a large list go on a thread of its own: giving back the memory of millions of
+    /// particles takes the system a while, and a step replaced by the next need not wait for
+    /// it. One list goes at a time; the last is waited for when the application ends.
+    static void releaseInBackground(MaterialPointList &&list);
 
 private:
     void release();

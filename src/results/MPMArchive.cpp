@@ -481,3 +481,21 @@ MaterialPointList MPMArchive::decodeParticles(const char *records, qint64 count,
                                  }
                              });
 }
+
+qsizetype MPMArchive::decodeParticleRun(const char *records, MaterialPoint *points, qsizetype count,
+                                        const ArchiveFormat &arch)
+{
+    const Factors f = arch.factors();
+    const qint64 step = arch.recSize;
+    const bool reversed = arch.particleLayout.reversed;
+    const char *r = records;
+    for (qsizetype k = 0; k < count; ++k, r += step) {
+        if ((reversed ? i16<true>(r + 12) : i16<false>(r + 12)) < 0)
+            return k;
+        if (reversed)
+            decodeParticle<true>(r, points[k], arch, f);
+        else
+            decodeParticle<false>(r, points[k], arch, f);
+    }
+    return count;
+}

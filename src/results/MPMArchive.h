@@ -82,6 +82,10 @@ public:
     /// numbered from 1, decoded in place from the buffer with no work per record beyond the
     /// decoding itself.
     static MaterialPointList decodeParticles(const char *records, qint64 count, const ArchiveFormat &arch);
+    /// Decodes the `count` records at `records` into `points` up to the first that is no
+    /// particle record (as particleRecordCount tells them); answers how many it decoded.
+    static qsizetype decodeParticleRun(const char *records, MaterialPoint *points, qsizetype count,
+                                       const ArchiveFormat &arch);
 
     // ---- plotted quantities
 

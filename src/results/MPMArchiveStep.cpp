@@ -1,10 +1,13 @@
-// Loading one archive step: the whole file is read at once, its particle records decoded into
-// a new list of material points, its crack records into new cracks, with the facets of a 3D
-// step's crack-surface side file; the document's lists change only once all of that worked.
+// Loading one archive step: the whole file is read (a large one while its records are decoded),
+// its particle records decoded into a new list of material points, its crack records into new
+// cracks, with the facets of a 3D step's crack-surface side file; the document's lists change
+// only once all of that worked.
 #include "results/MPMArchive.h"
 
 #include "language/LocalizedMessage.h"
 #include "mesh/MaterialPointList.h"
+#include "mesh/PhysicalCoreCount.h"
+#include "results/ArchiveFileStream.h"
 #include "results/ArchiveFormat.h"
 #include "results/CrackSurfaceFile.h"
 #include "results/ResultsDocument.h"
@@ -12,7 +15,11 @@
 #include <QFile>
 #include <QtDebug>
 
+#include <algorithm>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -31,31 +38,128 @@ QByteArray readWhole(const QString &path)
     return bytes;
 }
 
+/// The particle records of an archive file, and the bytes of the records after them; false when
+/// the file cannot be read, is no archive of the format or holds no particle.
+struct ParticleRead
+{
+    qint64 particles = 0;
+    MaterialPointList points;
+    /// The crack records, which follow the particle records.
+    QByteArray crackRecords;
+};
+
+bool noParticles()
+{
+    qInfo("%s", qUtf8Printable(LocalizedMessage("Found no material points in archive file")));
+    return false;
+}
+
+/// Reads the whole file, then decodes it.
+bool readThenDecode(const QString &path, ParticleRead &read, ArchiveFormat &format)
+{
+    const QByteArray bytes = readWhole(path);
+    if (bytes.isNull())
+        return false;
+    qint64 records = 0;
+    const qint64 start = MPMArchive::fileVersion(bytes, records, format);
+    if (format.version == 0)
+        return false;
+    const char *first = bytes.constData() + start;
+    read.particles = MPMArchive::particleRecordCount(first, records, format);
+    if (read.particles == 0)
+        return noParticles();
+    read.points = MPMArchive::decodeParticles(first, read.particles, format);
+    read.crackRecords = QByteArray(first + read.particles * format.recSize,
+                                   (records - read.particles) * format.recSize);
+    return true;
+}
+
+/// The same for a large file: the blocks already read are decoded, on several threads, while
+/// the next block is read, and the file is never held whole. Small files and files that are no
+/// regular files go the plain way.
+bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (file.isSequential() || size < std::max<qint64>(64, 2 * ArchiveFileStream::blockBytes()))
+        return readThenDecode(path, read, format);
+
+    // The header tells the version and where the records start; the size tells their count.
+    const QByteArray header = file.read(64);
+    if (header.size() != 64)
+        return false;
+    qint64 headerRecords = 0;
+    const qint64 start = MPMArchive::fileVersion(header, headerRecords, format);
+    if (format.version == 0 || format.recSize <= 0)
+        return false;
+    const qint64 step = format.recSize;
+    const qint64 records = std::max<qint64>(0, size - start) / step;
+    if (records == 0)
+        return noParticles();
+    if (!file.seek(start))
+        return false;
+
+    // The first record that is no particle record: the lowest any slice met.
+    std::atomic<qint64> firstOther = records;
+    {
+        ArchiveFileStream stream(file, records, step);
+        const qint64 perBlock = stream.blockRecords();
+        read.points = MaterialPointList(
+            records, format, PhysicalCoreCount.load(), [&](MaterialPoint *points, qsizetype from, qsizetype n) {
+                // A slice may reach into the next block: each part is decoded from its own.
+                for (qint64 k = from; k < from + n;) {
+                    const qint64 part = std::min<qint64>(from + n, (k / perBlock + 1) * perBlock) - k;
+                    // Every block is waited for, also one after the particle records: the
+                    // reader gives a buffer to a later block once each record of it was done.
+                    const char *bytes = stream.records(k);
+                    if (bytes && k < firstOther.load()) {
+                        const qsizetype decoded = MPMArchive::decodeParticleRun(bytes, points + (k - from), part, format);
+                        if (decoded < part) {
+                            qint64 seen = firstOther.load();
+                            while (k + decoded < seen && !firstOther.compare_exchange_weak(seen, k + decoded)) {
+                            }
+                        }
+                    }
+                    stream.done(k, part);
+                    k += part;
+                }
+            });
+        if (!stream.finish())
+            return false;
+    }
+    read.particles = firstOther.load();
+    if (read.particles == 0)
+        return noParticles();
+    read.points.truncate(read.particles);
+    // The crack records are read again from the file: they are few, and their blocks are gone.
+    const qint64 crackBytes = (records - read.particles) * step;
+    if (crackBytes > 0) {
+        if (!file.seek(start + read.particles * step))
+            return false;
+        read.crackRecords = file.read(crackBytes);
+        if (read.crackRecords.size() != crackBytes)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool MPMArchive::readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format) const
 {
     try {
-        const QByteArray bytes = readWhole(m_filename);
-        if (bytes.isNull())
+        ParticleRead read;
+        if (!decodeWhileReading(m_filename, read, format))
             return false;
-        qint64 records = 0;
-        const qint64 start = fileVersion(bytes, records, format);
-        if (format.version == 0)
-            return false;
-        const char *first = bytes.constData() + start;
-        const qint64 particles = particleRecordCount(first, records, format);
-        if (particles == 0) {
-            qInfo("%s", qUtf8Printable(LocalizedMessage("Found no material points in archive file")));
-            return false;
-        }
-        MaterialPointList newPoints = decodeParticles(first, particles, format);
 
         CrackList newCracks;
         CrackSegment segment;
-        for (qint64 k = particles; k < records; ++k) {
+        const qint64 crackCount = read.crackRecords.size() / format.recSize;
+        for (qint64 k = 0; k < crackCount; ++k) {
             segment.init();
-            record_toSegment_format(first + k * format.recSize, segment, format);
+            record_toSegment_format(read.crackRecords.constData() + k * format.recSize, segment, format);
             // -1 starts a crack; a segment before the first start belongs to no crack.
             if (segment.startFlag() == -1)
                 newCracks.emplace_back();
@@ -71,11 +175,15 @@ bool MPMArchive::readThisArchive(MaterialPointList &points, CrackList &cracks, A
                 CrackSurfaceFile::readFacets(file, newCracks);
             }
         }
-        points = std::move(newPoints);
+        MaterialPointList previous = std::exchange(points, std::move(read.points));
+        MaterialPointList::releaseInBackground(std::move(previous));
         cracks = std::move(newCracks);
         return true;
     } catch (const std::bad_alloc &) {
         // A step too large for the memory there is stays unloaded; the previous one remains.
+        return false;
+    } catch (const std::system_error &) {
+        // No thread to read the file on.
         return false;
     }
 }

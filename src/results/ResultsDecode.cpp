@@ -5,7 +5,9 @@
 
 #include "language/LocalizedMessage.h"
 #include "language/StringHelpers.h"
+#include "results/ResultsByteCursor.h"
 #include "results/ResultsLineWords.h"
+#include "results/Utf8Bytes.h"
 #include "results/ResultsTableCursor.h"
 #include "results/VKSFileError.h"
 
@@ -87,7 +89,8 @@ QString ResultsDocument::decodeResults(bool checkRescale)
 void ResultsDocument::readUnitsLine()
 {
     QString units = QStringLiteral("_none_");
-    ResultsTableCursor cursor(m_resultParts.front().content());
+    const QString header = m_resultParts.front().contentOnce();
+    ResultsTableCursor cursor(header);
     while (cursor.nextLine()) {
         const QStringView line = cursor.line();
         if (line.size() >= 11 && line.startsWith(u"Units:")) {
@@ -147,6 +150,28 @@ QString ResultsDocument::extractDataFrom(const QString &section, QStringView aft
     return sideFile.isNull() ? data.toString() : sideFile;
 }
 
+QByteArray ResultsDocument::readSideFile(QStringView rest)
+{
+    const QString name = rest.trimmed().toString();
+    if (!staysInFolder(name))
+        throw VKSFileError(LocalizedMessage(
+            "Error reading archived file: %@",
+            {LocalizedMessage("the name \"%@\" does not name a file in the folder of the results", {name})}));
+    const QString path = rootPath(name);
+    if (path.isNull())
+        throw VKSFileError(LocalizedMessage(
+            "Error reading archived file: %@",
+            {LocalizedMessage("the results have no file yet, so \"%@\" has no folder", {name})}));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VKSFileError(LocalizedMessage("Error reading archived file: %@", {file.errorString()}));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VKSFileError(LocalizedMessage("Error reading archived file: %@", {file.errorString()}));
+    addMoreArchives(path);
+    return bytes;
+}
+
 QStringView ResultsDocument::locateData(const QString &section, QStringView after, QStringView oldAfter,
                                         QString &sideFile)
 {
@@ -161,28 +186,52 @@ QStringView ResultsDocument::locateData(const QString &section, QStringView afte
             return QStringView(section).mid(cursor.position());
         }
         if (line.size() >= 6 && line.startsWith(u"File:")) {
-            const QString name = line.mid(5).trimmed().toString();
-            if (!staysInFolder(name))
-                throw VKSFileError(LocalizedMessage(
-                    "Error reading archived file: %@",
-                    {LocalizedMessage("the name \"%@\" does not name a file in the folder of the results", {name})}));
-            const QString path = rootPath(name);
-            if (path.isNull())
-                throw VKSFileError(LocalizedMessage(
-                    "Error reading archived file: %@",
-                    {LocalizedMessage("the results have no file yet, so \"%@\" has no folder", {name})}));
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw VKSFileError(LocalizedMessage("Error reading archived file: %@", {file.errorString()}));
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw VKSFileError(LocalizedMessage("Error reading archived file: %@", {file.errorString()}));
-            addMoreArchives(path);
-            sideFile = QString::fromLatin1(bytes);
+            sideFile = QString::fromLatin1(readSideFile(line.mid(5)));
             return sideFile;
         }
     }
     return section;
+}
+
+namespace {
+
+/// Whether the line's bytes begin with the ASCII text `prefix`.
+bool bytesStartWith(QByteArrayView line, QStringView prefix)
+{
+    if (line.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (char16_t(static_cast<unsigned char>(line[i])) != prefix[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArrayView ResultsDocument::locateTable(const ResultSection *section, QStringView after, QStringView oldAfter,
+                                            QByteArray &sideFile, bool &utf8)
+{
+    // The column headings are ASCII: a line's bytes begin with one exactly when its text does.
+    utf8 = true;
+    const QByteArrayView bytes = section ? section->utf8() : QByteArrayView();
+    ResultsByteCursor cursor(bytes, true);
+    if (!cursor.nextLine() || cursor.position() >= bytes.size())
+        return bytes;
+    while (cursor.nextLine()) {
+        const QByteArrayView line = cursor.line();
+        if (bytesStartWith(line, after) || (!oldAfter.isNull() && bytesStartWith(line, oldAfter))) {
+            cursor.nextLine();
+            return bytes.sliced(cursor.position());
+        }
+        if (line.size() >= 6 && line.startsWith("File:")) {
+            // At least six characters: five ASCII ones and at least one more byte.
+            sideFile = readSideFile(Utf8Bytes::decode(line.sliced(5)));
+            utf8 = false;
+            return sideFile;
+        }
+    }
+    return bytes;
 }
 
 bool ResultsDocument::needsMeshRescaling()

@@ -2,15 +2,18 @@
 
 #include "language/LocalizedMessage.h"
 #include "language/StringHelpers.h"
+#include "mesh/PhysicalCoreCount.h"
 #include "platform/UndoManager.h"
+#include "platform/WholeFileRead.h"
+#include "results/Utf8Bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStringDecoder>
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstring>
 
 // Which file a document reads is for whoever looks for it, not for every batch run's standard error.
 Q_LOGGING_CATEGORY(lcResultsFile, "corvanta.resultsfile", QtWarningMsg)
@@ -33,6 +36,7 @@ ResultsDocument::~ResultsDocument()
 
 // ---- reading
 
+
 QString ResultsDocument::refusedTypeMessage(const QString &type)
 {
     if (type == MPMPackageType)
@@ -54,7 +58,13 @@ bool ResultsDocument::readFromPath(const QString &path, const QString &type, QSt
         *error = LocalizedMessage("The selected file's output results text could not be read.");
         return false;
     }
-    return readFromData(file.readAll(), type, error);
+    QString failure;
+    const QByteArray bytes = WholeFileRead::readAll(file, PhysicalCoreCount.load(), &failure);
+    if (bytes.isNull()) {
+        *error = LocalizedMessage("The selected file's output results text could not be read.");
+        return false;
+    }
+    return readFromData(bytes, type, error);
 }
 
 bool ResultsDocument::readFromData(const QByteArray &data, const QString &type, QString *error)
@@ -65,11 +75,12 @@ bool ResultsDocument::readFromData(const QByteArray &data, const QString &type, 
     }
     undoManager()->disableUndoRegistration();
     // Text that is not valid UTF-8 is no results text: it reads as empty, hence no sections.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(data);
-    if (decoder.hasError())
-        text.clear();
-    setResults(text);
+    // The sections keep the bytes themselves rather than a decoded copy of twice their size.
+    qsizetype begin = 0, end = 0;
+    if (Utf8Bytes::textRange(data, &begin, &end))
+        cutSections(data, begin, end);
+    else
+        m_resultParts.clear();
     undoManager()->enableUndoRegistration();
     return true;
 }
@@ -78,40 +89,74 @@ bool ResultsDocument::readFromData(const QByteArray &data, const QString &type, 
 
 namespace {
 
-/// The next "*****" at or after `from`, or -1. A single-character search runs on the fast
-/// vectorised path, and asterisks are rare in results texts outside the headings.
-qsizetype nextHeadingMark(QStringView text, qsizetype from)
+/// The next "*****" in [from, end) of `text`, or -1. The search for single asterisks runs on
+/// the fast vectorised path, and asterisks are rare in results texts outside the headings.
+qsizetype nextHeadingMark(const char *text, qsizetype from, qsizetype end)
 {
-    static constexpr char16_t Mark[] = u"*****";
-    for (qsizetype p = text.indexOf(u'*', from); p >= 0; p = text.indexOf(u'*', p + 1)) {
-        if (text.mid(p, 5) == QStringView(Mark))
+    while (from < end) {
+        const void *found = std::memchr(text + from, '*', size_t(end - from));
+        if (!found)
+            return -1;
+        const qsizetype p = static_cast<const char *>(found) - text;
+        if (end - p >= 5 && std::memcmp(text + p, "*****", 5) == 0)
             return p;
+        from = p + 1;
     }
     return -1;
+}
+
+/// Whether a line ends right before `at` (LF, CR, U+2028 or U+2029 in UTF-8).
+bool lineEndsBefore(const char *text, qsizetype begin, qsizetype at)
+{
+    const char c = text[at - 1];
+    if (c == '\n' || c == '\r')
+        return true;
+    return at - 3 >= begin && text[at - 3] == '\xE2' && text[at - 2] == '\x80'
+           && (c == '\xA8' || c == '\xA9');
+}
+
+/// Whether a line ends at `at`.
+bool lineEndsAt(const char *text, qsizetype at, qsizetype end)
+{
+    const char c = text[at];
+    if (c == '\n' || c == '\r')
+        return true;
+    return c == '\xE2' && at + 2 < end && text[at + 1] == '\x80' && (text[at + 2] == '\xA8' || text[at + 2] == '\xA9');
 }
 
 } // namespace
 
 void ResultsDocument::setResults(const QString &text)
 {
+    const QByteArray bytes = text.toUtf8();
+    cutSections(bytes, 0, bytes.size());
+}
+
+void ResultsDocument::cutSections(const QByteArray &bytes, qsizetype begin, qsizetype end)
+{
     std::vector<ResultSection> parts;
-    const QStringView all(text);
-    const qsizetype length = all.size();
+    const char *text = bytes.constData();
     QString pending = QStringLiteral("HEADER");
-    qsizetype start = 0;
-    qsizetype search = 0;
-    while (length > 0) {
-        const qsizetype p = nextHeadingMark(all, search);
+    qsizetype start = begin;
+    qsizetype search = begin;
+    while (end > begin) {
+        const qsizetype p = nextHeadingMark(text, search, end);
         if (p < 0) {
-            parts.emplace_back(pending, all.mid(start));
+            parts.emplace_back(pending, bytes, start, end - start);
             break;
         }
-        parts.emplace_back(pending, all.mid(start, p - start));
+        parts.emplace_back(pending, bytes, start, p - start);
 
         // The heading names the section that starts at p: the name follows the first point
         // (after one more character), unless a program's letter comes first, which marks the
         // line that ends a run.
-        const QString line = getLine(all, 0, int(p));
+        qsizetype lineStart = p;
+        while (lineStart > begin && !lineEndsBefore(text, begin, lineStart))
+            --lineStart;
+        qsizetype lineEnd = p;
+        while (lineEnd < end && !lineEndsAt(text, lineEnd, end))
+            ++lineEnd;
+        const QString line = Utf8Bytes::decode(QByteArrayView(text + lineStart, lineEnd - lineStart));
         QString name;
         bool terminal = false;
         for (qsizetype i = 6; i < line.size(); ++i) {
@@ -138,31 +183,42 @@ void ResultsDocument::setResults(const QString &text)
         pending = name;
         start = p;
         search = p + 5;
-        if (search >= length)
+        if (search >= end)
             break;
     }
     m_resultParts = std::move(parts);
 }
 
-QString ResultsDocument::resultsSection(QStringView key) const
+const ResultSection *ResultsDocument::findSection(QStringView key) const
 {
     for (const ResultSection &section : m_resultParts) {
         if (section.name().startsWith(key))
-            return section.content();
+            return &section;
     }
-    return QLatin1String("");
+    return nullptr;
+}
+
+QString ResultsDocument::resultsSection(QStringView key) const
+{
+    const ResultSection *section = findSection(key);
+    return section ? section->contentOnce() : QLatin1String("");
 }
 
 QString ResultsDocument::results() const
 {
+    return Utf8Bytes::decode(resultsUtf8());
+}
+
+QByteArray ResultsDocument::resultsUtf8() const
+{
     qsizetype size = 0;
     for (const ResultSection &section : m_resultParts)
-        size += section.content().size() + 2;
-    QString text;
+        size += section.utf8().size() + 2;
+    QByteArray text;
     text.reserve(size);
     for (const ResultSection &section : m_resultParts) {
-        text += section.content();
-        text += QLatin1String("\n\n");
+        text += section.utf8();
+        text += "\n\n";
     }
     return text;
 }

@@ -189,12 +189,18 @@ public:
 
     /// Cuts the text into sections, replacing the old list; parses nothing.
     void setResults(const QString &text);
+    /// The sections. Each holds its place in the text's bytes and makes its content text when
+    /// first asked for it (ResultSection::content), so showing them one by one copies nothing.
     const std::vector<ResultSection> &resultParts() const { return m_resultParts; }
+    /// The first section whose name begins with `key` (case counts); null when none does.
+    const ResultSection *findSection(QStringView key) const;
     /// The content of the first section whose name begins with `key` (case counts); the empty
     /// text when none does.
     QString resultsSection(QStringView key) const;
     /// The whole text rebuilt from the sections: each content followed by "\n\n".
     QString results() const;
+    /// results() as UTF-8, joined from the sections' bytes without making the text.
+    QByteArray resultsUtf8() const;
 
     // ---- parsing
 
@@ -378,9 +384,20 @@ private:
     /// Hands a request to the plot layer; without one, says that these plots are not there.
     void startPlot(const PlotRequest &request);
 
+    /// Cuts bytes [begin, end) of valid UTF-8 into sections, replacing the old list; the
+    /// sections share the bytes.
+    void cutSections(const QByteArray &bytes, qsizetype begin, qsizetype end);
     /// extractDataFrom without copying: a view into `section`, or into `sideFile`, which then
     /// holds the side file's text. Both must outlive the view.
     QStringView locateData(const QString &section, QStringView after, QStringView oldAfter, QString &sideFile);
+    /// The same on the bytes of a section (null: a missing section, read as empty). The view is
+    /// into the section's bytes or into `sideFile`, which then holds the side file's bytes and
+    /// makes `utf8` false: side files are read as Latin-1.
+    QByteArrayView locateTable(const ResultSection *section, QStringView after, QStringView oldAfter,
+                               QByteArray &sideFile, bool &utf8);
+    /// The text of the side file a "File:" line names (the line after "File:"); throws
+    /// VKSFileError when the name leaves the results folder or the file cannot be read.
+    QByteArray readSideFile(QStringView rest);
     void readUnitsLine();
     void readAnalysisDescription();
     QString readCountsAndType();

@@ -70,7 +70,7 @@ QByteArray ResultsDocument::dataOfType(const QString &type, QString *error) cons
         return {};
     }
     // The rebuilt text, not the bytes that were read: the base writes it atomically.
-    return results().toUtf8();
+    return resultsUtf8();
 }
 
 ResultsDocument *ResultsDocument::openResultsFile(const QString &path)

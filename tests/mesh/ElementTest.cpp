@@ -248,6 +248,13 @@ TEST(Element, FEAStorageAndPlotLimits)
     EXPECT_EQ(element->material(), 3);
     EXPECT_EQ(element->angle(), 30.0);
     EXPECT_EQ(element->thickness(), 0.25);
+    // Before a value is stored, every force and stress of the nodes there are reads as zero.
+    const double *unset = element->stressOnNode(1);
+    ASSERT_TRUE(unset);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(unset[i], 0.0);
+    EXPECT_EQ(element->stressOnNode(4), nullptr);
+    EXPECT_EQ(element->forceOnNode(2).y, 0.0);
     element->setForceX(1.5, -2.5, 3);
     element->setSigX(10, 20, 40, 2);
     element->setSigZ(30, 2);
@@ -262,6 +269,7 @@ TEST(Element, FEAStorageAndPlotLimits)
     EXPECT_EQ(stress[1], 20);
     EXPECT_EQ(stress[2], 30);
     EXPECT_EQ(stress[3], 40);
+    EXPECT_EQ(element->stressOnNode(1)[0], 0.0);
     EXPECT_EQ(element->energy(), 7.0);
 
     double *v = element->plotValues();

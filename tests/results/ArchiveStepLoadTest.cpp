@@ -3,6 +3,8 @@
 #include "MPMResultsFolder.h"
 
 #include "mesh/MaterialPoint.h"
+#include "mesh/PhysicalCoreCount.h"
+#include "results/ArchiveFileStream.h"
 #include "results/ResultsDocument.h"
 #include "standins/writer/ArchiveLayout.h"
 #include "standins/writer/ArchiveWriter.h"
@@ -11,6 +13,8 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -169,4 +173,101 @@ TEST(ArchiveStepLoad, CrackSurfacesOf3DSteps)
     ASSERT_EQ(document.mpmCracks().size(), 1u);
     EXPECT_EQ(document.mpmCracks()[0].numFacets(), 0);
     EXPECT_EQ(document.moreArchives()->size(), 1);
+}
+
+namespace {
+
+/// A step of `count` particles with values of their own, followed by two cracks.
+MPMResultsFolder::Step numberedStep(int step, int count)
+{
+    MPMResultsFolder::Step s = MPMResultsFolder::simpleStep(step, 0.25 * step, true);
+    s.particles.clear();
+    for (int i = 0; i < count; ++i) {
+        standin::ParticleRecord p;
+        p.element = 1 + i % 2;
+        p.position[0] = 0.001 * i;
+        p.position[1] = 0.5 + 1e-6 * i;
+        p.velocity[0] = i;
+        p.velocity[1] = -0.5 * i;
+        s.particles.append(p);
+    }
+    standin::CrackRecord third;
+    third.startFlag = -1;
+    third.position[1] = 2.0;
+    s.cracks.append(third);
+    return s;
+}
+
+/// Everything a load of the archives as they are on disk leaves: whether it worked, the
+/// particles and the crack sizes, in order.
+std::vector<double> loaded(const MPMResultsFolder &results, int index)
+{
+    ResultsDocument document;
+    document.setFilePath(results.resultsPath());
+    document.setResults(results.text());
+    EXPECT_TRUE(document.decodeResults(false).isNull());
+    std::vector<double> values{double(document.readArchive(index))};
+    for (const MaterialPoint &p : document.mpmPoints()) {
+        const double *v = p.values(MaterialPoint::Vel);
+        values.insert(values.end(), {double(p.index()), double(p.inElem()), p.pt().x, p.pt().y, v ? v[0] : -1.0,
+                                     v ? v[1] : -1.0});
+    }
+    for (const CrackHeader &crack : document.mpmCracks())
+        values.push_back(crack.numSegments());
+    return values;
+}
+
+} // namespace
+
+TEST(ArchiveStepLoad, StepsReadWhileDecodedLoadAsReadWhole)
+{
+    MPMResultsFolder results;
+    // Enough particles in the second step for several decoding threads.
+    results.steps = {numberedStep(0, 300), numberedStep(10, 140'003)};
+    results.writeArchives();
+    const int cores = PhysicalCoreCount.exchange(4);
+    // Whole, then read in blocks of a few records each (so that every buffer is used again
+    // many times), one load after the other on the same files.
+    auto bothWays = [&](int index) {
+        ArchiveFileStream::setBlockBytes(qint64(1) << 40);
+        const std::vector<double> whole = loaded(results, index);
+        ArchiveFileStream::setBlockBytes(index == 0 ? 200 : 100'000);
+        const std::vector<double> streamed = loaded(results, index);
+        return std::make_pair(whole, streamed);
+    };
+    for (int index : {0, 1}) {
+        const auto [whole, streamed] = bothWays(index);
+        EXPECT_TRUE(whole == streamed) << index;
+        // Loaded, with every particle, and the cracks after them.
+        EXPECT_EQ(whole.size(), 1 + 6 * size_t(results.steps[index].particles.size()) + 2) << index;
+        EXPECT_EQ(whole.front(), 1.0) << index;
+    }
+
+    // The small step cut short at many lengths, with no particle record, and with random
+    // records after its header.
+    QFile file(results.archivePath(0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    QList<QByteArray> damaged;
+    for (qsizetype length = 0; length < good.size(); length += 331)
+        damaged.append(good.left(length));
+    standin::CrackRecord crack;
+    crack.startFlag = -1;
+    damaged.append(standin::ArchiveWriter::encode(standin::ArchiveLayout("iYY", "iY", false), {}, {crack, crack}));
+    QRandomGenerator random(22);
+    for (int round = 0; round < 6; ++round) {
+        QByteArray bytes = good.left(64);
+        bytes.resize(good.size());
+        for (qsizetype i = 64; i < bytes.size(); ++i)
+            bytes[i] = char(random.bounded(256));
+        damaged.append(bytes);
+    }
+    for (const QByteArray &bytes : damaged) {
+        overwrite(results.archivePath(0), bytes);
+        const auto [whole, streamed] = bothWays(0);
+        ASSERT_TRUE(whole == streamed) << bytes.size();
+    }
+    ArchiveFileStream::setBlockBytes(qint64(8) << 20);
+    PhysicalCoreCount = cores;
 }

@@ -1,0 +1,125 @@
+#include "results/ArchiveFileStream.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+std::atomic<qint64> g_blockBytes = qint64(8) << 20;
+/// Enough buffers for the decoding threads to work on blocks while the next one is read.
+constexpr int kBuffers = 6;
+
+} // namespace
+
+qint64 ArchiveFileStream::blockBytes()
+{
+    return g_blockBytes.load();
+}
+
+void ArchiveFileStream::setBlockBytes(qint64 bytes)
+{
+    g_blockBytes = std::max<qint64>(bytes, 1);
+}
+
+ArchiveFileStream::ArchiveFileStream(QFile &file, qint64 count, qint64 recordBytes)
+    : m_count(count)
+    , m_recordBytes(recordBytes)
+    , m_blockRecords(std::max<qint64>(1, blockBytes() / recordBytes))
+    , m_blocks((count + m_blockRecords - 1) / m_blockRecords)
+{
+    const int buffers = int(std::min<qint64>(kBuffers, std::max<qint64>(m_blocks, 1)));
+    for (int k = 0; k < buffers; ++k)
+        m_buffers.emplace_back(new char[size_t(m_blockRecords * recordBytes)]);
+    m_held.assign(size_t(buffers), -1);
+    m_needed.assign(size_t(buffers), 0);
+    m_thread = std::thread([this, &file] { readBlocks(file); });
+}
+
+ArchiveFileStream::~ArchiveFileStream()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ArchiveFileStream::readBlocks(QFile &file)
+{
+    const size_t buffers = m_buffers.size();
+    for (qint64 block = 0; block < m_blocks; ++block) {
+        const size_t slot = size_t(block) % buffers;
+        {
+            // The buffer is free once every record of the block it held was decoded.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || m_needed[slot] == 0; });
+            if (m_stop)
+                break;
+        }
+        const qint64 records = std::min(m_blockRecords, m_count - block * m_blockRecords);
+        const qint64 bytes = records * m_recordBytes;
+        char *data = m_buffers[slot].get();
+        qint64 done = 0;
+        while (done < bytes) {
+            const qint64 n = file.read(data + done, bytes - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (done < bytes) {
+                // Shorter than it was when opened, or unreadable: the waiting decoders give up.
+                m_failed = true;
+            } else {
+                m_held[slot] = block;
+                m_needed[slot] = records;
+            }
+        }
+        m_changed.notify_all();
+        if (done < bytes)
+            break;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+    }
+    m_changed.notify_all();
+}
+
+const char *ArchiveFileStream::records(qint64 first)
+{
+    const qint64 block = first / m_blockRecords;
+    const size_t slot = size_t(block) % m_buffers.size();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_held[slot] == block || m_failed || m_finished; });
+    if (m_held[slot] != block)
+        return nullptr;
+    return m_buffers[slot].get() + (first - block * m_blockRecords) * m_recordBytes;
+}
+
+void ArchiveFileStream::done(qint64 first, qint64 n)
+{
+    const size_t slot = size_t(first / m_blockRecords) % m_buffers.size();
+    bool freed = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        // After a failure blocks are no longer counted: nothing more is read.
+        if (m_held[slot] == first / m_blockRecords) {
+            m_needed[slot] -= n;
+            freed = m_needed[slot] == 0;
+        }
+    }
+    if (freed)
+        m_changed.notify_all();
+}
+
+bool ArchiveFileStream::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return !m_failed;
+}
