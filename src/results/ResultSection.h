@@ -32,6 +32,11 @@ public:
     QString contentOnce() const;
     /// The content's UTF-8 bytes, valid as long as the section (or a copy of it) lives.
     QByteArrayView utf8() const { return QByteArrayView(m_bytes.constData() + m_from, m_length); }
+    /// The shared bytes the content is a part of, and where in them it lies: a view that must
+    /// outlive the section (a reverted document replaces its sections) holds these.
+    const QByteArray &sharedUtf8() const { return m_bytes; }
+    qsizetype utf8From() const { return m_from; }
+    qsizetype utf8Length() const { return m_length; }
 
     /// Sections have no children.
     int count() const { return 0; }

@@ -570,12 +570,6 @@ void ResultsController::scrollToTop()
 
 // ---- the index and the output
 
-void ResultsController::showText(const QList<QString> &pieces)
-{
-    m_outputText->setPieces(pieces);
-    scrollToTop();
-}
-
 void ResultsController::outlineViewSelectionDidChange()
 {
     // During a run the pane shows the live output.
@@ -588,11 +582,13 @@ void ResultsController::outlineViewSelectionDidChange()
         selected.resize(MaxShownSections);
     // "ALL RESULTS" is the whole text rebuilt from the sections: each section followed by two
     // line ends, never joined into one string.
+    // The view reads the sections' shared UTF-8 bytes in place, so showing the whole text
+    // makes no second copy of it as UTF-16.
     const auto &parts = m_doc->resultParts();
-    const QString sectionEnd = QStringLiteral("\n\n");
-    QList<QString> pieces;
+    const PieceText::Source sectionEnd = PieceText::Source::ofText(QStringLiteral("\n\n"));
+    QList<PieceText::Source> pieces;
     auto add = [&](const ResultSection &section) {
-        pieces.append(section.content());
+        pieces.append(PieceText::Source::ofUtf8(section.sharedUtf8(), section.utf8From(), section.utf8Length()));
         pieces.append(sectionEnd);
     };
     if (!selected.isEmpty() && selected.first().row() == 0) {
@@ -605,7 +601,8 @@ void ResultsController::outlineViewSelectionDidChange()
                 add(parts[part]);
         }
     }
-    showText(pieces);
+    m_outputText->setSources(pieces);
+    scrollToTop();
 }
 
 void ResultsController::toggleDrawer()

@@ -177,8 +177,6 @@ private:
     void saveResults();
     void scrollToVisible();
     void scrollToTop();
-    /// Shows these texts one after the other (shared with the sections, not copied).
-    void showText(const QList<QString> &pieces);
     /// The last line of the output pane, trailing line ends skipped.
     QString lastOutputLine() const;
     void windowClosing();
