@@ -2,6 +2,7 @@
 
 #include "language/LocalizedMessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,13 +19,19 @@ constexpr double GaussW[10] = {0.2955242247, 0.2955242247, 0.2692667193, 0.26926
 class MeshProbe
 {
 public:
-    MeshProbe(const ElementList &elements, const NodeList &nodes) : m_elements(elements), m_nodes(nodes) {}
+    MeshProbe(const ElementList &elements, const NodeList &nodes, const Rect3 &bounds)
+        : m_elements(elements), m_nodes(nodes),
+          m_tolerance(1e-6 * std::max(std::fabs(Rect3Width(bounds)), std::fabs(Rect3Height(bounds))))
+    {
+    }
 
     /// False when no element holds the point or its value is no number there.
     bool valueAt(const Point3 &point, double &value)
     {
         const QPointF rounded = FloatRoundedPoint(point);
         Element *element = Element::findPt(Point3FromXY(rounded.x(), rounded.y()), m_hint, m_elements);
+        if (!element)
+            element = elementOnOutline(rounded);
         if (!element)
             return false;
         if (element != m_loaded) {
@@ -43,8 +50,42 @@ public:
     }
 
 private:
+    /// The crossing rule gives a point on the top or right boundary of the mesh to no element,
+    /// so a contour running from edge to edge would lose its ends: such a point belongs to the
+    /// first element whose outline passes within the tolerance.
+    Element *elementOnOutline(const QPointF &point) const
+    {
+        for (const std::unique_ptr<Element> &element : m_elements) {
+            const ElementOutline *outline = element->elemPath();
+            if (!outline || outline->count() < 2)
+                continue;
+            const Rect3 &extent = element->extent();
+            const double x1 = std::min(Rect3MinX(extent), Rect3MaxX(extent)) - m_tolerance;
+            const double x2 = std::max(Rect3MinX(extent), Rect3MaxX(extent)) + m_tolerance;
+            const double y1 = std::min(Rect3MinY(extent), Rect3MaxY(extent)) - m_tolerance;
+            const double y2 = std::max(Rect3MinY(extent), Rect3MaxY(extent)) + m_tolerance;
+            if (point.x() < x1 || point.x() > x2 || point.y() < y1 || point.y() > y2)
+                continue;
+            for (int i = 1; i < outline->count(); ++i) {
+                if (segmentDistance(point, outline->point(i - 1), outline->point(i)) <= m_tolerance)
+                    return element.get();
+            }
+        }
+        return nullptr;
+    }
+
+    static double segmentDistance(const QPointF &p, const QPointF &a, const QPointF &b)
+    {
+        const QPointF ab = b - a;
+        const double length2 = QPointF::dotProduct(ab, ab);
+        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+        const QPointF d = p - (a + t * ab);
+        return std::hypot(d.x(), d.y());
+    }
+
     const ElementList &m_elements;
     const NodeList &m_nodes;
+    double m_tolerance;
     Element *m_hint = nullptr;
     const Element *m_loaded = nullptr;
     Point3 m_coords[Element::MaxNodes];
@@ -156,7 +197,7 @@ std::vector<QPointF> MeshContourSampler::sample(MeshPlotRequest &request, const 
         return std::isfinite(point.x) && std::isfinite(point.y);
     };
 
-    MeshProbe probe(elements, nodes);
+    MeshProbe probe(elements, nodes, bounds);
     std::vector<QPointF> points;
     points.reserve(Samples);
     Point3 previous;
