@@ -27,6 +27,35 @@ double fraction(Vec opening, Vec n, Vec t, bool normal)
 
 } // namespace
 
+QString CrackPlotData::yAxisTitle(int code, const QString &lengthUnits, const QString &forceUnits)
+{
+    switch (code) {
+    case 63:
+        return QStringLiteral("Position (%1)").arg(lengthUnits);
+    case 59:
+    case 60:
+        return QStringLiteral("Crack Opening (%1)").arg(lengthUnits);
+    case 64:
+    case 65:
+        return QStringLiteral("Mode Fraction");
+    case 141:
+    case 142:
+        return QStringLiteral("Energy Released (%1/%2)").arg(forceUnits, lengthUnits);
+    default:
+        return QStringLiteral("Traction Data");
+    }
+}
+
+QString CrackPlotData::profileName(int crackNumber, bool top)
+{
+    return top ? QString::asprintf("Crack %d Top", crackNumber) : QString::asprintf("Crack %d Bottom", crackNumber);
+}
+
+QString CrackPlotData::curveName(const QString &label, int crackNumber)
+{
+    return QStringLiteral("%1 crack %2").arg(label).arg(crackNumber);
+}
+
 QString CrackPlotData::missingCrackMessage() { return LocalizedMessage("The selected crack number does not exist."); }
 
 std::optional<CrackPlotData> CrackPlotData::compute(const CrackList &cracks, int crackNumber, int code)

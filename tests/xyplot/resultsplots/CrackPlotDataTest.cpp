@@ -73,6 +73,14 @@ TEST(CrackPlotDataTest, ProfileHistoriesAndMissingCracks)
     EXPECT_TRUE(CrackPlotData::compute(straightCrack({0.1}), 1, 59)->first.empty());
     EXPECT_FALSE(CrackPlotData::compute(cracks, 0, 59));
     EXPECT_FALSE(CrackPlotData::compute(cracks, 2, 59));
+
+    EXPECT_EQ(CrackPlotData::profileName(1, true), "Crack 1 Top");
+    EXPECT_EQ(CrackPlotData::profileName(1, false), "Crack 1 Bottom");
+    EXPECT_EQ(CrackPlotData::curveName("Normal CTOD", 2), "Normal CTOD crack 2");
+    EXPECT_EQ(CrackPlotData::yAxisTitle(63, "mm", "N"), "Position (mm)");
+    EXPECT_EQ(CrackPlotData::yAxisTitle(60, "mm", "N"), "Crack Opening (mm)");
+    EXPECT_EQ(CrackPlotData::yAxisTitle(142, "mm", "N"), "Energy Released (N/mm)");
+    EXPECT_EQ(CrackPlotData::yAxisTitle(135, "mm", "N"), "Traction Data");
 }
 
 } // namespace
