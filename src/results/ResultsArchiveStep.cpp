@@ -10,8 +10,11 @@ bool ResultsDocument::readArchive(int index)
     QElapsedTimer timer;
     timer.start();
     const MPMArchive &archive = *m_archives[size_t(index)];
-    if (!archive.readThisArchive(m_mpmPoints, m_mpmCracks, m_arch))
+    // A fresh step, so that a plot still reading the old one keeps it whole.
+    auto step = std::make_shared<LoadedArchiveStep>();
+    if (!archive.readThisArchive(step->points, step->cracks, m_arch))
         return false;
+    m_step = std::move(step);
     m_currentLoaded = index;
     m_currentStep = archive.step();
     m_readTime = double(timer.nsecsElapsed()) / 1e9;

@@ -231,8 +231,7 @@ void ResultsDocument::clearResults()
     m_analUser = QString();
     // The glyphs and the particles go before the mesh they were made from.
     m_bcList = BCList();
-    m_mpmPoints = MaterialPointList();
-    m_mpmCracks = CrackList();
+    m_step = std::make_shared<LoadedArchiveStep>();
     m_materials = MaterialList();
     m_nodes = NodeList();
     m_elements = ElementList();

@@ -17,6 +17,7 @@
 #include "platform/Alerts.h"
 #include "platform/Document.h"
 #include "results/ArchiveFormat.h"
+#include "results/LoadedArchiveStep.h"
 #include "results/MPMArchive.h"
 #include "results/PointDimensions.h"
 #include "results/ResultSection.h"
@@ -300,8 +301,11 @@ public:
     /// Loads archive `index` (0-based, results order) as the current step; false, with the
     /// previous step still loaded, when it cannot be read.
     bool readArchive(int index);
-    const MaterialPointList &mpmPoints() const { return m_mpmPoints; }
-    const CrackList &mpmCracks() const { return m_mpmCracks; }
+    const MaterialPointList &mpmPoints() const { return m_step->points; }
+    const CrackList &mpmCracks() const { return m_step->cracks; }
+    /// The loaded step as a whole: a holder keeps its particles and cracks valid after another
+    /// step was loaded or the results were cleared.
+    std::shared_ptr<const LoadedArchiveStep> loadedStep() const { return m_step; }
     qint32 currentLoaded() const { return m_currentLoaded; }
     int currentStep() const override { return m_currentStep; }
     /// Seconds the last successful load took.
@@ -361,7 +365,7 @@ public:
     // outlines of the mesh and the loaded step)
 
     NodeList &plotNodes() override { return m_nodes; }
-    MaterialPointList &plotPoints() override { return m_mpmPoints; }
+    MaterialPointList &plotPoints() override { return m_step->points; }
     double loadedTime() const override
     {
         return m_currentLoaded >= 0 && size_t(m_currentLoaded) < m_archives.size() ? m_archives[m_currentLoaded]->time()
@@ -441,8 +445,8 @@ private:
     QString m_archPath;
     std::vector<std::shared_ptr<MPMArchive>> m_archives;
     PointDimensions m_pointDims;
-    MaterialPointList m_mpmPoints;
-    CrackList m_mpmCracks;
+    /// Never null; replaced as a whole by each load.
+    std::shared_ptr<LoadedArchiveStep> m_step = std::make_shared<LoadedArchiveStep>();
     qint32 m_currentLoaded = -1;
     qint32 m_currentStep = -1;
     double m_readTime = 0.0;

@@ -271,3 +271,21 @@ TEST(ArchiveStepLoad, StepsReadWhileDecodedLoadAsReadWhole)
     ArchiveFileStream::setBlockBytes(qint64(8) << 20);
     PhysicalCoreCount = cores;
 }
+
+TEST(ArchiveStepLoad, AHeldStepOutlivesTheLoadOfAnotherAndTheClearingOfTheResults)
+{
+    MPMResultsFolder results = threeSteps();
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    ASSERT_TRUE(document.readArchive(0));
+    const std::shared_ptr<const LoadedArchiveStep> held = document.loadedStep();
+    const double x = held->points[1].pt().x;
+
+    ASSERT_TRUE(document.readArchive(2));
+    EXPECT_NE(document.loadedStep(), held);
+    EXPECT_NE(&document.mpmPoints(), &held->points);
+    ASSERT_TRUE(document.decodeResults(false).isNull());
+    EXPECT_TRUE(document.mpmPoints().isEmpty());
+    ASSERT_EQ(held->points.size(), 2);
+    EXPECT_EQ(held->points[1].pt().x, x);
+}
