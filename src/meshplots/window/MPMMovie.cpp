@@ -21,11 +21,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MPMMovie", text);
-}
-
 /// Documents whose archives a frame export is stepping through (main thread only).
 QSet<const ResultsDocument *> &busyDocuments()
 {

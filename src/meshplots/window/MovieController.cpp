@@ -39,11 +39,6 @@ MovieController::Services &installedServices()
     return s;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MovieController", text);
-}
-
 /// Enables or disables one item of a pop-up (its model is the standard item model).
 void setItemEnabled(QComboBox *menu, int index, bool enabled)
 {
