@@ -1,11 +1,13 @@
 #include "language/Expression.h"
 
 #include "language/LocalizedMessage.h"
+#include "language/NumericProgram.h"
 #include "language/NumericStart.h"
 #include "language/StringHelpers.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 /// The tokens of one text, shared read-only by every copy of the expression.
 struct Expression::TokenList
@@ -26,6 +28,8 @@ struct Expression::TokenList
 
     std::vector<Atomic> tokens;
     Kinds kinds;
+    /// The numeric program of the tokens, when they are plain arithmetic.
+    std::optional<NumericProgram> program;
 };
 
 /// Evaluation buffers of one expression copy, one level per nesting of index groups, reused
@@ -87,6 +91,11 @@ struct Expression::Scratch
     }
 
     std::vector<std::unique_ptr<Level>> levels;
+    NumericProgram::Cache program;
+    /// Where a lone variable or word was found last: the table, its stamp and the entry.
+    const VariableTable *loneTable = nullptr;
+    std::uint64_t loneStamp = 0;
+    const VariableTable::Entry *loneEntry = nullptr;
 };
 
 namespace {
@@ -456,7 +465,7 @@ QString reduceFlat(std::vector<Item> &v, int head, int stop, const Kinds &kinds,
     QString message;
     if (kinds.powers) {
         message = numericPass(v, start, stop, TokenCode::Power, TokenCode::Power, "Power operation with a non-number",
-                              [](TokenCode, double x, double y) { return std::pow(x, y); });
+                              [](TokenCode, double x, double y) { return Expression::power(x, y); });
         if (!message.isNull())
             return message;
     }
@@ -651,7 +660,9 @@ Expression::Expression() = default;
 Expression::Expression(const QString &text) : m_string(text) {}
 
 Expression::Expression(const Expression &other)
-    : m_string(other.m_string), m_value(other.m_value), m_tokens(other.m_tokens), m_atDelegate(other.m_atDelegate)
+    : m_string(other.m_string), m_value(other.m_value), m_textPending(other.m_textPending),
+      m_numState(other.m_numState), m_number(other.m_number), m_result(other.m_result), m_tokens(other.m_tokens),
+      m_atDelegate(other.m_atDelegate)
 {
 }
 
@@ -660,6 +671,10 @@ Expression &Expression::operator=(const Expression &other)
     if (this != &other) {
         m_string = other.m_string;
         m_value = other.m_value;
+        m_textPending = other.m_textPending;
+        m_numState = other.m_numState;
+        m_number = other.m_number;
+        m_result = other.m_result;
         m_tokens = other.m_tokens;
         m_atDelegate = other.m_atDelegate;
     }
@@ -684,13 +699,24 @@ QString Expression::tokenizeExpr()
     if (!message.isNull())
         return message;
     list->kinds = kindsOf(list->tokens);
+    list->program = NumericProgram::compile(list->tokens);
     if (list->tokens.empty())
-        m_value = QStringLiteral("");
+        setTextResult(QStringLiteral(""));
     m_tokens = std::move(list);
     return QString();
 }
 
 QString Expression::evaluateWith(const VariableTable &variables)
+{
+    return evaluate(variables, true);
+}
+
+QString Expression::evaluatePlainWith(const VariableTable &variables)
+{
+    return evaluate(variables, false);
+}
+
+QString Expression::evaluate(const VariableTable &variables, bool numericProgram)
 {
     if (!m_tokens) {
         QString message = tokenizeExpr();
@@ -700,11 +726,34 @@ QString Expression::evaluateWith(const VariableTable &variables)
     // Hold the tokens for the whole evaluation, whatever the delegate does to this object.
     const std::shared_ptr<const TokenList> tokens = m_tokens;
     if (tokens->tokens.empty()) {
-        m_value = QStringLiteral("");
+        setTextResult(QStringLiteral(""));
         return QString();
     }
     if (!m_scratch)
         m_scratch = std::make_unique<Scratch>();
+    if (numericProgram) {
+        double number = 0;
+        if (tokens->program && tokens->program->run(variables, m_scratch->program, &number)) {
+            setNumberResult(number);
+            return QString();
+        }
+        // A lone variable found in the table is its text, with the number the table keeps.
+        const Atomic &first = tokens->tokens.front();
+        if (tokens->tokens.size() == 1 && (first.code() == TokenCode::Variable || first.code() == TokenCode::Word)) {
+            Scratch &scratch = *m_scratch;
+            if (scratch.loneTable != &variables || scratch.loneStamp != variables.stamp()) {
+                scratch.loneEntry = variables.findEntry(first.string());
+                scratch.loneTable = &variables;
+                scratch.loneStamp = variables.stamp();
+            }
+            if (const VariableTable::Entry *entry = scratch.loneEntry) {
+                setTextResult(entry->text);
+                m_numState = entry->numeric ? 1 : 0;
+                m_number = entry->number;
+                return QString();
+            }
+        }
+    }
     Item result;
     // A delegate may change the table, so values are copied rather than referred to then.
     const bool copyValues = m_atDelegate && tokens->kinds.atWords;
@@ -713,15 +762,54 @@ QString Expression::evaluateWith(const VariableTable &variables)
     if (!message.isNull())
         return message;
     if (result.code == TokenCode::Number)
-        zvq_setDouble(m_value, result.number);
+        setNumberResult(result.number);
     else
-        m_value = result.text();
+        setTextResult(result.text());
     return QString();
+}
+
+void Expression::setNumberResult(double number)
+{
+    m_result = zvq_roundDouble(number);
+    m_textPending = true;
+    m_number = m_result.readBack;
+    m_numState = 1;
+}
+
+void Expression::setTextResult(const QString &text)
+{
+    m_value = text;
+    m_textPending = false;
+    m_numState = -1;
+}
+
+const QString &Expression::value() const
+{
+    if (m_textPending) {
+        zvq_setRounded(m_value, m_result);
+        m_textPending = false;
+    }
+    return m_value;
 }
 
 bool Expression::numericValue(double *number) const
 {
-    return zvq_numericStart(m_value, number);
+    if (m_numState < 0) {
+        double read = 0;
+        m_numState = zvq_numericStart(value(), &read) ? 1 : 0;
+        m_number = read;
+    }
+    if (m_numState == 0)
+        return false;
+    *number = m_number;
+    return true;
+}
+
+void Expression::storeValue(VariableTable &variables, const QString &key) const
+{
+    double number = 0;
+    const bool numeric = numericValue(&number);
+    variables.setValue(key, value(), numeric, numeric ? number : 0);
 }
 
 VariableTable Expression::usedVariables() const
