@@ -22,6 +22,7 @@
 #include <QStringView>
 #include <QVariantMap>
 
+#include <array>
 #include <atomic>
 #include <climits>
 #include <functional>
@@ -29,9 +30,11 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class CommandDocument;
+struct PreparedCommand;
 class ISDictType;
 class ISListType;
 class InterpretController;
@@ -293,6 +296,13 @@ private:
     QString evaluateWord(const QString &text, QString *value);
     /// One command of the loop; false when the loop must end.
     bool performCommand(QStringList &command);
+    /// What the command read at the reader's previous location was made into, made now when
+    /// it is new; null when the command is to be performed the ordinary way.
+    PreparedCommand *preparedFor(const QStringList &command);
+    /// The prepared command when it can be performed as such.
+    PreparedCommand *usablePrepared(PreparedCommand &prepared);
+    /// performCommand for a prepared command, with the same effects.
+    bool performPrepared(PreparedCommand &prepared);
     /// A line of an open material block.
     void materialBlockLine(QStringList &command, const QString &word);
     /// A variable setting, or the report of a command no handler takes; false when the loop
@@ -365,5 +375,9 @@ private:
     ScriptValue m_returnValue;
     /// Tokenized arguments by text: loops evaluate the same words again and again.
     QHash<QString, Expression> m_expressions;
+    /// Commands read inside loops and subroutines, by the location they were read from.
+    std::unordered_map<qsizetype, std::unique_ptr<PreparedCommand>> m_prepared;
+    /// The ones met last, by a slot of their location, looked at before the full table.
+    std::array<PreparedCommand *, 256> m_recentPrepared{};
     std::thread m_worker;
 };

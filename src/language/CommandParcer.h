@@ -12,13 +12,18 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class VariableTable;
 
 /// Reading is one forward scan over the text; loops, calls and returns jump to recorded
 /// locations, so the text is never split into lines and never re-scanned from its start.
+/// Inside loops and subroutines, where the same lines come again, what reading a line gave is
+/// kept by its location and used again instead of reading the line once more.
 /// Locations are QString indices (16-bit text units), the units in which the commands window
 /// selects text. All loop and call state lives in lists, never on the C++ stack, so deep
 /// gosub recursion costs memory, not stack.
@@ -59,6 +64,9 @@ public:
     /// outside double quotes. Assignment lines come as [name, "=", value]; conditional lines
     /// as [word, left, operator, right] or [word, argument].
     std::optional<QStringList> nextCommand();
+    /// The same without a copy: the words stay valid until the reader reads again; null when
+    /// the text is exhausted.
+    const QStringList *nextCommandWords();
 
     /// The reading location: index of the next character to read. Setting it one past the
     /// end of the text ends a run early.
@@ -103,6 +111,11 @@ public:
     /// Performs "endsub" or "return" (the lower-cased word). None on success, else the message.
     QString exitSubroutine(QStringView word);
 
+    /// Whether the last command was read inside a loop or a subroutine, where its line is
+    /// likely to come again. Out of skipping mode the same previousLoc() always gives the same
+    /// words, so a caller may keep what it made of them by that location.
+    bool lastCommandKept() const { return m_lastKept; }
+
     const std::vector<RepeatObject> &repeatStack() const { return m_repeatStack; }
     const std::vector<SubroutineCall> &subStack() const { return m_subStack; }
     const QHash<QString, SubroutineDef> &subDefs() const { return m_subDefs; }
@@ -112,6 +125,28 @@ private:
     enum class ControlWord { Other, Conditional, Else, EndIf, Break, BreakAll, EndSub, Return, Repeat,
         EndRepeat, Sub };
     static ControlWord controlWordOf(QStringView word);
+
+    /// What reading from one location gives, before the reader acts on any control word.
+    struct LineRead
+    {
+        enum class Kind { End, Command, Else, EndIf, Break, BreakAll, EndSub, Return };
+        Kind kind = Kind::End;
+        /// The command, or the words of the control word (for its error message).
+        QStringList words;
+        /// The control word the first word is, for the block scans.
+        ControlWord first = ControlWord::Other;
+        /// Where the command began and where reading goes on after it.
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool kept = false;
+        /// The location read from.
+        qsizetype from = -1;
+    };
+    /// Reads from the reading location, which it leaves alone; the same location always gives
+    /// the same reading (in or out of skipping mode).
+    LineRead readFrom(qsizetype location);
+    /// The reading from the location: kept ones inside loops and subroutines.
+    const LineRead &lineAt(qsizetype location);
 
     /// Passes blanks, tabs, no-break spaces and a comment; the character reached, or a null
     /// character at the end of the text.
@@ -133,4 +168,16 @@ private:
     std::vector<RepeatObject> m_repeatStack;   ///< open loops of every level, innermost last
     std::vector<SubroutineCall> m_subStack;    ///< active calls, innermost last
     QHash<QString, SubroutineDef> m_subDefs;   ///< subroutines by exact name
+
+    /// Kept readings by location, apart for skipping mode; the last reading when not kept.
+    std::unordered_map<qsizetype, LineRead> m_kept[2];
+    /// The kept readings met last, by a slot of their location, looked at first.
+    std::array<const LineRead *, 256> m_recent[2]{};
+    int m_keptCount = 0;
+    LineRead m_unkept;
+    /// The last command when the reader made it (a control word's error).
+    QStringList m_made;
+    bool m_lastKept = false;
+    /// The control word of the last command's first word.
+    ControlWord m_lastFirst = ControlWord::Other;
 };

@@ -5,6 +5,7 @@
 #include "language/NumericStart.h"
 #include "language/StringHelpers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,6 +31,15 @@ struct Expression::TokenList
     Kinds kinds;
     /// The numeric program of the tokens, when they are plain arithmetic.
     std::optional<NumericProgram> program;
+    /// When the tokens are texts joined by "&" and nothing else: the texts of the constants
+    /// and, for variables and words, the keys to look up (a null text before each).
+    struct JoinPiece
+    {
+        QString text;
+        QString key;
+        bool variable = false;
+    };
+    std::optional<std::vector<JoinPiece>> joins;
 };
 
 /// Evaluation buffers of one expression copy, one level per nesting of index groups, reused
@@ -96,6 +106,10 @@ struct Expression::Scratch
     const VariableTable *loneTable = nullptr;
     std::uint64_t loneStamp = 0;
     const VariableTable::Entry *loneEntry = nullptr;
+    /// The same for the pieces of a join.
+    const VariableTable *joinTable = nullptr;
+    std::uint64_t joinStamp = 0;
+    std::vector<const VariableTable::Entry *> joinEntries;
 };
 
 namespace {
@@ -651,7 +665,76 @@ QString evaluateRange(Expression::Scratch &scratch, const Expression::TokenList 
     return QString();
 }
 
+/// The pieces of tokens that are only texts joined by "&" (value, "&", value, ...), where each
+/// value is a number, a quoted text, or a variable or word without indices; none otherwise.
+std::optional<std::vector<Expression::TokenList::JoinPiece>> joinPiecesOf(const std::vector<Atomic> &tokens)
+{
+    if (tokens.size() < 3 || tokens.size() % 2 == 0)
+        return std::nullopt;
+    std::vector<Expression::TokenList::JoinPiece> pieces;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const Atomic &token = tokens[k];
+        if (k % 2 == 1) {
+            if (token.code() != TokenCode::Join)
+                return std::nullopt;
+            continue;
+        }
+        Expression::TokenList::JoinPiece piece;
+        switch (token.code()) {
+        case TokenCode::Number:
+            piece.text = zvq_DbleToString(token.number());
+            break;
+        case TokenCode::String:
+            piece.text = token.string();
+            break;
+        case TokenCode::Variable:
+        case TokenCode::Word:
+            piece.key = token.string();
+            piece.text = token.string();
+            piece.variable = token.code() == TokenCode::Variable;
+            break;
+        default:
+            return std::nullopt;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
 } // namespace
+
+bool Expression::joinTexts(const TokenList &tokens, const VariableTable &variables)
+{
+    const std::vector<TokenList::JoinPiece> &pieces = *tokens.joins;
+    Scratch &scratch = *m_scratch;
+    if (scratch.joinTable != &variables || scratch.joinStamp != variables.stamp()) {
+        scratch.joinEntries.assign(pieces.size(), nullptr);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (!pieces[k].key.isNull())
+                scratch.joinEntries[k] = variables.findEntry(pieces[k].key);
+        }
+        scratch.joinTable = &variables;
+        scratch.joinStamp = variables.stamp();
+    }
+    qsizetype length = 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const VariableTable::Entry *entry = scratch.joinEntries[k];
+        // an undefined variable is reported the plain way
+        if (!entry && pieces[k].variable)
+            return false;
+        length += entry ? entry->text.size() : pieces[k].text.size();
+    }
+    QString joined(length, Qt::Uninitialized);
+    QChar *out = joined.data();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const VariableTable::Entry *entry = scratch.joinEntries[k];
+        const QString &text = entry ? entry->text : pieces[k].text;
+        std::copy_n(text.constData(), text.size(), out);
+        out += text.size();
+    }
+    setTextResult(std::move(joined));
+    return true;
+}
 
 // ---- Expression
 
@@ -700,6 +783,7 @@ QString Expression::tokenizeExpr()
         return message;
     list->kinds = kindsOf(list->tokens);
     list->program = NumericProgram::compile(list->tokens);
+    list->joins = joinPiecesOf(list->tokens);
     if (list->tokens.empty())
         setTextResult(QStringLiteral(""));
     m_tokens = std::move(list);
@@ -724,7 +808,10 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
             return message;
     }
     // Hold the tokens for the whole evaluation, whatever the delegate does to this object.
-    const std::shared_ptr<const TokenList> tokens = m_tokens;
+    std::shared_ptr<const TokenList> held;
+    if (m_atDelegate && m_tokens->kinds.atWords)
+        held = m_tokens;
+    const TokenList *tokens = m_tokens.get();
     if (tokens->tokens.empty()) {
         setTextResult(QStringLiteral(""));
         return QString();
@@ -737,7 +824,10 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
             setNumberResult(number);
             return QString();
         }
-        // A lone variable found in the table is its text, with the number the table keeps.
+        if (tokens->joins && joinTexts(*tokens, variables))
+            return QString();
+        // A lone variable found in the table is its text, with the number the table keeps; a
+        // lone word it does not have, or a lone quoted text, is its own text.
         const Atomic &first = tokens->tokens.front();
         if (tokens->tokens.size() == 1 && (first.code() == TokenCode::Variable || first.code() == TokenCode::Word)) {
             Scratch &scratch = *m_scratch;
@@ -752,6 +842,13 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
                 m_number = entry->number;
                 return QString();
             }
+            if (first.code() == TokenCode::Word) {
+                setTextResult(first.string());
+                return QString();
+            }
+        } else if (tokens->tokens.size() == 1 && first.code() == TokenCode::String) {
+            setTextResult(first.string());
+            return QString();
         }
     }
     Item result;
@@ -770,6 +867,10 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
 
 void Expression::setNumberResult(double number)
 {
+    // The same number as last time (a constant, a loop that changes nothing) keeps its text.
+    if (m_numberResult && std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(m_result.number))
+        return;
+    m_numberResult = true;
     m_result = zvq_roundDouble(number);
     m_textPending = true;
     m_number = m_result.readBack;
@@ -778,7 +879,17 @@ void Expression::setNumberResult(double number)
 
 void Expression::setTextResult(const QString &text)
 {
-    m_value = text;
+    if (!m_value.isSharedWith(text))
+        m_value = text;
+    m_numberResult = false;
+    m_textPending = false;
+    m_numState = -1;
+}
+
+void Expression::setTextResult(QString &&text)
+{
+    m_value = std::move(text);
+    m_numberResult = false;
     m_textPending = false;
     m_numState = -1;
 }
@@ -807,9 +918,19 @@ bool Expression::numericValue(double *number) const
 
 void Expression::storeValue(VariableTable &variables, const QString &key) const
 {
+    storeValue(variables, variables.entryFor(key));
+}
+
+void Expression::storeValue(VariableTable &variables, const VariableTable::Entry *entry) const
+{
+    // A number's text is written straight into the table's, whose buffer is reused.
+    if (m_numberResult && m_textPending) {
+        variables.setRounded(entry, m_result);
+        return;
+    }
     double number = 0;
     const bool numeric = numericValue(&number);
-    variables.setValue(key, value(), numeric, numeric ? number : 0);
+    variables.setValue(entry, value(), numeric, numeric ? number : 0);
 }
 
 VariableTable Expression::usedVariables() const

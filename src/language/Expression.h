@@ -65,6 +65,8 @@ public:
     /// Stores value() under the key, with the number it begins with, which the table then
     /// need not read from the text.
     void storeValue(VariableTable &variables, const QString &key) const;
+    /// The same into an entry of the table (VariableTable::entryFor).
+    void storeValue(VariableTable &variables, const VariableTable::Entry *entry) const;
     /// One entry per distinct variable token ("#" words without their index groups), each with
     /// an empty value; empty before tokenizing. Callers fill the values and evaluate.
     VariableTable usedVariables() const;
@@ -108,8 +110,11 @@ public:
 
 private:
     QString evaluate(const VariableTable &variables, bool numericProgram);
+    /// Texts joined by "&" and nothing else, joined at once; false when a variable is undefined.
+    bool joinTexts(const TokenList &tokens, const VariableTable &variables);
     void setNumberResult(double number);
     void setTextResult(const QString &text);
+    void setTextResult(QString &&text);
 
     QString m_string;
     /// The text of the value; while m_textPending it is still to be made from m_result.
@@ -118,8 +123,9 @@ private:
     /// The number the value begins with: -1 not read yet, 0 none, 1 m_number holds it.
     mutable signed char m_numState = -1;
     mutable double m_number = 0;
-    /// The last numeric result, whose "%.8g" text is the value.
+    /// The last numeric result, whose "%.8g" text is the value while m_numberResult.
     zvq_RoundedDouble m_result;
+    bool m_numberResult = false;
     std::shared_ptr<const TokenList> m_tokens;
     AtDelegate *m_atDelegate = nullptr;
     /// Buffers reused from one evaluation to the next; never shared between copies.

@@ -71,13 +71,33 @@ bool VariableTable::contains(QStringView key) const
     return m_values.find(key) != m_values.end();
 }
 
-VariableTable::Entry &VariableTable::entryFor(const QString &key)
+const VariableTable::Entry *VariableTable::entryFor(const QString &key)
 {
     const auto it = m_values.find(QStringView(key));
     if (it != m_values.end())
-        return it->second;
+        return &it->second;
     renewStamp();
-    return m_values.emplace(key, Entry()).first->second;
+    Entry &entry = m_values.emplace(key, Entry()).first->second;
+    entry.text = QStringLiteral("");
+    return &entry;
+}
+
+void VariableTable::setValue(const Entry *entry, const QString &value, bool numeric, double number)
+{
+    // The entry is this table's own.
+    Entry &target = const_cast<Entry &>(*entry);
+    if (!target.text.isSharedWith(value))
+        target.text = value;
+    target.numeric = numeric;
+    target.number = number;
+}
+
+void VariableTable::setRounded(const Entry *entry, const zvq_RoundedDouble &rounded)
+{
+    Entry &target = const_cast<Entry &>(*entry);
+    zvq_setRounded(target.text, rounded);
+    target.number = rounded.readBack;
+    target.numeric = true;
 }
 
 void VariableTable::setValue(const QString &key, const QString &value)
@@ -89,24 +109,22 @@ void VariableTable::setValue(const QString &key, const QString &value)
 
 void VariableTable::setValue(const QString &key, const QString &value, bool numeric, double number)
 {
-    Entry &entry = entryFor(key);
-    entry.text = value;
-    entry.numeric = numeric;
-    entry.number = number;
+    setValue(entryFor(key), value, numeric, number);
 }
 
 void VariableTable::setNumber(QStringView key, double number)
+{
+    setRounded(key, zvq_roundDouble(number));
+}
+
+void VariableTable::setRounded(QStringView key, const zvq_RoundedDouble &rounded)
 {
     auto it = m_values.find(key);
     if (it == m_values.end()) {
         renewStamp();
         it = m_values.emplace(key.toString(), Entry()).first;
     }
-    Entry &entry = it->second;
-    const zvq_RoundedDouble rounded = zvq_roundDouble(number);
-    zvq_setRounded(entry.text, rounded);
-    entry.number = rounded.readBack;
-    entry.numeric = true;
+    setRounded(&it->second, rounded);
 }
 
 bool VariableTable::remove(QStringView key)

@@ -1,6 +1,8 @@
 // The variables of one run, plot or formula: key texts to value texts.
 #pragma once
 
+#include "language/StringHelpers.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,14 @@ public:
     void setValue(const QString &key, const QString &value, bool numeric, double number);
     /// Stores the number as its "%.8g" text, reusing the stored text's buffer when it can.
     void setNumber(QStringView key, double number);
+    /// The same for a number whose rounding is worked out already.
+    void setRounded(QStringView key, const zvq_RoundedDouble &rounded);
+    /// The key's entry, added with an empty text when the table has none. The pointer names
+    /// the key's entry for as long as stamp() stays the same; the setters below take it in
+    /// place of the key.
+    const Entry *entryFor(const QString &key);
+    void setValue(const Entry *entry, const QString &value, bool numeric, double number);
+    void setRounded(const Entry *entry, const zvq_RoundedDouble &rounded);
     /// Removes the key; false when it was not there.
     bool remove(QStringView key);
     void clear();
@@ -80,7 +90,6 @@ public:
     std::uint64_t stamp() const { return m_stamp; }
 
 private:
-    Entry &entryFor(const QString &key);
     void renewStamp();
 
     Map m_values;
