@@ -8,6 +8,8 @@
 
 #include <QLatin1StringView>
 
+#include <atomic>
+
 namespace {
 
 bool isLineEnd(QChar c)
@@ -87,7 +89,18 @@ namespace {
 /// distinct lines), and kept anew from there.
 constexpr int MaxKeptReadings = 1 << 16;
 
+std::atomic<bool> &keepingReadings()
+{
+    static std::atomic<bool> keep{true};
+    return keep;
+}
+
 } // namespace
+
+void CommandParcer::setKeepingReadings(bool keep)
+{
+    keepingReadings().store(keep, std::memory_order_relaxed);
+}
 
 CommandParcer::LineRead CommandParcer::readFrom(qsizetype location)
 {
@@ -167,7 +180,7 @@ CommandParcer::LineRead CommandParcer::readFrom(qsizetype location)
 
 const CommandParcer::LineRead &CommandParcer::lineAt(qsizetype location)
 {
-    if (m_repeatStack.empty() && m_subStack.empty()) {
+    if ((m_repeatStack.empty() && m_subStack.empty()) || !keepingReadings().load(std::memory_order_relaxed)) {
         m_unkept = readFrom(location);
         return m_unkept;
     }

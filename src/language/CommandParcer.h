@@ -115,6 +115,10 @@ public:
     /// likely to come again. Out of skipping mode the same previousLoc() always gives the same
     /// words, so a caller may keep what it made of them by that location.
     bool lastCommandKept() const { return m_lastKept; }
+    /// Whether readers keep what they read inside loops and subroutines (they do unless told
+    /// otherwise); without it every line is read afresh, the reference a kept reading must
+    /// match. Process-wide; set it before a run starts.
+    static void setKeepingReadings(bool keep);
 
     const std::vector<RepeatObject> &repeatStack() const { return m_repeatStack; }
     const std::vector<SubroutineCall> &subStack() const { return m_subStack; }
