@@ -16,10 +16,20 @@ namespace {
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+/// 10^(7-e) for the decimal exponents e from -14 to 29 that eightDigits handles: exact up to
+/// e = 7, the nearest doubles of the negative powers above.
+constexpr double ScaleForExponent[] = {
+    1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9,   1e8,   1e7,
+    1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0,  1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6,  1e-7,  1e-8,
+    1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+constexpr int SmallestExponent = -14;
+constexpr int LargestExponent = 29;
+
 /// a (finite, above zero) rounded to eight significant digits, as the digits `mantissa`
 /// (10000000 to 99999999) and the decimal exponent of the first digit. Works in doubles: the
-/// scaled value is off by at most 1.2e-8, so rounding is decided only when it is farther than
-/// 1e-6 from a tie; false when it is not, or when the exponent is out of the exact range.
+/// scaled value is off by at most 2.3e-8 (two roundings, of the scale and of the product), so
+/// rounding is decided only when it is farther than 1e-6 from a tie; false when it is not, or
+/// when the exponent is out of the exact range.
 bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
 {
     // The binary exponent times log10(2) is the decimal one or one below it; the loop below
@@ -29,9 +39,9 @@ bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
     int e = (binary * 78913) >> 18;
     double scaled = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (e < -14 || e > 29)
+        if (e < SmallestExponent || e > LargestExponent)
             return false;
-        scaled = e <= 7 ? a * PowersOfTen[7 - e] : a / PowersOfTen[e - 7];
+        scaled = a * ScaleForExponent[e - SmallestExponent];
         if (scaled >= 1e8)
             ++e;
         else if (scaled < 1e7)
@@ -116,6 +126,33 @@ bool exactValue(bool negative, std::uint32_t mantissa, int e, double *value)
     return true;
 }
 
+/// Whether a is a whole number of at most eight digits: one that "%.8g" writes as it is, and
+/// that its text reads back as exactly. Loop counters and sums of them mostly are.
+bool smallInteger(double a)
+{
+    return a > -1e8 && a < 1e8 && a == double(std::int64_t(a)) && a != 0;
+}
+
+/// The digits of a small integer, as "%.8g" writes them.
+int writeInteger(double a, char (&buffer)[32])
+{
+    std::int64_t value = std::int64_t(a);
+    int n = 0;
+    if (value < 0) {
+        buffer[n++] = '-';
+        value = -value;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        buffer[n++] = digits[--count];
+    return n;
+}
+
 /// The texts of the numbers that have no digits to round.
 int writeSpecial(double number, char (&buffer)[32])
 {
@@ -147,7 +184,7 @@ zvq_RoundedDouble zvq_roundDouble(double number)
         rounded.readBack = std::numeric_limits<double>::quiet_NaN();
         return rounded;
     }
-    if (std::isinf(number) || number == 0)
+    if (std::isinf(number) || number == 0 || smallInteger(number))
         return rounded;
     rounded.digits = eightDigits(std::fabs(number), &rounded.mantissa, &rounded.exponent);
     if (rounded.digits && exactValue(number < 0, rounded.mantissa, rounded.exponent, &rounded.readBack))
@@ -167,6 +204,8 @@ int zvq_formatRounded(const zvq_RoundedDouble &rounded, char (&buffer)[32])
         return writeSpecial(number, buffer);
     if (rounded.digits)
         return writeEightDigits(number < 0, rounded.mantissa, rounded.exponent, buffer);
+    if (smallInteger(number))
+        return writeInteger(number, buffer);
     return writeGeneral(number, buffer);
 }
 
@@ -174,6 +213,8 @@ int zvq_formatDouble(double number, char (&buffer)[32])
 {
     if (!std::isfinite(number) || number == 0)
         return writeSpecial(number, buffer);
+    if (smallInteger(number))
+        return writeInteger(number, buffer);
     std::uint32_t mantissa = 0;
     int exponent = 0;
     if (eightDigits(std::fabs(number), &mantissa, &exponent))
@@ -183,7 +224,7 @@ int zvq_formatDouble(double number, char (&buffer)[32])
 
 double zvq_roundedAsText(double number)
 {
-    if (!std::isfinite(number) || number == 0)
+    if (!std::isfinite(number) || number == 0 || smallInteger(number))
         return number;
     std::uint32_t mantissa = 0;
     int e = 0;

@@ -54,7 +54,8 @@ TEST(StringHelpers, NumberTextAgreesWithPrintfEverywhere)
                                   99999999.5,  9.99999995e-5,     1e-4,       1e8,        1e22, 1e29,
                                   1e30,        1e-15,             5e-324,     1.7976931348623157e308,
                                   0.1 + 0.2,   1.0 / 3,           2.0 / 3,    123456789,  -7.25,
-                                  4294967296.0};
+                                  4294967296.0, 1, -1, 7, 100, 12345678, 99999999, -99999999, 100000000,
+                                  10000000, -10000001, 65536, 3e7};
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> unit(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-40, 40);
