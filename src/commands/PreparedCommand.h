@@ -3,6 +3,7 @@
 #pragma once
 
 #include "language/Expression.h"
+#include "language/ReadInterface.h"
 #include "language/VariableTable.h"
 
 #include <QString>
@@ -33,6 +34,8 @@ struct PreparedCommand
     qsizetype location = -1;
     /// Whether a word holds an "@" word, whose answer may read the command as given.
     bool asksDelegate = false;
+    /// Whether the handler may read the command as given (RunServer::origCmd).
+    bool givesCommand = true;
     /// The words as read.
     QStringList words;
     /// The words with their arguments evaluated, reused from pass to pass.
@@ -49,4 +52,6 @@ struct PreparedCommand
     std::uint64_t targetStamp = 0;
     /// One per argument (an assignment's value is its only one).
     std::vector<Expression> arguments;
+    /// What evaluating the words told of their numbers, one entry a word.
+    std::vector<ReadInterface::KnownNumber> known;
 };

@@ -320,6 +320,12 @@ PreparedCommand *RunServer::usablePrepared(PreparedCommand &prepared)
     if (prepared.kind == PreparedCommand::Kind::Handled && !sameFormat && prepared.format != m_run.cmdFormat) {
         prepared.format = m_run.cmdFormat;
         prepared.handler = handlerFor(prepared.format, prepared.lowerWord);
+        // The statements that loops are made of never read the command as given.
+        static const Handler statements[] = {&RunServer::doIf, &RunServer::doIfstr, &RunServer::doIfdef,
+            &RunServer::doIfndef, &RunServer::doIfnum, &RunServer::doEndrepeat, &RunServer::doContinue,
+            &RunServer::doWrite, &RunServer::doWriteline};
+        prepared.givesCommand = std::find(std::begin(statements), std::end(statements), prepared.handler)
+            == std::end(statements);
     }
     if (prepared.kind == PreparedCommand::Kind::Plain
         || (prepared.kind == PreparedCommand::Kind::Handled && !prepared.handler))
@@ -330,8 +336,8 @@ PreparedCommand *RunServer::usablePrepared(PreparedCommand &prepared)
 bool RunServer::performPrepared(PreparedCommand &prepared)
 {
     const QStringList &words = prepared.words;
-    // Only handlers and "@" words read the command as given.
-    if ((prepared.kind == PreparedCommand::Kind::Handled || prepared.asksDelegate) && !m_origCmd.isSharedWith(words))
+    // Only handlers other than the statements and "@" words read the command as given.
+    if ((prepared.givesCommand || prepared.asksDelegate) && !m_origCmd.isSharedWith(words))
         m_origCmd = words;
     if (prepared.kind == PreparedCommand::Kind::Assignment) {
         Expression &value = prepared.arguments.front();
@@ -372,7 +378,15 @@ bool RunServer::performPrepared(PreparedCommand &prepared)
         if (!command[i].isSharedWith(argument.value()))
             command[i] = argument.value();
     }
-    m_read.setCommand(command);
+    // What evaluating the words told of their numbers spares the handlers reading the texts.
+    std::vector<ReadInterface::KnownNumber> &known = prepared.known;
+    known.resize(size_t(words.size()));
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        ReadInterface::KnownNumber &word = known[size_t(i)];
+        word.text = command[i].constData();
+        word.state = prepared.arguments[size_t(i - 1)].knownNumber(&word.number);
+    }
+    m_read.setCommand(command, &known);
     (this->*prepared.handler)(command);
     if (m_control.load() != RunRunning)
         return false;

@@ -840,6 +840,7 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
                 setTextResult(entry->text);
                 m_numState = entry->numeric ? 1 : 0;
                 m_number = entry->number;
+                m_whole = entry->whole ? 1 : 0;
                 return QString();
             }
             if (first.code() == TokenCode::Word) {
@@ -875,6 +876,7 @@ void Expression::setNumberResult(double number)
     m_textPending = true;
     m_number = m_result.readBack;
     m_numState = 1;
+    m_whole = 1;
 }
 
 void Expression::setTextResult(const QString &text)
@@ -884,6 +886,7 @@ void Expression::setTextResult(const QString &text)
     m_numberResult = false;
     m_textPending = false;
     m_numState = -1;
+    m_whole = -1;
 }
 
 void Expression::setTextResult(QString &&text)
@@ -892,6 +895,7 @@ void Expression::setTextResult(QString &&text)
     m_numberResult = false;
     m_textPending = false;
     m_numState = -1;
+    m_whole = -1;
 }
 
 const QString &Expression::value() const
@@ -907,13 +911,26 @@ bool Expression::numericValue(double *number) const
 {
     if (m_numState < 0) {
         double read = 0;
-        m_numState = zvq_numericStart(value(), &read) ? 1 : 0;
+        qsizetype end = 0;
+        const QString &text = value();
+        m_numState = zvq_numericStart(text, &read, &end) ? 1 : 0;
         m_number = read;
+        m_whole = m_numState == 1 && zvq_isAllWhite(QStringView(text).mid(end)) ? 1 : 0;
     }
     if (m_numState == 0)
         return false;
     *number = m_number;
     return true;
+}
+
+signed char Expression::knownNumber(double *number) const
+{
+    if (m_numState <= 0)
+        return m_numState;
+    if (m_whole < 0)
+        return -1;
+    *number = m_number;
+    return m_whole == 1 ? 2 : 1;
 }
 
 void Expression::storeValue(VariableTable &variables, const QString &key) const
@@ -930,7 +947,7 @@ void Expression::storeValue(VariableTable &variables, const VariableTable::Entry
     }
     double number = 0;
     const bool numeric = numericValue(&number);
-    variables.setValue(entry, value(), numeric, numeric ? number : 0);
+    variables.setValue(entry, value(), numeric, numeric ? number : 0, numeric && m_whole == 1);
 }
 
 VariableTable Expression::usedVariables() const

@@ -62,6 +62,9 @@ public:
     const QString &value() const;
     /// True, with the number, when value() begins with a number: the number value() reads as.
     bool numericValue(double *number) const;
+    /// What is known of value()'s number without reading the text: -1 nothing yet, 0 it does
+    /// not begin with one, 1 it begins with `number`, 2 it is `number` (white aside).
+    signed char knownNumber(double *number) const;
     /// Stores value() under the key, with the number it begins with, which the table then
     /// need not read from the text.
     void storeValue(VariableTable &variables, const QString &key) const;
@@ -123,6 +126,8 @@ private:
     /// The number the value begins with: -1 not read yet, 0 none, 1 m_number holds it.
     mutable signed char m_numState = -1;
     mutable double m_number = 0;
+    /// Whether only white follows that number: -1 not read yet, 0 no, 1 yes.
+    mutable signed char m_whole = -1;
     /// The last numeric result, whose "%.8g" text is the value while m_numberResult.
     zvq_RoundedDouble m_result;
     bool m_numberResult = false;

@@ -82,7 +82,7 @@ const VariableTable::Entry *VariableTable::entryFor(const QString &key)
     return &entry;
 }
 
-void VariableTable::setValue(const Entry *entry, const QString &value, bool numeric, double number)
+void VariableTable::setValue(const Entry *entry, const QString &value, bool numeric, double number, bool whole)
 {
     // The entry is this table's own.
     Entry &target = const_cast<Entry &>(*entry);
@@ -90,6 +90,7 @@ void VariableTable::setValue(const Entry *entry, const QString &value, bool nume
         target.text = value;
     target.numeric = numeric;
     target.number = number;
+    target.whole = whole;
 }
 
 void VariableTable::setRounded(const Entry *entry, const zvq_RoundedDouble &rounded)
@@ -98,18 +99,20 @@ void VariableTable::setRounded(const Entry *entry, const zvq_RoundedDouble &roun
     zvq_setRounded(target.text, rounded);
     target.number = rounded.readBack;
     target.numeric = true;
+    target.whole = true;
 }
 
 void VariableTable::setValue(const QString &key, const QString &value)
 {
     double number = 0;
-    const bool numeric = zvq_numericStart(value, &number);
-    setValue(key, value, numeric, numeric ? number : 0);
+    qsizetype end = 0;
+    const bool numeric = zvq_numericStart(value, &number, &end);
+    setValue(key, value, numeric, numeric ? number : 0, numeric && zvq_isAllWhite(QStringView(value).mid(end)));
 }
 
-void VariableTable::setValue(const QString &key, const QString &value, bool numeric, double number)
+void VariableTable::setValue(const QString &key, const QString &value, bool numeric, double number, bool whole)
 {
-    setValue(entryFor(key), value, numeric, number);
+    setValue(entryFor(key), value, numeric, number, whole);
 }
 
 void VariableTable::setNumber(QStringView key, double number)

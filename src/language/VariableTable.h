@@ -26,6 +26,8 @@ public:
         /// What zvq_numericStart reads from the text; 0 when `numeric` is false.
         double number = 0;
         bool numeric = false;
+        /// Whether nothing but white follows that number in the text.
+        bool whole = false;
     };
 
 private:
@@ -61,8 +63,8 @@ public:
 
     void setValue(const QString &key, const QString &value);
     /// Stores a value whose numeric start the caller has already read (what zvq_numericStart
-    /// gives for it: `numeric` and `number`).
-    void setValue(const QString &key, const QString &value, bool numeric, double number);
+    /// gives for it: `numeric` and `number`, and whether only white follows: `whole`).
+    void setValue(const QString &key, const QString &value, bool numeric, double number, bool whole);
     /// Stores the number as its "%.8g" text, reusing the stored text's buffer when it can.
     void setNumber(QStringView key, double number);
     /// The same for a number whose rounding is worked out already.
@@ -71,7 +73,7 @@ public:
     /// the key's entry for as long as stamp() stays the same; the setters below take it in
     /// place of the key.
     const Entry *entryFor(const QString &key);
-    void setValue(const Entry *entry, const QString &value, bool numeric, double number);
+    void setValue(const Entry *entry, const QString &value, bool numeric, double number, bool whole);
     void setRounded(const Entry *entry, const zvq_RoundedDouble &rounded);
     /// Removes the key; false when it was not there.
     bool remove(QStringView key);

@@ -403,9 +403,10 @@ void expectProgramAgreesWithPlainEvaluation(const std::vector<const char *> &tex
             double plainNumber = 0;
             const bool fastNumeric = fast.numericValue(&fastNumber);
             ASSERT_EQ(fastNumeric, plain.numericValue(&plainNumber)) << text << " table " << t;
-            if (fastNumeric)
+            if (fastNumeric) {
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(fastNumber), std::bit_cast<std::uint64_t>(plainNumber))
                     << text << " table " << t;
+            }
             VariableTable fastStored;
             VariableTable plainStored;
             fast.storeValue(fastStored, QStringLiteral("#r"));
