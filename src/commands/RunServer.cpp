@@ -292,6 +292,7 @@ PreparedCommand *RunServer::preparedFor(const QStringList &command)
             // indexed names are keyed by their evaluated indices: the ordinary way
             if (!command.first().contains(u'[')) {
                 prepared->kind = PreparedCommand::Kind::Assignment;
+                prepared->givesCommand = false; // no handler runs
                 prepared->key = command.first();
                 prepared->arguments.emplace_back(command[2]);
             }
