@@ -100,10 +100,11 @@ void RunServer::doIf(QStringList &command)
         doIfstr(command);
         return;
     }
-    QString op = QStringLiteral("!=");
+    static const QString notEqual = QStringLiteral("!=");
+    const QString *op = &notEqual;
     double b = 0;
     if (m_read.more()) {
-        if (!m_read.string(&op) || !m_read.doubleValue_isValid(&b, &valid))
+        if (!(op = m_read.stringAt()) || !m_read.doubleValue_isValid(&b, &valid))
             return;
         if (!valid) {
             m_read.backup(3);
@@ -111,7 +112,7 @@ void RunServer::doIf(QStringList &command)
             return;
         }
     }
-    if (!compareNumbers(a, op, b))
+    if (!compareNumbers(a, *op, b))
         skipFalseBranch(command, "End of conditional block not found:");
 }
 

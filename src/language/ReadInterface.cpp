@@ -50,6 +50,11 @@ bool ReadInterface::string(QString *text)
     return true;
 }
 
+const QString *ReadInterface::stringAt()
+{
+    return take();
+}
+
 bool ReadInterface::doubleValue(double *number)
 {
     const qsizetype index = m_arg;

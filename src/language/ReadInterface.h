@@ -43,6 +43,9 @@ public:
 
     /// The argument text, unchanged.
     bool string(QString *text);
+    /// The same without a copy: the argument in the bound command, or null (after the report)
+    /// when none is left.
+    const QString *stringAt();
     /// The number the argument begins with, 0 when it begins with none.
     bool doubleValue(double *number);
     /// The integer the argument begins with (optional sign and digits), 0 otherwise.
