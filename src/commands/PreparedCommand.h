@@ -30,8 +30,6 @@ struct PreparedCommand
     };
 
     Kind kind = Kind::Plain;
-    /// Where the command was read from.
-    qsizetype location = -1;
     /// Whether a word holds an "@" word, whose answer may read the command as given.
     bool asksDelegate = false;
     /// Whether the handler may read the command as given (RunServer::origCmd).

@@ -16,14 +16,6 @@ namespace {
 /// Loops evaluate the same argument texts over and over; a text's tokens are kept while the
 /// table is small, and the table starts afresh when a long text of distinct words fills it.
 constexpr qsizetype maxCachedExpressions = 4096;
-/// The same for the commands kept from loops and subroutines.
-constexpr size_t maxPreparedCommands = 4096;
-
-/// The slot of a location in a small table of the commands met last, in front of the full one.
-size_t recentSlot(qsizetype location)
-{
-    return size_t((quint64(location) * 0x9E3779B97F4A7C15ull) >> 56);
-}
 
 bool isQuotedAssignOperator(const QString &word)
 {
@@ -179,7 +171,7 @@ void RunServer::interpretThread(const QString &text, const std::optional<Variabl
         // Inside loops and subroutines commands are kept as made the first time. Echoes and
         // material blocks take the ordinary way, which does them.
         if (m_parce->lastCommandKept() && m_run.dump == 0 && !m_run.currentMat) {
-            if (PreparedCommand *prepared = preparedFor(*words)) {
+            if (PreparedCommand *prepared = preparedFor(*m_parce->lastCommandNote(), *words)) {
                 if (!performPrepared(*prepared))
                     break;
                 continue;
@@ -196,8 +188,6 @@ void RunServer::interpretThread(const QString &text, const std::optional<Variabl
     const int type = m_control.load() == RunRunning ? m_run.np : AnalysisType::Stopped;
     static const QStringList noCommand;
     m_read.setCommand(noCommand); // the reader must not point into a command that is gone
-    m_prepared.clear();
-    m_recentPrepared.fill(nullptr);
     m_parce.reset();
     deallocRunSettings();
     exitAnalysis(type);
@@ -269,19 +259,10 @@ bool RunServer::performCommand(QStringList &command)
     return setVariableOrReport(command, word);
 }
 
-PreparedCommand *RunServer::preparedFor(const QStringList &command)
+PreparedCommand *RunServer::preparedFor(std::shared_ptr<void> &note, const QStringList &command)
 {
-    const qsizetype location = m_parce->previousLoc();
-    PreparedCommand *&recent = m_recentPrepared[recentSlot(location)];
-    if (recent && recent->location == location)
-        return usablePrepared(*recent);
-    auto found = m_prepared.find(location);
-    if (found == m_prepared.end()) {
-        if (m_prepared.size() >= maxPreparedCommands) {
-            m_prepared.clear();
-            m_recentPrepared.fill(nullptr);
-        }
-        auto prepared = std::make_unique<PreparedCommand>();
+    if (!note) {
+        auto prepared = std::make_shared<PreparedCommand>();
         prepared->words = command;
         prepared->evaluated = command;
         prepared->lowerWord = command.first().toLower();
@@ -306,11 +287,9 @@ PreparedCommand *RunServer::preparedFor(const QStringList &command)
         prepared->asksDelegate = std::any_of(command.begin(), command.end(), [](const QString &word) {
             return word.contains(u'@');
         });
-        prepared->location = location;
-        found = m_prepared.emplace(location, std::move(prepared)).first;
+        note = std::move(prepared);
     }
-    recent = found->second.get();
-    return usablePrepared(*recent);
+    return usablePrepared(*static_cast<PreparedCommand *>(note.get()));
 }
 
 PreparedCommand *RunServer::usablePrepared(PreparedCommand &prepared)

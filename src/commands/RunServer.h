@@ -22,7 +22,6 @@
 #include <QStringView>
 #include <QVariantMap>
 
-#include <array>
 #include <atomic>
 #include <climits>
 #include <functional>
@@ -30,7 +29,6 @@
 #include <optional>
 #include <span>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 class CommandDocument;
@@ -296,9 +294,9 @@ private:
     QString evaluateWord(const QString &text, QString *value);
     /// One command of the loop; false when the loop must end.
     bool performCommand(QStringList &command);
-    /// What the command read at the reader's previous location was made into, made now when
-    /// it is new; null when the command is to be performed the ordinary way.
-    PreparedCommand *preparedFor(const QStringList &command);
+    /// What the command of a kept reading was made into, kept in the reading's note and made
+    /// now when the note is empty; null when the command is to be performed the ordinary way.
+    PreparedCommand *preparedFor(std::shared_ptr<void> &note, const QStringList &command);
     /// The prepared command when it can be performed as such.
     PreparedCommand *usablePrepared(PreparedCommand &prepared);
     /// performCommand for a prepared command, with the same effects.
@@ -375,9 +373,5 @@ private:
     ScriptValue m_returnValue;
     /// Tokenized arguments by text: loops evaluate the same words again and again.
     QHash<QString, Expression> m_expressions;
-    /// Commands read inside loops and subroutines, by the location they were read from.
-    std::unordered_map<qsizetype, std::unique_ptr<PreparedCommand>> m_prepared;
-    /// The ones met last, by a slot of their location, looked at before the full table.
-    std::array<PreparedCommand *, 256> m_recentPrepared{};
     std::thread m_worker;
 };

@@ -85,8 +85,8 @@ CommandParcer::ControlWord CommandParcer::controlWordOf(QStringView word)
 
 namespace {
 
-/// Kept readings are dropped all at once when this many are kept (a long loop body of
-/// distinct lines), and kept anew from there.
+/// At most this many readings are kept (a long loop body of distinct lines): lines past them
+/// are read afresh.
 constexpr int MaxKeptReadings = 1 << 16;
 
 std::atomic<bool> &keepingReadings()
@@ -178,14 +178,14 @@ CommandParcer::LineRead CommandParcer::readFrom(qsizetype location)
     }
 }
 
-const CommandParcer::LineRead &CommandParcer::lineAt(qsizetype location)
+CommandParcer::LineRead &CommandParcer::lineAt(qsizetype location)
 {
     if ((m_repeatStack.empty() && m_subStack.empty()) || !keepingReadings().load(std::memory_order_relaxed)) {
         m_unkept = readFrom(location);
         return m_unkept;
     }
     const int mode = m_skipping ? 1 : 0;
-    const LineRead *&recent = m_recent[mode][size_t((quint64(location) * 0x9E3779B97F4A7C15ull) >> 56)];
+    LineRead *&recent = m_recent[mode][size_t((quint64(location) * 0x9E3779B97F4A7C15ull) >> 56)];
     if (recent && recent->from == location)
         return *recent;
     std::unordered_map<qsizetype, LineRead> &kept = m_kept[mode];
@@ -195,17 +195,14 @@ const CommandParcer::LineRead &CommandParcer::lineAt(qsizetype location)
         return found->second;
     }
     if (m_keptCount >= MaxKeptReadings) {
-        for (int k = 0; k < 2; ++k) {
-            m_kept[k].clear();
-            m_recent[k].fill(nullptr);
-        }
-        m_keptCount = 0;
+        m_unkept = readFrom(location);
+        return m_unkept;
     }
     LineRead read = readFrom(location);
     read.kept = true;
     read.from = location;
     ++m_keptCount;
-    const LineRead &made = kept.emplace(location, std::move(read)).first->second;
+    LineRead &made = kept.emplace(location, std::move(read)).first->second;
     m_recent[mode][size_t((quint64(location) * 0x9E3779B97F4A7C15ull) >> 56)] = &made;
     return made;
 }
@@ -225,11 +222,11 @@ const QStringList *CommandParcer::nextCommandWords()
     if (m_commandLoc >= length)
         return nullptr;
     for (;;) {
-        const LineRead &line = lineAt(m_commandLoc);
+        LineRead &line = lineAt(m_commandLoc);
         m_previousLoc = line.start;
         m_commandLoc = line.end;
         m_lastFirst = line.first;
-        m_lastKept = line.kept;
+        m_lastLine = line.kept ? &line : nullptr;
         const Kind kind = line.kind;
         if (kind == Kind::End)
             return nullptr;
@@ -270,7 +267,7 @@ const QStringList *CommandParcer::nextCommandWords()
         }
         // the control word is done; the next command begins where reading stands now
         m_previousLoc = m_commandLoc;
-        m_lastKept = false;
+        m_lastLine = nullptr;
         if (m_commandLoc >= length)
             return nullptr;
     }

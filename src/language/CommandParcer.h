@@ -112,9 +112,12 @@ public:
     QString exitSubroutine(QStringView word);
 
     /// Whether the last command was read inside a loop or a subroutine, where its line is
-    /// likely to come again. Out of skipping mode the same previousLoc() always gives the same
-    /// words, so a caller may keep what it made of them by that location.
-    bool lastCommandKept() const { return m_lastKept; }
+    /// likely to come again: then its reading is kept, and comes back with the same words
+    /// whenever reading reaches the same location.
+    bool lastCommandKept() const { return m_lastLine != nullptr; }
+    /// What the caller keeps with the last command's kept reading (empty the first time), for
+    /// as long as the reader lives; null when the reading is not kept.
+    std::shared_ptr<void> *lastCommandNote() { return m_lastLine ? &m_lastLine->note : nullptr; }
     /// Whether readers keep what they read inside loops and subroutines (they do unless told
     /// otherwise); without it every line is read afresh, the reference a kept reading must
     /// match. Process-wide; set it before a run starts.
@@ -143,6 +146,8 @@ private:
         qsizetype start = 0;
         qsizetype end = 0;
         bool kept = false;
+        /// What the caller keeps with a kept reading.
+        std::shared_ptr<void> note;
         /// The location read from.
         qsizetype from = -1;
     };
@@ -150,7 +155,7 @@ private:
     /// the same reading (in or out of skipping mode).
     LineRead readFrom(qsizetype location);
     /// The reading from the location: kept ones inside loops and subroutines.
-    const LineRead &lineAt(qsizetype location);
+    LineRead &lineAt(qsizetype location);
 
     /// Passes blanks, tabs, no-break spaces and a comment; the character reached, or a null
     /// character at the end of the text.
@@ -174,14 +179,16 @@ private:
     QHash<QString, SubroutineDef> m_subDefs;   ///< subroutines by exact name
 
     /// Kept readings by location, apart for skipping mode; the last reading when not kept.
+    /// Kept readings stay until the reader goes, so that what callers keep with them does.
     std::unordered_map<qsizetype, LineRead> m_kept[2];
     /// The kept readings met last, by a slot of their location, looked at first.
-    std::array<const LineRead *, 256> m_recent[2]{};
+    std::array<LineRead *, 256> m_recent[2]{};
     int m_keptCount = 0;
     LineRead m_unkept;
     /// The last command when the reader made it (a control word's error).
     QStringList m_made;
-    bool m_lastKept = false;
+    /// The kept reading of the last command, or null.
+    LineRead *m_lastLine = nullptr;
     /// The control word of the last command's first word.
     ControlWord m_lastFirst = ControlWord::Other;
 };
