@@ -2,7 +2,8 @@
 // side by side with the same loop in CPython, also a whole process. Each iteration runs both,
 // one after the other, so that a busy machine slows both alike; the figure to read is the
 // ratio of their mean times.
-#include <QCoreApplication>
+#include "QuietWindow.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,11 +106,5 @@ BENCHMARK(BM_LoopSideBySideWithPython)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithApplication(argc, argv);
 }
