@@ -19,7 +19,13 @@ struct Node
     double value = 0;
     int left = -1;
     int right = -1;
+    /// The longest way down to a leaf.
+    int height = 1;
 };
+
+/// Programs are made by recursion over the groups and the tree; deeper expressions (rare, and
+/// no faster as programs) are evaluated the plain way, which has no such limit.
+constexpr int MaxProgramDepth = 200;
 
 } // namespace
 
@@ -36,7 +42,7 @@ public:
         bool text = false;
         int root = -1;
         // A value that is a text (a lone variable, word or quoted text) stays a text: no program.
-        if (!chain(at, false, &root, &text) || at != int(m_tokens.size()) || text)
+        if (!chain(at, false, &root, &text) || at != int(m_tokens.size()) || text || m_tooDeep)
             return false;
         int depth = 0;
         writeSteps(root, 0, &depth);
@@ -51,6 +57,11 @@ private:
         node.op = int(op);
         node.left = left;
         node.right = right;
+        for (const int child : {left, right}) {
+            if (child >= 0)
+                node.height = std::max(node.height, m_nodes[size_t(child)].height + 1);
+        }
+        m_tooDeep = m_tooDeep || node.height > MaxProgramDepth;
         m_nodes.push_back(node);
         return int(m_nodes.size()) - 1;
     }
@@ -72,11 +83,14 @@ private:
     /// number; a text inside stays a text.
     bool group(int &at, int *node, bool *text)
     {
-        if (code(at) != TokenCode::OpenParen)
+        if (code(at) != TokenCode::OpenParen || m_nesting >= MaxProgramDepth || m_tooDeep)
             return false;
         ++at;
         int inner = -1;
-        if (!chain(at, true, &inner, text) || at >= int(m_tokens.size()) || code(at) != TokenCode::CloseParen)
+        ++m_nesting;
+        const bool read = chain(at, true, &inner, text);
+        --m_nesting;
+        if (!read || at >= int(m_tokens.size()) || code(at) != TokenCode::CloseParen)
             return false;
         ++at;
         if (*text) {
@@ -228,6 +242,8 @@ private:
     const std::vector<Atomic> &m_tokens;
     NumericProgram &m_program;
     std::vector<Node> m_nodes;
+    int m_nesting = 0;
+    bool m_tooDeep = false;
 };
 
 std::optional<NumericProgram> NumericProgram::compile(const std::vector<Atomic> &tokens)
