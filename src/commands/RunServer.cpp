@@ -333,7 +333,7 @@ bool RunServer::performPrepared(PreparedCommand &prepared)
             prepared.target = m_variables.entryFor(prepared.key);
             prepared.targetStamp = m_variables.stamp();
         }
-        value.storeValue(m_variables, prepared.target);
+        value.moveValueInto(m_variables, prepared.target);
         return true;
     }
 

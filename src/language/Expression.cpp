@@ -724,15 +724,24 @@ bool Expression::joinTexts(const TokenList &tokens, const VariableTable &variabl
             return false;
         length += entry ? entry->text.size() : pieces[k].text.size();
     }
-    QString joined(length, Qt::Uninitialized);
-    QChar *out = joined.data();
+    // A value no one else holds (given back by moveValueInto) lends its buffer.
+    const bool reuse = m_value.isDetached();
+    QString joined;
+    if (reuse)
+        m_value.resize(length);
+    else
+        joined = QString(length, Qt::Uninitialized);
+    QChar *out = reuse ? m_value.data() : joined.data();
     for (size_t k = 0; k < pieces.size(); ++k) {
         const VariableTable::Entry *entry = scratch.joinEntries[k];
         const QString &text = entry ? entry->text : pieces[k].text;
         std::copy_n(text.constData(), text.size(), out);
         out += text.size();
     }
-    setTextResult(std::move(joined));
+    if (reuse)
+        setTextResult(std::move(m_value));
+    else
+        setTextResult(std::move(joined));
     return true;
 }
 
@@ -891,7 +900,8 @@ void Expression::setTextResult(const QString &text)
 
 void Expression::setTextResult(QString &&text)
 {
-    m_value = std::move(text);
+    if (&text != &m_value)
+        m_value = std::move(text);
     m_numberResult = false;
     m_textPending = false;
     m_numState = -1;
@@ -936,6 +946,21 @@ signed char Expression::knownNumber(double *number) const
 void Expression::storeValue(VariableTable &variables, const QString &key) const
 {
     storeValue(variables, variables.entryFor(key));
+}
+
+void Expression::moveValueInto(VariableTable &variables, const VariableTable::Entry *entry)
+{
+    if (m_numberResult && m_textPending) {
+        variables.setRounded(entry, m_result);
+        return;
+    }
+    double number = 0;
+    const bool numeric = numericValue(&number);
+    variables.swapValue(entry, m_value, numeric, numeric ? number : 0, numeric && m_whole == 1);
+    m_numberResult = false;
+    m_textPending = false;
+    m_numState = -1;
+    m_whole = -1;
 }
 
 void Expression::storeValue(VariableTable &variables, const VariableTable::Entry *entry) const

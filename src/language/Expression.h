@@ -70,6 +70,10 @@ public:
     void storeValue(VariableTable &variables, const QString &key) const;
     /// The same into an entry of the table (VariableTable::entryFor).
     void storeValue(VariableTable &variables, const VariableTable::Entry *entry) const;
+    /// The same, handing the text over instead of sharing it: value() is afterwards the entry's
+    /// former text, whose buffer the next evaluation may write into. For callers that read
+    /// only the table after storing.
+    void moveValueInto(VariableTable &variables, const VariableTable::Entry *entry);
     /// One entry per distinct variable token ("#" words without their index groups), each with
     /// an empty value; empty before tokenizing. Callers fill the values and evaluate.
     VariableTable usedVariables() const;

@@ -93,6 +93,15 @@ void VariableTable::setValue(const Entry *entry, const QString &value, bool nume
     target.whole = whole;
 }
 
+void VariableTable::swapValue(const Entry *entry, QString &value, bool numeric, double number, bool whole)
+{
+    Entry &target = const_cast<Entry &>(*entry);
+    target.text.swap(value);
+    target.numeric = numeric;
+    target.number = number;
+    target.whole = whole;
+}
+
 void VariableTable::setRounded(const Entry *entry, const zvq_RoundedDouble &rounded)
 {
     Entry &target = const_cast<Entry &>(*entry);

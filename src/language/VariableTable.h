@@ -75,6 +75,8 @@ public:
     const Entry *entryFor(const QString &key);
     void setValue(const Entry *entry, const QString &value, bool numeric, double number, bool whole);
     void setRounded(const Entry *entry, const zvq_RoundedDouble &rounded);
+    /// Stores `value` by swapping it with the entry's text, which `value` then holds.
+    void swapValue(const Entry *entry, QString &value, bool numeric, double number, bool whole);
     /// Removes the key; false when it was not there.
     bool remove(QStringView key);
     void clear();
