@@ -102,6 +102,11 @@ void CommandParcer::setKeepingReadings(bool keep)
     keepingReadings().store(keep, std::memory_order_relaxed);
 }
 
+bool CommandParcer::keepsReadings() const
+{
+    return !(m_repeatStack.empty() && m_subStack.empty()) && keepingReadings().load(std::memory_order_relaxed);
+}
+
 CommandParcer::LineRead CommandParcer::readFrom(qsizetype location)
 {
     using Kind = LineRead::Kind;
@@ -180,7 +185,7 @@ CommandParcer::LineRead CommandParcer::readFrom(qsizetype location)
 
 CommandParcer::LineRead &CommandParcer::lineAt(qsizetype location)
 {
-    if ((m_repeatStack.empty() && m_subStack.empty()) || !keepingReadings().load(std::memory_order_relaxed)) {
+    if (!keepsReadings()) {
         m_unkept = readFrom(location);
         return m_unkept;
     }

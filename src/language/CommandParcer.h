@@ -156,6 +156,18 @@ private:
     LineRead readFrom(qsizetype location);
     /// The reading from the location: kept ones inside loops and subroutines.
     LineRead &lineAt(qsizetype location);
+    /// Whether readings are kept now (inside a loop or a subroutine, unless told otherwise).
+    bool keepsReadings() const;
+    /// skipIfBlock by reading the lines.
+    bool scanIfBlock(bool endifOnly);
+    /// Where a skip of a conditional branch from one location ends.
+    struct SkipEnd
+    {
+        bool found = false;
+        qsizetype commandLoc = 0;
+        qsizetype previousLoc = 0;
+    };
+    static constexpr size_t MaxKeptSkips = 1 << 16;
 
     /// Passes blanks, tabs, no-break spaces and a comment; the character reached, or a null
     /// character at the end of the text.
@@ -187,6 +199,8 @@ private:
     LineRead m_unkept;
     /// The last command when the reader made it (a control word's error).
     QStringList m_made;
+    /// Kept skips by the location they start from, apart for skips to the endif only.
+    std::unordered_map<qsizetype, SkipEnd> m_skipEnds[2];
     /// The kept reading of the last command, or null.
     LineRead *m_lastLine = nullptr;
     /// The control word of the last command's first word.

@@ -10,6 +10,26 @@
 
 bool CommandParcer::skipIfBlock(bool endifOnly)
 {
+    if (!keepsReadings())
+        return scanIfBlock(endifOnly);
+    // A skip from one location always ends at the same place: kept like the lines.
+    std::unordered_map<qsizetype, SkipEnd> &ends = m_skipEnds[endifOnly ? 1 : 0];
+    const qsizetype from = m_commandLoc;
+    const auto kept = ends.find(from);
+    if (kept != ends.end()) {
+        m_commandLoc = kept->second.commandLoc;
+        m_previousLoc = kept->second.previousLoc;
+        m_lastLine = nullptr;
+        return kept->second.found;
+    }
+    const bool found = scanIfBlock(endifOnly);
+    if (ends.size() < MaxKeptSkips)
+        ends.emplace(from, SkipEnd{found, m_commandLoc, m_previousLoc});
+    return found;
+}
+
+bool CommandParcer::scanIfBlock(bool endifOnly)
+{
     m_skipping = true;
     qsizetype depth = 1;
     while (nextCommandWords()) {
