@@ -753,7 +753,8 @@ Expression::Expression(const QString &text) : m_string(text) {}
 
 Expression::Expression(const Expression &other)
     : m_string(other.m_string), m_value(other.m_value), m_textPending(other.m_textPending),
-      m_numState(other.m_numState), m_number(other.m_number), m_result(other.m_result), m_tokens(other.m_tokens),
+      m_numState(other.m_numState), m_number(other.m_number), m_whole(other.m_whole), m_result(other.m_result),
+      m_numberResult(other.m_numberResult), m_tokens(other.m_tokens),
       m_atDelegate(other.m_atDelegate)
 {
 }
@@ -765,6 +766,8 @@ Expression &Expression::operator=(const Expression &other)
         m_value = other.m_value;
         m_textPending = other.m_textPending;
         m_numState = other.m_numState;
+        m_whole = other.m_whole;
+        m_numberResult = other.m_numberResult;
         m_number = other.m_number;
         m_result = other.m_result;
         m_tokens = other.m_tokens;
@@ -881,11 +884,13 @@ void Expression::setNumberResult(double number)
     if (m_numberResult && std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(m_result.number))
         return;
     m_numberResult = true;
-    m_result = zvq_roundDouble(number);
+    // The number the text reads back as is worked out only when asked for (completeNumber).
+    m_result = zvq_roundDigits(number);
     m_textPending = true;
-    m_number = m_result.readBack;
-    m_numState = 1;
-    m_whole = 1;
+    m_numState = -1;
+    m_whole = -1;
+    if (!m_result.readBackPending)
+        completeNumber();
 }
 
 void Expression::setTextResult(const QString &text)
@@ -917,8 +922,18 @@ const QString &Expression::value() const
     return m_value;
 }
 
+void Expression::completeNumber() const
+{
+    zvq_completeReadBack(m_result);
+    m_number = m_result.readBack;
+    m_numState = 1;
+    m_whole = 1;
+}
+
 bool Expression::numericValue(double *number) const
 {
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
     if (m_numState < 0) {
         double read = 0;
         qsizetype end = 0;
@@ -933,8 +948,21 @@ bool Expression::numericValue(double *number) const
     return true;
 }
 
+bool Expression::wholeNumber() const
+{
+    if (m_whole < 0) {
+        double read = 0;
+        qsizetype end = 0;
+        const QString &text = value();
+        m_whole = zvq_numericStart(text, &read, &end) && zvq_isAllWhite(QStringView(text).mid(end)) ? 1 : 0;
+    }
+    return m_whole == 1;
+}
+
 signed char Expression::knownNumber(double *number) const
 {
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
     if (m_numState <= 0)
         return m_numState;
     if (m_whole < 0)
@@ -950,13 +978,15 @@ void Expression::storeValue(VariableTable &variables, const QString &key) const
 
 void Expression::moveValueInto(VariableTable &variables, const VariableTable::Entry *entry)
 {
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
     if (m_numberResult && m_textPending) {
         variables.setRounded(entry, m_result);
         return;
     }
     double number = 0;
     const bool numeric = numericValue(&number);
-    variables.swapValue(entry, m_value, numeric, numeric ? number : 0, numeric && m_whole == 1);
+    variables.swapValue(entry, m_value, numeric, numeric ? number : 0, numeric && wholeNumber());
     m_numberResult = false;
     m_textPending = false;
     m_numState = -1;
@@ -965,6 +995,8 @@ void Expression::moveValueInto(VariableTable &variables, const VariableTable::En
 
 void Expression::storeValue(VariableTable &variables, const VariableTable::Entry *entry) const
 {
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
     // A number's text is written straight into the table's, whose buffer is reused.
     if (m_numberResult && m_textPending) {
         variables.setRounded(entry, m_result);
@@ -972,7 +1004,7 @@ void Expression::storeValue(VariableTable &variables, const VariableTable::Entry
     }
     double number = 0;
     const bool numeric = numericValue(&number);
-    variables.setValue(entry, value(), numeric, numeric ? number : 0, numeric && m_whole == 1);
+    variables.setValue(entry, value(), numeric, numeric ? number : 0, numeric && wholeNumber());
 }
 
 VariableTable Expression::usedVariables() const

@@ -120,6 +120,9 @@ private:
     /// Texts joined by "&" and nothing else, joined at once; false when a variable is undefined.
     bool joinTexts(const TokenList &tokens, const VariableTable &variables);
     void setNumberResult(double number);
+    void completeNumber() const;
+    /// Whether value() is a number with nothing but white after it.
+    bool wholeNumber() const;
     void setTextResult(const QString &text);
     void setTextResult(QString &&text);
 
@@ -133,7 +136,7 @@ private:
     /// Whether only white follows that number: -1 not read yet, 0 no, 1 yes.
     mutable signed char m_whole = -1;
     /// The last numeric result, whose "%.8g" text is the value while m_numberResult.
-    zvq_RoundedDouble m_result;
+    mutable zvq_RoundedDouble m_result;
     bool m_numberResult = false;
     std::shared_ptr<const TokenList> m_tokens;
     AtDelegate *m_atDelegate = nullptr;

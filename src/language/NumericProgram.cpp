@@ -266,57 +266,56 @@ bool NumericProgram::run(const VariableTable &variables, Cache &cache, double *r
         cache.table = &variables;
         cache.stamp = variables.stamp();
     }
-    if (cache.stack.size() < size_t(m_depth))
-        cache.stack.resize(size_t(m_depth));
+    // The value on top is kept out of the array; a push puts the one under it into the array
+    // (the first push an unused one, hence the extra slot).
+    if (cache.stack.size() < size_t(m_depth) + 1)
+        cache.stack.resize(size_t(m_depth) + 1);
     double *stack = cache.stack.data();
-    int top = -1;
+    int below = 0;
+    double top = 0;
     for (const Step &step : m_steps) {
         switch (step.op) {
         case Op::Constant:
-            stack[++top] = step.value;
+            stack[below++] = top;
+            top = step.value;
             break;
         case Op::Variable: {
             const VariableTable::Entry *entry = cache.entries[size_t(step.variable)];
             if (!entry || !entry->numeric)
                 return false;
-            stack[++top] = entry->number;
+            stack[below++] = top;
+            top = entry->number;
             break;
         }
         case Op::Negate:
-            stack[top] = -stack[top];
+            top = -top;
             break;
         case Op::Add:
-            --top;
-            stack[top] = stack[top] + stack[top + 1];
+            top = stack[--below] + top;
             break;
         case Op::Subtract:
-            --top;
-            stack[top] = stack[top] - stack[top + 1];
+            top = stack[--below] - top;
             break;
         case Op::Multiply:
-            --top;
-            stack[top] = stack[top] * stack[top + 1];
+            top = stack[--below] * top;
             break;
         case Op::Divide:
-            --top;
-            stack[top] = stack[top] / stack[top + 1];
+            top = stack[--below] / top;
             break;
         case Op::Power:
-            --top;
-            stack[top] = Expression::power(stack[top], stack[top + 1]);
+            top = Expression::power(stack[--below], top);
             break;
         case Op::Round:
-            stack[top] = zvq_roundedAsText(stack[top]);
+            top = zvq_roundedAsText(top);
             break;
         case Op::Function1:
-            stack[top] = Expression::doFunction(step.fxn, stack[top]);
+            top = Expression::doFunction(step.fxn, top);
             break;
         case Op::Function2:
-            --top;
-            stack[top] = Expression::doFunction(step.fxn, stack[top], stack[top + 1]);
+            top = Expression::doFunction(step.fxn, stack[--below], top);
             break;
         }
     }
-    *result = stack[0];
+    *result = top;
     return true;
 }

@@ -177,6 +177,13 @@ int writeGeneral(double number, char (&buffer)[32])
 
 zvq_RoundedDouble zvq_roundDouble(double number)
 {
+    zvq_RoundedDouble rounded = zvq_roundDigits(number);
+    zvq_completeReadBack(rounded);
+    return rounded;
+}
+
+zvq_RoundedDouble zvq_roundDigits(double number)
+{
     zvq_RoundedDouble rounded;
     rounded.number = number;
     rounded.readBack = number;
@@ -187,14 +194,23 @@ zvq_RoundedDouble zvq_roundDouble(double number)
     if (std::isinf(number) || number == 0 || smallInteger(number))
         return rounded;
     rounded.digits = eightDigits(std::fabs(number), &rounded.mantissa, &rounded.exponent);
+    rounded.readBackPending = true;
+    return rounded;
+}
+
+void zvq_completeReadBack(zvq_RoundedDouble &rounded)
+{
+    if (!rounded.readBackPending)
+        return;
+    rounded.readBackPending = false;
+    const double number = rounded.number;
     if (rounded.digits && exactValue(number < 0, rounded.mantissa, rounded.exponent, &rounded.readBack))
-        return rounded;
+        return;
     // Rare: read the text back as any other number text is read.
     char buffer[32];
     const int length = zvq_formatRounded(rounded, buffer);
     if (!zvq_numericStart(QLatin1StringView(buffer, length), &rounded.readBack))
         rounded.readBack = number;
-    return rounded;
 }
 
 int zvq_formatRounded(const zvq_RoundedDouble &rounded, char (&buffer)[32])

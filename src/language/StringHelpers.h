@@ -54,8 +54,13 @@ struct zvq_RoundedDouble
     std::uint32_t mantissa = 0;
     int exponent = 0;
     bool digits = false;
+    /// Whether readBack is still to be worked out (zvq_completeReadBack).
+    bool readBackPending = false;
 };
 zvq_RoundedDouble zvq_roundDouble(double number);
+/// The same without the number read back, which the text alone does not need.
+zvq_RoundedDouble zvq_roundDigits(double number);
+void zvq_completeReadBack(zvq_RoundedDouble &rounded);
 /// Writes the "%.8g" text of the rounded number; the same text zvq_formatDouble writes.
 int zvq_formatRounded(const zvq_RoundedDouble &rounded, char (&buffer)[32]);
 void zvq_setRounded(QString &target, const zvq_RoundedDouble &rounded);
