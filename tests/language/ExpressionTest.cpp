@@ -407,15 +407,24 @@ void expectProgramAgreesWithPlainEvaluation(const std::vector<const char *> &tex
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(fastNumber), std::bit_cast<std::uint64_t>(plainNumber))
                     << text << " table " << t;
             }
-            VariableTable fastStored;
+            // stored by the expression, by a copy of it (which carries what it knows of its
+            // number) and handed over, against the text stored and read as any text is
             VariableTable plainStored;
-            fast.storeValue(fastStored, QStringLiteral("#r"));
             plainStored.setValue(QStringLiteral("#r"), plain.value());
-            const VariableTable::Entry *a = fastStored.findEntry(u"#r");
             const VariableTable::Entry *b = plainStored.findEntry(u"#r");
-            ASSERT_EQ(a->text, b->text) << text;
-            ASSERT_EQ(a->numeric, b->numeric) << text;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(a->number), std::bit_cast<std::uint64_t>(b->number)) << text;
+            VariableTable stored[3];
+            const Expression copy = fast;
+            Expression handed = fast;
+            fast.storeValue(stored[0], QStringLiteral("#r"));
+            copy.storeValue(stored[1], QStringLiteral("#r"));
+            handed.moveValueInto(stored[2], stored[2].entryFor(QStringLiteral("#r")));
+            for (const VariableTable &table : stored) {
+                const VariableTable::Entry *a = table.findEntry(u"#r");
+                ASSERT_EQ(a->text, b->text) << text;
+                ASSERT_EQ(a->numeric, b->numeric) << text;
+                ASSERT_EQ(a->whole, b->whole) << text;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(a->number), std::bit_cast<std::uint64_t>(b->number)) << text;
+            }
         }
     }
 }
