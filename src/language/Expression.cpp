@@ -976,14 +976,21 @@ void Expression::storeValue(VariableTable &variables, const QString &key) const
     storeValue(variables, variables.entryFor(key));
 }
 
-void Expression::moveValueInto(VariableTable &variables, const VariableTable::Entry *entry)
+bool Expression::storeNumber(VariableTable &variables, const VariableTable::Entry *entry) const
 {
     if (m_numberResult && m_numState < 0)
         completeNumber();
-    if (m_numberResult && m_textPending) {
-        variables.setRounded(entry, m_result);
+    // A number's text is written straight into the table's, whose buffer is reused.
+    if (!m_numberResult || !m_textPending)
+        return false;
+    variables.setRounded(entry, m_result);
+    return true;
+}
+
+void Expression::moveValueInto(VariableTable &variables, const VariableTable::Entry *entry)
+{
+    if (storeNumber(variables, entry))
         return;
-    }
     double number = 0;
     const bool numeric = numericValue(&number);
     variables.swapValue(entry, m_value, numeric, numeric ? number : 0, numeric && wholeNumber());
@@ -995,13 +1002,8 @@ void Expression::moveValueInto(VariableTable &variables, const VariableTable::En
 
 void Expression::storeValue(VariableTable &variables, const VariableTable::Entry *entry) const
 {
-    if (m_numberResult && m_numState < 0)
-        completeNumber();
-    // A number's text is written straight into the table's, whose buffer is reused.
-    if (m_numberResult && m_textPending) {
-        variables.setRounded(entry, m_result);
+    if (storeNumber(variables, entry))
         return;
-    }
     double number = 0;
     const bool numeric = numericValue(&number);
     variables.setValue(entry, value(), numeric, numeric ? number : 0, numeric && wholeNumber());

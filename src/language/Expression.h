@@ -121,6 +121,8 @@ private:
     bool joinTexts(const TokenList &tokens, const VariableTable &variables);
     void setNumberResult(double number);
     void completeNumber() const;
+    /// Stores a numeric result whose text is not made yet; false for any other result.
+    bool storeNumber(VariableTable &variables, const VariableTable::Entry *entry) const;
     /// Whether value() is a number with nothing but white after it.
     bool wholeNumber() const;
     void setTextResult(const QString &text);
