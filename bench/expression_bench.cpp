@@ -13,7 +13,8 @@
 
 namespace {
 
-/// Evaluates a tokenized expression against one fixed table.
+/// Evaluates a tokenized expression against one fixed table; the text of the value is asked
+/// for every time.
 void evaluateFixed(benchmark::State &state, const char *text, const VariableTable &variables)
 {
     Expression expression(QString::fromUtf8(text));
@@ -122,6 +123,32 @@ void BM_MuparserFunctionHeavy(benchmark::State &state)
     evaluateMuparser(state, "sqrt(x^2+y^2)*sin(z)+abs(cos(x))-exp(-y/10)+mod(z,0.7)");
 }
 BENCHMARK(BM_MuparserFunctionHeavy);
+
+/// The plot loop through muparser: the same new values each time, bound as doubles (where our
+/// table holds them as "%.8g" texts, with their numbers beside them).
+void BM_MuparserArithmeticNewValuesEachTime(benchmark::State &state)
+{
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    mu::Parser parser;
+    parser.DefineVar("x", &x);
+    parser.DefineVar("y", &y);
+    parser.DefineVar("z", &z);
+    parser.SetExpr("x*2.5+y^2-z/3");
+    double step = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        step += 0.001;
+        x = step;
+        y = -step;
+        z = step * 3;
+        sum += parser.Eval();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MuparserArithmeticNewValuesEachTime);
 #endif
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,11 +162,21 @@ int main(int argc, char **argv)
     AppController::initializeClass();
     if (batch) {
         g_standardMessages = qInstallMessageHandler(batchMessages);
-        AppController controller;
-        // A control script opens and runs documents in batch mode too: their windows exist on
-        // the offscreen platform, where nobody sees them.
-        WindowedAppController::registerWindowFactories();
-        return runSession(controller, [&] { return BatchMode::run(arguments, out, err); });
+        int status = 0;
+        {
+            AppController controller;
+            // A control script opens and runs documents in batch mode too: their windows exist
+            // on the offscreen platform, where nobody sees them.
+            WindowedAppController::registerWindowFactories();
+            status = runSession(controller, [&] { return BatchMode::run(arguments, out, err); });
+        }
+        // The session's documents are closed and its output is written. Tearing the application
+        // down as well would only cost time (the offscreen platform reads the whole font
+        // configuration just to release it), so a batch run ends here.
+        out.flush();
+        err.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 
     WidgetAlertResponder responder;

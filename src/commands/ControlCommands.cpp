@@ -11,41 +11,68 @@
 
 namespace {
 
+/// The comparison operators the reader hands over ("=", "==", "!=", ">", ">=", "<", "<=" and
+/// " is "), read by their characters: conditionals in loops compare on every pass.
+enum class Comparison { Equal, Same, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual, Unknown };
+
+Comparison comparisonOf(const QString &op)
+{
+    const qsizetype n = op.size();
+    const char16_t first = n > 0 ? op[0].unicode() : 0;
+    const char16_t second = n > 1 ? op[1].unicode() : 0;
+    if (n == 1) {
+        switch (first) {
+        case u'=': return Comparison::Equal;
+        case u'>': return Comparison::Greater;
+        case u'<': return Comparison::Less;
+        default: return Comparison::Unknown;
+        }
+    }
+    if (n == 2 && second == u'=') {
+        switch (first) {
+        case u'=': return Comparison::Same;
+        case u'!': return Comparison::NotEqual;
+        case u'>': return Comparison::GreaterOrEqual;
+        case u'<': return Comparison::LessOrEqual;
+        default: return Comparison::Unknown;
+        }
+    }
+    if (op == QLatin1StringView(" is "))
+        return Comparison::Equal;
+    return Comparison::Unknown;
+}
+
 bool compareNumbers(double a, const QString &op, double b)
 {
-    if (op == u'=' || op == QLatin1StringView("==") || op == QLatin1StringView(" is "))
-        return a == b;
-    if (op == QLatin1StringView("!="))
-        return a != b;
-    if (op == u'>')
-        return a > b;
-    if (op == QLatin1StringView(">="))
-        return a >= b;
-    if (op == u'<')
-        return a < b;
-    if (op == QLatin1StringView("<="))
-        return a <= b;
+    switch (comparisonOf(op)) {
+    case Comparison::Equal:
+    case Comparison::Same: return a == b;
+    case Comparison::NotEqual: return a != b;
+    case Comparison::Greater: return a > b;
+    case Comparison::GreaterOrEqual: return a >= b;
+    case Comparison::Less: return a < b;
+    case Comparison::LessOrEqual: return a <= b;
+    case Comparison::Unknown: break;
+    }
     return false;
 }
 
 bool compareTexts(const QString &s, const QString &op, const QString &t)
 {
-    if (op == QLatin1StringView("=="))
+    const Comparison comparison = comparisonOf(op);
+    if (comparison == Comparison::Same)
         return s == t;
+    if (comparison == Comparison::Unknown)
+        return false;
     const int order = s.compare(t, Qt::CaseInsensitive);
-    if (op == u'=' || op == QLatin1StringView(" is "))
-        return order == 0;
-    if (op == QLatin1StringView("!="))
-        return order != 0;
-    if (op == u'>')
-        return order > 0;
-    if (op == u'<')
-        return order < 0;
-    if (op == QLatin1StringView(">="))
-        return order >= 0;
-    if (op == QLatin1StringView("<="))
-        return order <= 0;
-    return false;
+    switch (comparison) {
+    case Comparison::NotEqual: return order != 0;
+    case Comparison::Greater: return order > 0;
+    case Comparison::Less: return order < 0;
+    case Comparison::GreaterOrEqual: return order >= 0;
+    case Comparison::LessOrEqual: return order <= 0;
+    default: return order == 0;
+    }
 }
 
 /// The arguments of a command joined by tabs, as Write and Message print them.
@@ -73,10 +100,11 @@ void RunServer::doIf(QStringList &command)
         doIfstr(command);
         return;
     }
-    QString op = QStringLiteral("!=");
+    static const QString notEqual = QStringLiteral("!=");
+    const QString *op = &notEqual;
     double b = 0;
     if (m_read.more()) {
-        if (!m_read.string(&op) || !m_read.doubleValue_isValid(&b, &valid))
+        if (!(op = m_read.stringAt()) || !m_read.doubleValue_isValid(&b, &valid))
             return;
         if (!valid) {
             m_read.backup(3);
@@ -84,7 +112,7 @@ void RunServer::doIf(QStringList &command)
             return;
         }
     }
-    if (!compareNumbers(a, op, b))
+    if (!compareNumbers(a, *op, b))
         skipFalseBranch(command, "End of conditional block not found:");
 }
 

@@ -2,11 +2,14 @@
 
 #include "commands/AnalysisType.h"
 #include "commands/InterpretController.h"
+#include "commands/PreparedCommand.h"
 #include "commands/ScriptApplication.h"
 #include "language/LocalizedMessage.h"
 #include "platform/Alerts.h"
 #include "platform/Document.h"
 #include "platform/MainThread.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -162,8 +165,20 @@ void RunServer::interpretThread(const QString &text, const std::optional<Variabl
         m_parce->setCommandLoc(text.size() + 1);
     }
 
-    while (std::optional<QStringList> command = m_parce->nextCommand()) {
-        if (m_control.load() != RunRunning || !performCommand(*command))
+    while (const QStringList *words = m_parce->nextCommandWords()) {
+        if (m_control.load() != RunRunning)
+            break;
+        // Inside loops and subroutines commands are kept as made the first time. Echoes and
+        // material blocks take the ordinary way, which does them.
+        if (m_parce->lastCommandKept() && m_run.dump == 0 && !m_run.currentMat) {
+            if (PreparedCommand *prepared = preparedFor(*m_parce->lastCommandNote(), *words)) {
+                if (!performPrepared(*prepared))
+                    break;
+                continue;
+            }
+        }
+        QStringList command = *words;
+        if (!performCommand(command))
             break;
     }
 
@@ -242,6 +257,124 @@ bool RunServer::performCommand(QStringList &command)
         }
     }
     return setVariableOrReport(command, word);
+}
+
+PreparedCommand *RunServer::preparedFor(std::shared_ptr<void> &note, const QStringList &command)
+{
+    if (!note) {
+        auto prepared = std::make_shared<PreparedCommand>();
+        prepared->words = command;
+        prepared->evaluated = command;
+        prepared->lowerWord = command.first().toLower();
+        const QString &word = prepared->lowerWord;
+        if (word.startsWith(u'_')) {
+            prepared->kind = PreparedCommand::Kind::Plain;
+        } else if (command.size() == 3 && command[1] == u'=') {
+            // indexed names are keyed by their evaluated indices: the ordinary way
+            if (!command.first().contains(u'[')) {
+                prepared->kind = PreparedCommand::Kind::Assignment;
+                prepared->givesCommand = false; // no handler runs
+                prepared->key = command.first();
+                prepared->arguments.emplace_back(command[2]);
+            }
+        } else if (!(command.size() > 2 && (command[1] == u'=' || isQuotedAssignOperator(command[1])))) {
+            prepared->kind = PreparedCommand::Kind::Handled;
+            for (qsizetype i = 1; i < command.size(); ++i)
+                prepared->arguments.emplace_back(command[i]);
+        }
+        for (Expression &argument : prepared->arguments)
+            argument.setAtDelegate(this);
+        prepared->asksDelegate = std::any_of(command.begin(), command.end(), [](const QString &word) {
+            return word.contains(u'@');
+        });
+        note = std::move(prepared);
+    }
+    return usablePrepared(*static_cast<PreparedCommand *>(note.get()));
+}
+
+PreparedCommand *RunServer::usablePrepared(PreparedCommand &prepared)
+{
+    // (the format is nearly always the very same text)
+    const bool sameFormat = prepared.format.constData() == m_run.cmdFormat.constData()
+        && prepared.format.size() == m_run.cmdFormat.size();
+    if (prepared.kind == PreparedCommand::Kind::Handled && !sameFormat && prepared.format != m_run.cmdFormat) {
+        prepared.format = m_run.cmdFormat;
+        prepared.handler = handlerFor(prepared.format, prepared.lowerWord);
+        // The statements that loops are made of never read the command as given.
+        static const Handler statements[] = {&RunServer::doIf, &RunServer::doIfstr, &RunServer::doIfdef,
+            &RunServer::doIfndef, &RunServer::doIfnum, &RunServer::doEndrepeat, &RunServer::doContinue,
+            &RunServer::doWrite, &RunServer::doWriteline};
+        prepared.givesCommand = std::find(std::begin(statements), std::end(statements), prepared.handler)
+            == std::end(statements);
+    }
+    if (prepared.kind == PreparedCommand::Kind::Plain
+        || (prepared.kind == PreparedCommand::Kind::Handled && !prepared.handler))
+        return nullptr;
+    return &prepared;
+}
+
+bool RunServer::performPrepared(PreparedCommand &prepared)
+{
+    const QStringList &words = prepared.words;
+    // Only handlers other than the statements and "@" words read the command as given.
+    if ((prepared.givesCommand || prepared.asksDelegate) && !m_origCmd.isSharedWith(words))
+        m_origCmd = words;
+    if (prepared.kind == PreparedCommand::Kind::Assignment) {
+        Expression &value = prepared.arguments.front();
+        const QString message = value.evaluateWith(m_variables);
+        if (!message.isNull()) {
+            outputError(message, &words);
+            return false;
+        }
+        if (m_control.load() != RunRunning)
+            return false;
+        m_read.setCommand(words);
+        if (!prepared.target || prepared.targetStamp != m_variables.stamp()) {
+            prepared.target = m_variables.entryFor(prepared.key);
+            prepared.targetStamp = m_variables.stamp();
+        }
+        value.moveValueInto(m_variables, prepared.target);
+        return true;
+    }
+
+    QStringList &command = prepared.evaluated;
+    // A handler may have changed the list it was given.
+    if (command.size() != words.size())
+        command = words;
+    // Texts are only assigned when they changed: most of a loop's arguments do not.
+    if (!command[0].isSharedWith(words[0]))
+        command[0] = words[0];
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        Expression &argument = prepared.arguments[size_t(i - 1)];
+        const QString message = argument.evaluateWith(m_variables);
+        if (!message.isNull()) {
+            // shown as the ordinary way shows it: the words before this one evaluated
+            const QStringList shown = command.mid(0, i) + words.mid(i);
+            outputError(message, &shown);
+            return false;
+        }
+        if (m_control.load() != RunRunning)
+            return false;
+        if (!command[i].isSharedWith(argument.value()))
+            command[i] = argument.value();
+    }
+    // What evaluating the words told of their numbers spares the handlers reading the texts.
+    std::vector<ReadInterface::KnownNumber> &known = prepared.known;
+    known.resize(size_t(words.size()));
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        ReadInterface::KnownNumber &word = known[size_t(i)];
+        word.text = command[i].constData();
+        word.state = prepared.arguments[size_t(i - 1)].knownNumber(&word.number);
+    }
+    m_read.setCommand(command, &known);
+    (this->*prepared.handler)(command);
+    if (m_control.load() != RunRunning)
+        return false;
+    m_read.warnIfTooMany();
+    qint64 nothingYet = 0;
+    if (m_runStyle.load() == nothingYet)
+        m_runStyle.compare_exchange_strong(nothingYet, 1);
+    return true;
 }
 
 bool RunServer::setVariableOrReport(QStringList &command, const QString &word)

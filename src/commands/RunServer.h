@@ -32,6 +32,7 @@
 #include <vector>
 
 class CommandDocument;
+struct PreparedCommand;
 class ISDictType;
 class ISListType;
 class InterpretController;
@@ -293,6 +294,13 @@ private:
     QString evaluateWord(const QString &text, QString *value);
     /// One command of the loop; false when the loop must end.
     bool performCommand(QStringList &command);
+    /// What the command of a kept reading was made into, kept in the reading's note and made
+    /// now when the note is empty; null when the command is to be performed the ordinary way.
+    PreparedCommand *preparedFor(std::shared_ptr<void> &note, const QStringList &command);
+    /// The prepared command when it can be performed as such.
+    PreparedCommand *usablePrepared(PreparedCommand &prepared);
+    /// performCommand for a prepared command, with the same effects.
+    bool performPrepared(PreparedCommand &prepared);
     /// A line of an open material block.
     void materialBlockLine(QStringList &command, const QString &word);
     /// A variable setting, or the report of a command no handler takes; false when the loop

@@ -8,6 +8,8 @@
 
 #include <QLatin1StringView>
 
+#include <atomic>
+
 namespace {
 
 bool isLineEnd(QChar c)
@@ -81,80 +83,198 @@ CommandParcer::ControlWord CommandParcer::controlWordOf(QStringView word)
     return ControlWord::Other;
 }
 
-std::optional<QStringList> CommandParcer::nextCommand()
+namespace {
+
+/// At most this many readings are kept (a long loop body of distinct lines): lines past them
+/// are read afresh.
+constexpr int MaxKeptReadings = 1 << 16;
+
+std::atomic<bool> &keepingReadings()
 {
+    static std::atomic<bool> keep{true};
+    return keep;
+}
+
+} // namespace
+
+void CommandParcer::setKeepingReadings(bool keep)
+{
+    keepingReadings().store(keep, std::memory_order_relaxed);
+}
+
+bool CommandParcer::keepsReadings() const
+{
+    return !(m_repeatStack.empty() && m_subStack.empty()) && keepingReadings().load(std::memory_order_relaxed);
+}
+
+CommandParcer::LineRead CommandParcer::readFrom(qsizetype location)
+{
+    using Kind = LineRead::Kind;
     const qsizetype length = m_commands.size();
-    if (m_commandLoc >= length)
-        return std::nullopt;
-    m_previousLoc = m_commandLoc;
-    QStringList words;
+    const qsizetype saved = m_commandLoc;
+    m_commandLoc = location;
+    LineRead read;
+    read.start = location;
+    const auto finish = [&](Kind kind) {
+        read.kind = kind;
+        read.end = m_commandLoc;
+        m_commandLoc = saved;
+        return read;
+    };
     for (;;) {
         const QChar c = nextNonWhite();
         if (m_commandLoc >= length || isLineEnd(c)) {
             if (m_commandLoc < length)
                 ++m_commandLoc;
-            if (!words.isEmpty())
-                return words;
+            if (!read.words.isEmpty())
+                return finish(Kind::Command);
             if (m_commandLoc >= length)
-                return std::nullopt;
+                return finish(Kind::End);
             // a blank or comment-only line: the command begins on a later line
-            m_previousLoc = m_commandLoc;
+            read.start = m_commandLoc;
             continue;
         }
-        if (c == u'#' && words.isEmpty())
-            return parceEquation(restOfCommand());
+        if (c == u'#' && read.words.isEmpty()) {
+            read.words = parceEquation(restOfCommand());
+            return finish(Kind::Command);
+        }
 
         QString word;
         if (!nextArgument(&word)) {
-            words.prepend(QString::fromLatin1(terminationErrorMarker));
-            return words;
+            read.words.prepend(QString::fromLatin1(terminationErrorMarker));
+            read.first = ControlWord::Other;
+            return finish(Kind::Command);
         }
-        words.append(word);
-        if (words.size() > 1)
+        read.words.append(word);
+        if (read.words.size() > 1)
             continue;
+        read.first = controlWordOf(read.words.first());
         if (m_skipping) {
             // block scans look at the first word only
-            words.append(restOfCommand());
-            return words;
+            read.words.append(restOfCommand());
+            return finish(Kind::Command);
         }
 
-        switch (controlWordOf(words.first())) {
+        switch (read.first) {
         case ControlWord::Conditional:
-            return parceConditional(words.first(), restOfCommand());
+            read.words = parceConditional(read.words.first(), restOfCommand());
+            return finish(Kind::Command);
         case ControlWord::Else:
-            // reached by running a branch to its end: the other branches are skipped
-            words.append(restOfCommand());
-            if (!skipIfBlock(true))
-                return logicError(LocalizedMessage("End of conditional block not found:"), words);
-            break;
+            read.words.append(restOfCommand());
+            return finish(Kind::Else);
         case ControlWord::EndIf:
             restOfCommand();
-            break;
+            return finish(Kind::EndIf);
         case ControlWord::Break:
-        case ControlWord::BreakAll: {
             restOfCommand();
-            const bool all = controlWordOf(words.first()) == ControlWord::BreakAll;
-            if (!breakCmd(all)) {
-                return logicError(all ? LocalizedMessage("breakAll command not in a loop or end of loop not found:")
-                                      : LocalizedMessage("break command not in a loop or end of loop not found:"),
-                    words);
-            }
-            break;
-        }
+            return finish(Kind::Break);
+        case ControlWord::BreakAll:
+            restOfCommand();
+            return finish(Kind::BreakAll);
         case ControlWord::EndSub:
-        case ControlWord::Return: {
             restOfCommand(); // a value after return is never evaluated
-            const QString error = exitSubroutine(words.first().toLower());
-            if (!error.isNull())
-                return logicError(error, words);
-            break;
-        }
+            return finish(Kind::EndSub);
+        case ControlWord::Return:
+            restOfCommand();
+            return finish(Kind::Return);
         default:
             continue;
         }
+    }
+}
+
+CommandParcer::LineRead &CommandParcer::lineAt(qsizetype location)
+{
+    if (!keepsReadings()) {
+        m_unkept = readFrom(location);
+        return m_unkept;
+    }
+    const int mode = m_skipping ? 1 : 0;
+    LineRead *&recent = m_recent[mode][size_t((quint64(location) * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (recent && recent->from == location)
+        return *recent;
+    std::unordered_map<qsizetype, LineRead> &kept = m_kept[mode];
+    const auto found = kept.find(location);
+    if (found != kept.end()) {
+        recent = &found->second;
+        return found->second;
+    }
+    if (m_keptCount >= MaxKeptReadings) {
+        m_unkept = readFrom(location);
+        return m_unkept;
+    }
+    LineRead read = readFrom(location);
+    read.kept = true;
+    read.from = location;
+    ++m_keptCount;
+    LineRead &made = kept.emplace(location, std::move(read)).first->second;
+    m_recent[mode][size_t((quint64(location) * 0x9E3779B97F4A7C15ull) >> 56)] = &made;
+    return made;
+}
+
+std::optional<QStringList> CommandParcer::nextCommand()
+{
+    const QStringList *words = nextCommandWords();
+    if (!words)
+        return std::nullopt;
+    return *words;
+}
+
+const QStringList *CommandParcer::nextCommandWords()
+{
+    using Kind = LineRead::Kind;
+    const qsizetype length = m_commands.size();
+    if (m_commandLoc >= length)
+        return nullptr;
+    for (;;) {
+        LineRead &line = lineAt(m_commandLoc);
+        m_previousLoc = line.start;
+        m_commandLoc = line.end;
+        m_lastFirst = line.first;
+        m_lastLine = line.kept ? &line : nullptr;
+        const Kind kind = line.kind;
+        if (kind == Kind::End)
+            return nullptr;
+        if (kind == Kind::Command)
+            return &line.words;
+        // The control words act on the reader, which may read (and keep) more lines meanwhile.
+        const QStringList words = line.words;
+        switch (kind) {
+        case Kind::Else:
+            // reached by running a branch to its end: the other branches are skipped
+            if (!skipIfBlock(true)) {
+                m_made = logicError(LocalizedMessage("End of conditional block not found:"), words);
+                return &m_made;
+            }
+            break;
+        case Kind::Break:
+        case Kind::BreakAll: {
+            const bool all = kind == Kind::BreakAll;
+            if (!breakCmd(all)) {
+                m_made = logicError(all ? LocalizedMessage("breakAll command not in a loop or end of loop not found:")
+                                        : LocalizedMessage("break command not in a loop or end of loop not found:"),
+                    words);
+                return &m_made;
+            }
+            break;
+        }
+        case Kind::EndSub:
+        case Kind::Return: {
+            const QString error = exitSubroutine(words.first().toLower());
+            if (!error.isNull()) {
+                m_made = logicError(error, words);
+                return &m_made;
+            }
+            break;
+        }
+        default:
+            break;
+        }
         // the control word is done; the next command begins where reading stands now
-        words.clear();
         m_previousLoc = m_commandLoc;
+        m_lastLine = nullptr;
+        if (m_commandLoc >= length)
+            return nullptr;
     }
 }
 

@@ -12,13 +12,18 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class VariableTable;
 
 /// Reading is one forward scan over the text; loops, calls and returns jump to recorded
 /// locations, so the text is never split into lines and never re-scanned from its start.
+/// Inside loops and subroutines, where the same lines come again, what reading a line gave is
+/// kept by its location and used again instead of reading the line once more.
 /// Locations are QString indices (16-bit text units), the units in which the commands window
 /// selects text. All loop and call state lives in lists, never on the C++ stack, so deep
 /// gosub recursion costs memory, not stack.
@@ -59,6 +64,9 @@ public:
     /// outside double quotes. Assignment lines come as [name, "=", value]; conditional lines
     /// as [word, left, operator, right] or [word, argument].
     std::optional<QStringList> nextCommand();
+    /// The same without a copy: the words stay valid until the reader reads again; null when
+    /// the text is exhausted.
+    const QStringList *nextCommandWords();
 
     /// The reading location: index of the next character to read. Setting it one past the
     /// end of the text ends a run early.
@@ -103,6 +111,18 @@ public:
     /// Performs "endsub" or "return" (the lower-cased word). None on success, else the message.
     QString exitSubroutine(QStringView word);
 
+    /// Whether the last command was read inside a loop or a subroutine, where its line is
+    /// likely to come again: then its reading is kept, and comes back with the same words
+    /// whenever reading reaches the same location.
+    bool lastCommandKept() const { return m_lastLine != nullptr; }
+    /// What the caller keeps with the last command's kept reading (empty the first time), for
+    /// as long as the reader lives; null when the reading is not kept.
+    std::shared_ptr<void> *lastCommandNote() { return m_lastLine ? &m_lastLine->note : nullptr; }
+    /// Whether readers keep what they read inside loops and subroutines (they do unless told
+    /// otherwise); without it every line is read afresh, the reference a kept reading must
+    /// match. Process-wide; set it before a run starts.
+    static void setKeepingReadings(bool keep);
+
     const std::vector<RepeatObject> &repeatStack() const { return m_repeatStack; }
     const std::vector<SubroutineCall> &subStack() const { return m_subStack; }
     const QHash<QString, SubroutineDef> &subDefs() const { return m_subDefs; }
@@ -112,6 +132,42 @@ private:
     enum class ControlWord { Other, Conditional, Else, EndIf, Break, BreakAll, EndSub, Return, Repeat,
         EndRepeat, Sub };
     static ControlWord controlWordOf(QStringView word);
+
+    /// What reading from one location gives, before the reader acts on any control word.
+    struct LineRead
+    {
+        enum class Kind { End, Command, Else, EndIf, Break, BreakAll, EndSub, Return };
+        Kind kind = Kind::End;
+        /// The command, or the words of the control word (for its error message).
+        QStringList words;
+        /// The control word the first word is, for the block scans.
+        ControlWord first = ControlWord::Other;
+        /// Where the command began and where reading goes on after it.
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool kept = false;
+        /// What the caller keeps with a kept reading.
+        std::shared_ptr<void> note;
+        /// The location read from.
+        qsizetype from = -1;
+    };
+    /// Reads from the reading location, which it leaves alone; the same location always gives
+    /// the same reading (in or out of skipping mode).
+    LineRead readFrom(qsizetype location);
+    /// The reading from the location: kept ones inside loops and subroutines.
+    LineRead &lineAt(qsizetype location);
+    /// Whether readings are kept now (inside a loop or a subroutine, unless told otherwise).
+    bool keepsReadings() const;
+    /// skipIfBlock by reading the lines.
+    bool scanIfBlock(bool endifOnly);
+    /// Where a skip of a conditional branch from one location ends.
+    struct SkipEnd
+    {
+        bool found = false;
+        qsizetype commandLoc = 0;
+        qsizetype previousLoc = 0;
+    };
+    static constexpr size_t MaxKeptSkips = 1 << 16;
 
     /// Passes blanks, tabs, no-break spaces and a comment; the character reached, or a null
     /// character at the end of the text.
@@ -133,4 +189,20 @@ private:
     std::vector<RepeatObject> m_repeatStack;   ///< open loops of every level, innermost last
     std::vector<SubroutineCall> m_subStack;    ///< active calls, innermost last
     QHash<QString, SubroutineDef> m_subDefs;   ///< subroutines by exact name
+
+    /// Kept readings by location, apart for skipping mode; the last reading when not kept.
+    /// Kept readings stay until the reader goes, so that what callers keep with them does.
+    std::unordered_map<qsizetype, LineRead> m_kept[2];
+    /// The kept readings met last, by a slot of their location, looked at first.
+    std::array<LineRead *, 256> m_recent[2]{};
+    int m_keptCount = 0;
+    LineRead m_unkept;
+    /// The last command when the reader made it (a control word's error).
+    QStringList m_made;
+    /// Kept skips by the location they start from, apart for skips to the endif only.
+    std::unordered_map<qsizetype, SkipEnd> m_skipEnds[2];
+    /// The kept reading of the last command, or null.
+    LineRead *m_lastLine = nullptr;
+    /// The control word of the last command's first word.
+    ControlWord m_lastFirst = ControlWord::Other;
 };

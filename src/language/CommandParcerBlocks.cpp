@@ -10,10 +10,30 @@
 
 bool CommandParcer::skipIfBlock(bool endifOnly)
 {
+    if (!keepsReadings())
+        return scanIfBlock(endifOnly);
+    // A skip from one location always ends at the same place: kept like the lines.
+    std::unordered_map<qsizetype, SkipEnd> &ends = m_skipEnds[endifOnly ? 1 : 0];
+    const qsizetype from = m_commandLoc;
+    const auto kept = ends.find(from);
+    if (kept != ends.end()) {
+        m_commandLoc = kept->second.commandLoc;
+        m_previousLoc = kept->second.previousLoc;
+        m_lastLine = nullptr;
+        return kept->second.found;
+    }
+    const bool found = scanIfBlock(endifOnly);
+    if (ends.size() < MaxKeptSkips)
+        ends.emplace(from, SkipEnd{found, m_commandLoc, m_previousLoc});
+    return found;
+}
+
+bool CommandParcer::scanIfBlock(bool endifOnly)
+{
     m_skipping = true;
     qsizetype depth = 1;
-    while (const std::optional<QStringList> command = nextCommand()) {
-        switch (controlWordOf(command->first())) {
+    while (nextCommandWords()) {
+        switch (m_lastFirst) {
         case ControlWord::Conditional:
             ++depth;
             break;
@@ -48,7 +68,7 @@ void CommandParcer::repeatCmd_from_to_step_variables(const QString &name, double
     RepeatObject loop(name, min, max, step);
     loop.setLoopStart(m_commandLoc);
     if (!name.isNull())
-        variables.setValue(name, loop.currentValue());
+        loop.storeValue(variables);
     m_repeatStack.push_back(std::move(loop));
 }
 
@@ -69,7 +89,7 @@ bool CommandParcer::continueCmd(VariableTable &variables, bool atEnd)
     RepeatObject &loop = m_repeatStack.back();
     if (loop.incrementValue()) {
         if (!loop.repeatVar().isNull())
-            variables.setValue(loop.repeatVar(), loop.currentValue());
+            loop.storeValue(variables);
         if (atEnd)
             loop.setLoopEnd(m_commandLoc);
         m_commandLoc = loop.loopStart();
@@ -103,9 +123,9 @@ bool CommandParcer::breakCmd(bool all)
     }
 
     m_skipping = true;
-    while (const std::optional<QStringList> command = nextCommand()) {
+    while (const QStringList *command = nextCommandWords()) {
         const QString &word = command->first();
-        const ControlWord kind = controlWordOf(word);
+        const ControlWord kind = m_lastFirst;
         // a first word such as Repeat"#i" opens a loop too
         if (kind == ControlWord::Repeat
             || (word.size() > 6 && word.startsWith(QLatin1StringView("repeat"), Qt::CaseInsensitive))) {

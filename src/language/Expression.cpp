@@ -1,11 +1,14 @@
 #include "language/Expression.h"
 
 #include "language/LocalizedMessage.h"
+#include "language/NumericProgram.h"
 #include "language/NumericStart.h"
 #include "language/StringHelpers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 /// The tokens of one text, shared read-only by every copy of the expression.
 struct Expression::TokenList
@@ -26,6 +29,17 @@ struct Expression::TokenList
 
     std::vector<Atomic> tokens;
     Kinds kinds;
+    /// The numeric program of the tokens, when they are plain arithmetic.
+    std::optional<NumericProgram> program;
+    /// When the tokens are texts joined by "&" and nothing else: the texts of the constants
+    /// and, for variables and words, the keys to look up (a null text before each).
+    struct JoinPiece
+    {
+        QString text;
+        QString key;
+        bool variable = false;
+    };
+    std::optional<std::vector<JoinPiece>> joins;
 };
 
 /// Evaluation buffers of one expression copy, one level per nesting of index groups, reused
@@ -87,6 +101,15 @@ struct Expression::Scratch
     }
 
     std::vector<std::unique_ptr<Level>> levels;
+    NumericProgram::Cache program;
+    /// Where a lone variable or word was found last: the table, its stamp and the entry.
+    const VariableTable *loneTable = nullptr;
+    std::uint64_t loneStamp = 0;
+    const VariableTable::Entry *loneEntry = nullptr;
+    /// The same for the pieces of a join.
+    const VariableTable *joinTable = nullptr;
+    std::uint64_t joinStamp = 0;
+    std::vector<const VariableTable::Entry *> joinEntries;
 };
 
 namespace {
@@ -456,7 +479,7 @@ QString reduceFlat(std::vector<Item> &v, int head, int stop, const Kinds &kinds,
     QString message;
     if (kinds.powers) {
         message = numericPass(v, start, stop, TokenCode::Power, TokenCode::Power, "Power operation with a non-number",
-                              [](TokenCode, double x, double y) { return std::pow(x, y); });
+                              [](TokenCode, double x, double y) { return Expression::power(x, y); });
         if (!message.isNull())
             return message;
     }
@@ -642,7 +665,85 @@ QString evaluateRange(Expression::Scratch &scratch, const Expression::TokenList 
     return QString();
 }
 
+/// The pieces of tokens that are only texts joined by "&" (value, "&", value, ...), where each
+/// value is a number, a quoted text, or a variable or word without indices; none otherwise.
+std::optional<std::vector<Expression::TokenList::JoinPiece>> joinPiecesOf(const std::vector<Atomic> &tokens)
+{
+    if (tokens.size() < 3 || tokens.size() % 2 == 0)
+        return std::nullopt;
+    std::vector<Expression::TokenList::JoinPiece> pieces;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const Atomic &token = tokens[k];
+        if (k % 2 == 1) {
+            if (token.code() != TokenCode::Join)
+                return std::nullopt;
+            continue;
+        }
+        Expression::TokenList::JoinPiece piece;
+        switch (token.code()) {
+        case TokenCode::Number:
+            piece.text = zvq_DbleToString(token.number());
+            break;
+        case TokenCode::String:
+            piece.text = token.string();
+            break;
+        case TokenCode::Variable:
+        case TokenCode::Word:
+            piece.key = token.string();
+            piece.text = token.string();
+            piece.variable = token.code() == TokenCode::Variable;
+            break;
+        default:
+            return std::nullopt;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
 } // namespace
+
+bool Expression::joinTexts(const TokenList &tokens, const VariableTable &variables)
+{
+    const std::vector<TokenList::JoinPiece> &pieces = *tokens.joins;
+    Scratch &scratch = *m_scratch;
+    if (scratch.joinTable != &variables || scratch.joinStamp != variables.stamp()) {
+        scratch.joinEntries.assign(pieces.size(), nullptr);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (!pieces[k].key.isNull())
+                scratch.joinEntries[k] = variables.findEntry(pieces[k].key);
+        }
+        scratch.joinTable = &variables;
+        scratch.joinStamp = variables.stamp();
+    }
+    qsizetype length = 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const VariableTable::Entry *entry = scratch.joinEntries[k];
+        // an undefined variable is reported the plain way
+        if (!entry && pieces[k].variable)
+            return false;
+        length += entry ? entry->text.size() : pieces[k].text.size();
+    }
+    // A value no one else holds (given back by moveValueInto) lends its buffer.
+    const bool reuse = m_value.isDetached();
+    QString joined;
+    if (reuse)
+        m_value.resize(length);
+    else
+        joined = QString(length, Qt::Uninitialized);
+    QChar *out = reuse ? m_value.data() : joined.data();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const VariableTable::Entry *entry = scratch.joinEntries[k];
+        const QString &text = entry ? entry->text : pieces[k].text;
+        std::copy_n(text.constData(), text.size(), out);
+        out += text.size();
+    }
+    if (reuse)
+        setTextResult(std::move(m_value));
+    else
+        setTextResult(std::move(joined));
+    return true;
+}
 
 // ---- Expression
 
@@ -651,7 +752,10 @@ Expression::Expression() = default;
 Expression::Expression(const QString &text) : m_string(text) {}
 
 Expression::Expression(const Expression &other)
-    : m_string(other.m_string), m_value(other.m_value), m_tokens(other.m_tokens), m_atDelegate(other.m_atDelegate)
+    : m_string(other.m_string), m_value(other.m_value), m_textPending(other.m_textPending),
+      m_numState(other.m_numState), m_number(other.m_number), m_whole(other.m_whole), m_result(other.m_result),
+      m_numberResult(other.m_numberResult), m_tokens(other.m_tokens),
+      m_atDelegate(other.m_atDelegate)
 {
 }
 
@@ -660,6 +764,12 @@ Expression &Expression::operator=(const Expression &other)
     if (this != &other) {
         m_string = other.m_string;
         m_value = other.m_value;
+        m_textPending = other.m_textPending;
+        m_numState = other.m_numState;
+        m_whole = other.m_whole;
+        m_numberResult = other.m_numberResult;
+        m_number = other.m_number;
+        m_result = other.m_result;
         m_tokens = other.m_tokens;
         m_atDelegate = other.m_atDelegate;
     }
@@ -684,13 +794,25 @@ QString Expression::tokenizeExpr()
     if (!message.isNull())
         return message;
     list->kinds = kindsOf(list->tokens);
+    list->program = NumericProgram::compile(list->tokens);
+    list->joins = joinPiecesOf(list->tokens);
     if (list->tokens.empty())
-        m_value = QStringLiteral("");
+        setTextResult(QStringLiteral(""));
     m_tokens = std::move(list);
     return QString();
 }
 
 QString Expression::evaluateWith(const VariableTable &variables)
+{
+    return evaluate(variables, true);
+}
+
+QString Expression::evaluatePlainWith(const VariableTable &variables)
+{
+    return evaluate(variables, false);
+}
+
+QString Expression::evaluate(const VariableTable &variables, bool numericProgram)
 {
     if (!m_tokens) {
         QString message = tokenizeExpr();
@@ -698,13 +820,50 @@ QString Expression::evaluateWith(const VariableTable &variables)
             return message;
     }
     // Hold the tokens for the whole evaluation, whatever the delegate does to this object.
-    const std::shared_ptr<const TokenList> tokens = m_tokens;
+    std::shared_ptr<const TokenList> held;
+    if (m_atDelegate && m_tokens->kinds.atWords)
+        held = m_tokens;
+    const TokenList *tokens = m_tokens.get();
     if (tokens->tokens.empty()) {
-        m_value = QStringLiteral("");
+        setTextResult(QStringLiteral(""));
         return QString();
     }
     if (!m_scratch)
         m_scratch = std::make_unique<Scratch>();
+    if (numericProgram) {
+        double number = 0;
+        if (tokens->program && tokens->program->run(variables, m_scratch->program, &number)) {
+            setNumberResult(number);
+            return QString();
+        }
+        if (tokens->joins && joinTexts(*tokens, variables))
+            return QString();
+        // A lone variable found in the table is its text, with the number the table keeps; a
+        // lone word it does not have, or a lone quoted text, is its own text.
+        const Atomic &first = tokens->tokens.front();
+        if (tokens->tokens.size() == 1 && (first.code() == TokenCode::Variable || first.code() == TokenCode::Word)) {
+            Scratch &scratch = *m_scratch;
+            if (scratch.loneTable != &variables || scratch.loneStamp != variables.stamp()) {
+                scratch.loneEntry = variables.findEntry(first.string());
+                scratch.loneTable = &variables;
+                scratch.loneStamp = variables.stamp();
+            }
+            if (const VariableTable::Entry *entry = scratch.loneEntry) {
+                setTextResult(entry->text);
+                m_numState = entry->numeric ? 1 : 0;
+                m_number = entry->number;
+                m_whole = entry->whole ? 1 : 0;
+                return QString();
+            }
+            if (first.code() == TokenCode::Word) {
+                setTextResult(first.string());
+                return QString();
+            }
+        } else if (tokens->tokens.size() == 1 && first.code() == TokenCode::String) {
+            setTextResult(first.string());
+            return QString();
+        }
+    }
     Item result;
     // A delegate may change the table, so values are copied rather than referred to then.
     const bool copyValues = m_atDelegate && tokens->kinds.atWords;
@@ -713,15 +872,141 @@ QString Expression::evaluateWith(const VariableTable &variables)
     if (!message.isNull())
         return message;
     if (result.code == TokenCode::Number)
-        zvq_setDouble(m_value, result.number);
+        setNumberResult(result.number);
     else
-        m_value = result.text();
+        setTextResult(result.text());
     return QString();
+}
+
+void Expression::setNumberResult(double number)
+{
+    // The same number as last time (a constant, a loop that changes nothing) keeps its text.
+    if (m_numberResult && std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(m_result.number))
+        return;
+    m_numberResult = true;
+    // The number the text reads back as is worked out only when asked for (completeNumber).
+    m_result = zvq_roundDigits(number);
+    m_textPending = true;
+    m_numState = -1;
+    m_whole = -1;
+    if (!m_result.readBackPending)
+        completeNumber();
+}
+
+void Expression::setTextResult(const QString &text)
+{
+    if (!m_value.isSharedWith(text))
+        m_value = text;
+    m_numberResult = false;
+    m_textPending = false;
+    m_numState = -1;
+    m_whole = -1;
+}
+
+void Expression::setTextResult(QString &&text)
+{
+    if (&text != &m_value)
+        m_value = std::move(text);
+    m_numberResult = false;
+    m_textPending = false;
+    m_numState = -1;
+    m_whole = -1;
+}
+
+const QString &Expression::value() const
+{
+    if (m_textPending) {
+        zvq_setRounded(m_value, m_result);
+        m_textPending = false;
+    }
+    return m_value;
+}
+
+void Expression::completeNumber() const
+{
+    zvq_completeReadBack(m_result);
+    m_number = m_result.readBack;
+    m_numState = 1;
+    m_whole = 1;
 }
 
 bool Expression::numericValue(double *number) const
 {
-    return zvq_numericStart(m_value, number);
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
+    if (m_numState < 0) {
+        double read = 0;
+        qsizetype end = 0;
+        const QString &text = value();
+        m_numState = zvq_numericStart(text, &read, &end) ? 1 : 0;
+        m_number = read;
+        m_whole = m_numState == 1 && zvq_isAllWhite(QStringView(text).mid(end)) ? 1 : 0;
+    }
+    if (m_numState == 0)
+        return false;
+    *number = m_number;
+    return true;
+}
+
+bool Expression::wholeNumber() const
+{
+    if (m_whole < 0) {
+        double read = 0;
+        qsizetype end = 0;
+        const QString &text = value();
+        m_whole = zvq_numericStart(text, &read, &end) && zvq_isAllWhite(QStringView(text).mid(end)) ? 1 : 0;
+    }
+    return m_whole == 1;
+}
+
+signed char Expression::knownNumber(double *number) const
+{
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
+    if (m_numState <= 0)
+        return m_numState;
+    if (m_whole < 0)
+        return -1;
+    *number = m_number;
+    return m_whole == 1 ? 2 : 1;
+}
+
+void Expression::storeValue(VariableTable &variables, const QString &key) const
+{
+    storeValue(variables, variables.entryFor(key));
+}
+
+bool Expression::storeNumber(VariableTable &variables, const VariableTable::Entry *entry) const
+{
+    if (m_numberResult && m_numState < 0)
+        completeNumber();
+    // A number's text is written straight into the table's, whose buffer is reused.
+    if (!m_numberResult || !m_textPending)
+        return false;
+    variables.setRounded(entry, m_result);
+    return true;
+}
+
+void Expression::moveValueInto(VariableTable &variables, const VariableTable::Entry *entry)
+{
+    if (storeNumber(variables, entry))
+        return;
+    double number = 0;
+    const bool numeric = numericValue(&number);
+    variables.swapValue(entry, m_value, numeric, numeric ? number : 0, numeric && wholeNumber());
+    m_numberResult = false;
+    m_textPending = false;
+    m_numState = -1;
+    m_whole = -1;
+}
+
+void Expression::storeValue(VariableTable &variables, const VariableTable::Entry *entry) const
+{
+    if (storeNumber(variables, entry))
+        return;
+    double number = 0;
+    const bool numeric = numericValue(&number);
+    variables.setValue(entry, value(), numeric, numeric ? number : 0, numeric && wholeNumber());
 }
 
 VariableTable Expression::usedVariables() const

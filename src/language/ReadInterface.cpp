@@ -8,7 +8,23 @@
 void ReadInterface::setCommand(const QStringList &words)
 {
     m_nextCmd = &words;
+    m_known = nullptr;
     m_arg = 1;
+}
+
+void ReadInterface::setCommand(const QStringList &words, const std::vector<KnownNumber> *known)
+{
+    m_nextCmd = &words;
+    m_known = known;
+    m_arg = 1;
+}
+
+const ReadInterface::KnownNumber *ReadInterface::knownAt(qsizetype index, const QString &word) const
+{
+    if (!m_known || index >= qsizetype(m_known->size()))
+        return nullptr;
+    const KnownNumber &known = (*m_known)[size_t(index)];
+    return known.state >= 0 && known.text == word.constData() ? &known : nullptr;
 }
 
 QString ReadInterface::commandWord() const
@@ -34,12 +50,21 @@ bool ReadInterface::string(QString *text)
     return true;
 }
 
+const QString *ReadInterface::stringAt()
+{
+    return take();
+}
+
 bool ReadInterface::doubleValue(double *number)
 {
+    const qsizetype index = m_arg;
     const QString *word = take();
     if (!word)
         return false;
-    *number = zvq_numericStartOrZero(*word);
+    if (const KnownNumber *known = knownAt(index, *word))
+        *number = known->state > 0 ? known->number : 0;
+    else
+        *number = zvq_numericStartOrZero(*word);
     return true;
 }
 
@@ -70,9 +95,16 @@ void scanWholeNumber(QStringView word, double *number, bool *valid)
 
 bool ReadInterface::doubleValue_isValid(double *number, bool *valid)
 {
+    const qsizetype index = m_arg;
     const QString *word = take();
     if (!word)
         return false;
+    if (const KnownNumber *known = knownAt(index, *word)) {
+        if (known->state > 0)
+            *number = known->number;
+        *valid = known->state == 2;
+        return true;
+    }
     scanWholeNumber(*word, number, valid);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class RunServerInterface;
 
 /// Arguments arrive evaluated: each word is the value text of its expression. Every read that
@@ -23,10 +25,27 @@ public:
     /// must outlive the binding. The next argument is word 1.
     void setCommand(const QStringList &words);
     void setCommand(QStringList &&) = delete; // a temporary list would not outlive the binding
+
+    /// What the back end knows of a word's number from evaluating it, read in place of the text
+    /// while the word is still the very text it was known for.
+    struct KnownNumber
+    {
+        const QChar *text = nullptr;
+        /// -1 nothing known, 0 no number at its start, 1 a number at its start, 2 a number
+        /// with nothing but white after it.
+        signed char state = -1;
+        double number = 0;
+    };
+    /// Binds the command with what is known of its words' numbers, one entry a word; the
+    /// vector must outlive the binding as the list must.
+    void setCommand(const QStringList &words, const std::vector<KnownNumber> *known);
     const QStringList *command() const { return m_nextCmd; }
 
     /// The argument text, unchanged.
     bool string(QString *text);
+    /// The same without a copy: the argument in the bound command, or null (after the report)
+    /// when none is left.
+    const QString *stringAt();
     /// The number the argument begins with, 0 when it begins with none.
     bool doubleValue(double *number);
     /// The integer the argument begins with (optional sign and digits), 0 otherwise.
@@ -61,9 +80,12 @@ private:
     qsizetype count() const { return m_nextCmd ? m_nextCmd->size() : 0; }
     /// The next argument, advancing; null (after the too-few report) when none is left.
     const QString *take();
+    /// What is known of the number of word `index`, when it is still the word it was known for.
+    const KnownNumber *knownAt(qsizetype index, const QString &word) const;
     QString commandWord() const;
 
     RunServerInterface *m_runServe = nullptr;
     const QStringList *m_nextCmd = nullptr;
+    const std::vector<KnownNumber> *m_known = nullptr;
     qsizetype m_arg = 1;
 };

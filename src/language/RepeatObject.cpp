@@ -19,3 +19,13 @@ QString RepeatObject::currentValue() const
 {
     return zvq_DbleToString(m_current);
 }
+
+void RepeatObject::storeValue(VariableTable &variables)
+{
+    if (!m_entry || m_table != &variables || m_stamp != variables.stamp()) {
+        m_entry = variables.entryFor(m_repeatVar);
+        m_table = &variables;
+        m_stamp = variables.stamp();
+    }
+    variables.setRounded(m_entry, zvq_roundDouble(m_current));
+}

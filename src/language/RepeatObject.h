@@ -1,7 +1,11 @@
 // One open repeat loop of a commands text.
 #pragma once
 
+#include "language/VariableTable.h"
+
 #include <QString>
+
+#include <cstdint>
 
 class RepeatObject
 {
@@ -25,8 +29,15 @@ public:
     qsizetype loopEnd() const { return m_loopEnd; }
     void setLoopEnd(qsizetype location) { m_loopEnd = location; }
 
+    /// Stores the current value in the loop's variable (a named loop only).
+    void storeValue(VariableTable &variables);
+
 private:
     QString m_repeatVar;
+    /// Where the variable was stored last, while the table's stamp is the one noted.
+    const VariableTable::Entry *m_entry = nullptr;
+    const VariableTable *m_table = nullptr;
+    std::uint64_t m_stamp = 0;
     double m_rmax;
     double m_rstep;
     double m_current;

@@ -1,9 +1,13 @@
 #include "language/StringHelpers.h"
 
+#include "language/NumericStart.h"
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // ---- numbers and white space
 
@@ -12,18 +16,32 @@ namespace {
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+/// 10^(7-e) for the decimal exponents e from -14 to 29 that eightDigits handles: exact up to
+/// e = 7, the nearest doubles of the negative powers above.
+constexpr double ScaleForExponent[] = {
+    1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9,   1e8,   1e7,
+    1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0,  1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6,  1e-7,  1e-8,
+    1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+constexpr int SmallestExponent = -14;
+constexpr int LargestExponent = 29;
+
 /// a (finite, above zero) rounded to eight significant digits, as the digits `mantissa`
 /// (10000000 to 99999999) and the decimal exponent of the first digit. Works in doubles: the
-/// scaled value is off by at most 1.2e-8, so rounding is decided only when it is farther than
-/// 1e-6 from a tie; false when it is not, or when the exponent is out of the exact range.
+/// scaled value is off by at most 2.3e-8 (two roundings, of the scale and of the product), so
+/// rounding is decided only when it is farther than 1e-6 from a tie; false when it is not, or
+/// when the exponent is out of the exact range.
 bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
 {
-    int e = int(std::floor(std::log10(a)));
+    // The binary exponent times log10(2) is the decimal one or one below it; the loop below
+    // corrects it, which is cheaper than a logarithm.
+    // (78913 / 2^18 is log10(2) closely enough for every exponent a double has.)
+    const int binary = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
+    int e = (binary * 78913) >> 18;
     double scaled = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (e < -14 || e > 29)
+        if (e < SmallestExponent || e > LargestExponent)
             return false;
-        scaled = e <= 7 ? a * PowersOfTen[7 - e] : a / PowersOfTen[e - 7];
+        scaled = a * ScaleForExponent[e - SmallestExponent];
         if (scaled >= 1e8)
             ++e;
         else if (scaled < 1e7)
@@ -33,11 +51,11 @@ bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
     }
     if (scaled < 1e7 || scaled >= 1e8)
         return false;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    const std::uint32_t whole = std::uint32_t(scaled);
+    const double fraction = scaled - double(whole);
     if (std::fabs(fraction - 0.5) < 1e-6)
         return false;
-    std::uint32_t digits = std::uint32_t(whole) + (fraction > 0.5 ? 1 : 0);
+    std::uint32_t digits = whole + (fraction > 0.5 ? 1 : 0);
     if (digits == 100000000) {
         digits = 10000000;
         ++e;
@@ -95,59 +113,141 @@ int writeEightDigits(bool negative, std::uint32_t mantissa, int e, char *out)
     return n;
 }
 
-} // namespace
+/// The number an exact eight-digit mantissa and decimal exponent stand for, when one correctly
+/// rounded multiplication or division gives it (an integer below 2^53 times or over an exact
+/// power of ten); false otherwise.
+bool exactValue(bool negative, std::uint32_t mantissa, int e, double *value)
+{
+    const int power = e - 7;
+    if (power < -22 || power > 22)
+        return false;
+    const double magnitude = power < 0 ? mantissa / PowersOfTen[-power] : mantissa * PowersOfTen[power];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
 
-int zvq_formatDouble(double number, char (&buffer)[32])
+/// Whether a is a whole number of at most eight digits: one that "%.8g" writes as it is, and
+/// that its text reads back as exactly. Loop counters and sums of them mostly are.
+bool smallInteger(double a)
+{
+    return a > -1e8 && a < 1e8 && a == double(std::int64_t(a)) && a != 0;
+}
+
+/// The digits of a small integer, as "%.8g" writes them.
+int writeInteger(double a, char (&buffer)[32])
+{
+    std::int64_t value = std::int64_t(a);
+    int n = 0;
+    if (value < 0) {
+        buffer[n++] = '-';
+        value = -value;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        buffer[n++] = digits[--count];
+    return n;
+}
+
+/// The texts of the numbers that have no digits to round.
+int writeSpecial(double number, char (&buffer)[32])
 {
     // printf would print "-nan" for a negative not-a-number and follows the C locale the
     // application sets from the environment; what is written here does neither.
-    if (std::isnan(number)) {
-        std::copy_n("nan", 3, buffer);
-        return 3;
-    }
-    if (std::isinf(number)) {
-        if (number < 0) {
-            std::copy_n("-inf", 4, buffer);
-            return 4;
-        }
-        std::copy_n("inf", 3, buffer);
-        return 3;
-    }
-    if (number == 0) {
-        if (std::signbit(number)) {
-            std::copy_n("-0", 2, buffer);
-            return 2;
-        }
-        buffer[0] = '0';
-        return 1;
-    }
-    std::uint32_t mantissa = 0;
-    int exponent = 0;
-    if (eightDigits(std::fabs(number), &mantissa, &exponent))
-        return writeEightDigits(number < 0, mantissa, exponent, buffer);
+    const char *text = std::isnan(number) ? "nan"
+        : std::isinf(number)              ? (number < 0 ? "-inf" : "inf")
+        : std::signbit(number)            ? "-0"
+                                          : "0";
+    const int length = int(std::char_traits<char>::length(text));
+    std::copy_n(text, length, buffer);
+    return length;
+}
+
+int writeGeneral(double number, char (&buffer)[32])
+{
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::general, 8);
     return int(result.ptr - buffer);
 }
 
-double zvq_roundedAsText(double number)
+} // namespace
+
+zvq_RoundedDouble zvq_roundDouble(double number)
+{
+    zvq_RoundedDouble rounded = zvq_roundDigits(number);
+    zvq_completeReadBack(rounded);
+    return rounded;
+}
+
+zvq_RoundedDouble zvq_roundDigits(double number)
+{
+    zvq_RoundedDouble rounded;
+    rounded.number = number;
+    rounded.readBack = number;
+    if (std::isnan(number)) {
+        rounded.readBack = std::numeric_limits<double>::quiet_NaN();
+        return rounded;
+    }
+    if (std::isinf(number) || number == 0 || smallInteger(number))
+        return rounded;
+    rounded.digits = eightDigits(std::fabs(number), &rounded.mantissa, &rounded.exponent);
+    rounded.readBackPending = true;
+    return rounded;
+}
+
+void zvq_completeReadBack(zvq_RoundedDouble &rounded)
+{
+    if (!rounded.readBackPending)
+        return;
+    rounded.readBackPending = false;
+    const double number = rounded.number;
+    if (rounded.digits && exactValue(number < 0, rounded.mantissa, rounded.exponent, &rounded.readBack))
+        return;
+    // Rare: read the text back as any other number text is read.
+    char buffer[32];
+    const int length = zvq_formatRounded(rounded, buffer);
+    if (!zvq_numericStart(QLatin1StringView(buffer, length), &rounded.readBack))
+        rounded.readBack = number;
+}
+
+int zvq_formatRounded(const zvq_RoundedDouble &rounded, char (&buffer)[32])
+{
+    const double number = rounded.number;
+    if (!std::isfinite(number) || number == 0)
+        return writeSpecial(number, buffer);
+    if (rounded.digits)
+        return writeEightDigits(number < 0, rounded.mantissa, rounded.exponent, buffer);
+    if (smallInteger(number))
+        return writeInteger(number, buffer);
+    return writeGeneral(number, buffer);
+}
+
+int zvq_formatDouble(double number, char (&buffer)[32])
 {
     if (!std::isfinite(number) || number == 0)
+        return writeSpecial(number, buffer);
+    if (smallInteger(number))
+        return writeInteger(number, buffer);
+    std::uint32_t mantissa = 0;
+    int exponent = 0;
+    if (eightDigits(std::fabs(number), &mantissa, &exponent))
+        return writeEightDigits(number < 0, mantissa, exponent, buffer);
+    return writeGeneral(number, buffer);
+}
+
+double zvq_roundedAsText(double number)
+{
+    if (!std::isfinite(number) || number == 0 || smallInteger(number))
         return number;
     std::uint32_t mantissa = 0;
     int e = 0;
-    if (eightDigits(std::fabs(number), &mantissa, &e)) {
-        // An integer below 2^53 times or over an exact power of ten: one correctly rounded step.
-        const int power = e - 7;
-        if (power >= -22 && power <= 22) {
-            const double magnitude = power < 0 ? mantissa / PowersOfTen[-power] : mantissa * PowersOfTen[power];
-            return number < 0 ? -magnitude : magnitude;
-        }
-    }
-    char buffer[32];
-    const int length = zvq_formatDouble(number, buffer);
     double rounded = number;
-    std::from_chars(buffer, buffer + length, rounded);
-    return rounded;
+    if (eightDigits(std::fabs(number), &mantissa, &e) && exactValue(number < 0, mantissa, e, &rounded))
+        return rounded;
+    return zvq_roundDouble(number).readBack;
 }
 
 QString zvq_DbleToString(double number)
@@ -160,7 +260,17 @@ QString zvq_DbleToString(double number)
 void zvq_setDouble(QString &target, double number)
 {
     char buffer[32];
-    const int length = zvq_formatDouble(number, buffer);
+    zvq_setLatin1(target, buffer, zvq_formatDouble(number, buffer));
+}
+
+void zvq_setRounded(QString &target, const zvq_RoundedDouble &rounded)
+{
+    char buffer[32];
+    zvq_setLatin1(target, buffer, zvq_formatRounded(rounded, buffer));
+}
+
+void zvq_setLatin1(QString &target, const char *buffer, int length)
+{
     target.resize(length);
     QChar *out = target.data();
     for (int i = 0; i < length; ++i)

@@ -1,11 +1,14 @@
 // The variables of one run, plot or formula: key texts to value texts.
 #pragma once
 
+#include "language/StringHelpers.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <unordered_map>
 
 /// Keys are "#" and the name for a "#" variable, the name followed by one "[" integer "]" per
@@ -14,6 +17,20 @@
 /// never builds a key text just to find a variable.
 class VariableTable
 {
+public:
+    /// A value and the number its text begins with, read once when the value is stored, so
+    /// that arithmetic never reads the text again.
+    struct Entry
+    {
+        QString text;
+        /// What zvq_numericStart reads from the text; 0 when `numeric` is false.
+        double number = 0;
+        bool numeric = false;
+        /// Whether nothing but white follows that number in the text.
+        bool whole = false;
+    };
+
+private:
     struct KeyHash
     {
         using is_transparent = void;
@@ -24,20 +41,42 @@ class VariableTable
         using is_transparent = void;
         bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
     };
-    using Map = std::unordered_map<QString, QString, KeyHash, KeyEqual>;
+    using Map = std::unordered_map<QString, Entry, KeyHash, KeyEqual>;
 
 public:
     using const_iterator = Map::const_iterator;
 
+    VariableTable();
+    VariableTable(const VariableTable &other);
+    VariableTable &operator=(const VariableTable &other);
+    VariableTable(VariableTable &&other) noexcept;
+    VariableTable &operator=(VariableTable &&other) noexcept;
+    ~VariableTable() = default;
+
     /// The value of the key, or nullptr. The pointer stays valid until the key is removed.
     const QString *find(QStringView key) const;
+    /// The value of the key with its number, or nullptr; valid as long as find's pointer.
+    const Entry *findEntry(QStringView key) const;
     /// The value of the key; a null text when the table has none.
     QString value(QStringView key) const;
     bool contains(QStringView key) const;
 
     void setValue(const QString &key, const QString &value);
+    /// Stores a value whose numeric start the caller has already read (what zvq_numericStart
+    /// gives for it: `numeric` and `number`, and whether only white follows: `whole`).
+    void setValue(const QString &key, const QString &value, bool numeric, double number, bool whole);
     /// Stores the number as its "%.8g" text, reusing the stored text's buffer when it can.
     void setNumber(QStringView key, double number);
+    /// The same for a number whose rounding is worked out already.
+    void setRounded(QStringView key, const zvq_RoundedDouble &rounded);
+    /// The key's entry, added with an empty text when the table has none. The pointer names
+    /// the key's entry for as long as stamp() stays the same; the setters below take it in
+    /// place of the key.
+    const Entry *entryFor(const QString &key);
+    void setValue(const Entry *entry, const QString &value, bool numeric, double number, bool whole);
+    void setRounded(const Entry *entry, const zvq_RoundedDouble &rounded);
+    /// Stores `value` by swapping it with the entry's text, which `value` then holds.
+    void swapValue(const Entry *entry, QString &value, bool numeric, double number, bool whole);
     /// Removes the key; false when it was not there.
     bool remove(QStringView key);
     void clear();
@@ -49,6 +88,14 @@ public:
     const_iterator begin() const { return m_values.begin(); }
     const_iterator end() const { return m_values.end(); }
 
+    /// Changes whenever a key comes or goes, and differs between any two tables: while it
+    /// stays the same, an entry found before is still the entry of its key, and a key found
+    /// missing is still missing.
+    std::uint64_t stamp() const { return m_stamp; }
+
 private:
+    void renewStamp();
+
     Map m_values;
+    std::uint64_t m_stamp = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "commands/AnalysisType.h"
 #include "commands/MessagePanelHost.h"
+#include "language/CommandParcer.h"
 #include "platform/Document.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,58 @@ TEST(ControlCommands, IfDefAsksScriptObjectsOfScriptedRuns)
     run.window.scripted = true;
     run.run("IfDef None\nWriteLine yes\nElse\nWriteLine no\nEndIf\nIfNDef None\nWriteLine undefined\nEndIf\n");
     EXPECT_EQ(run.window.printed(), "no\nundefined\n");
+}
+
+TEST(ControlCommands, KeptLinesRunAsLinesReadAfresh)
+{
+    // Inside loops and subroutines lines are read once and kept, with what the back end made of
+    // them; every run must end exactly as it does when each line is read afresh.
+    const char *const texts[] = {
+        "#s = 0\n#t = \"\"\nRepeat \"#i\", 1, 30\n  #s += #i*2\n  #name = \"part\" & #i\n  If #s < 0\n"
+        "    #t = \"neg\"\n  EndIf\nEndRepeat\nWriteLine #s, #name, #t\n",
+        // else-if chains, texts compared, break and continue, loops in loops
+        "Repeat \"#i\", 1, 6\n  If #i = 1\n    WriteLine one\n  Else If #i < 4\n    Write #i\n  Else\n"
+        "    IfStr #i == 5\n      Continue\n    EndIf\n    WriteLine other #i\n  EndIf\nEndRepeat\n",
+        "#n = 0\nRepeat\n  #n += 1\n  Repeat \"#j\", #n, 1, -1\n    If #j = 2\n      Break\n    EndIf\n"
+        "    Write #j\n  EndRepeat\n  If #n >= 4\n    BreakAll\n  EndIf\nEndRepeat\nWriteLine done #n\n",
+        // arrays, indexed names, words and lines, a value changing from number to text
+        "Repeat \"#i\", 1, 5\n  #a[#i] = #i^2\n  #k = #a[#i] & \"x\"\n  #k = #k\nEndRepeat\n"
+        "Words \"w\", 1, 0, \"a b c\"\nRepeat \"#i\", 1, 3\n  WriteLine #w[#i], #a[#i+1], #k\nEndRepeat\n",
+        // subroutines called from loops, with loops of their own and early returns
+        "Sub add #v\n  Repeat \"#q\", 1, 3\n    #total += #v*#q\n    If #total > 40\n      Return\n    EndIf\n"
+        "  EndRepeat\nEndSub\n#total = 0\nRepeat \"#i\", 1, 5\n  GoSub add, #i\nEndRepeat\nWriteLine #total\n",
+        // echoes switched on part way, evaluated commands and unknown options
+        "Repeat \"#i\", 1, 3\n  If #i = 2\n    Dump parsed\n  EndIf\n  #x = #i/3\n  WriteLine #x\nEndRepeat\n",
+        // errors on a later pass: undefined variable, texts in arithmetic, unknown command
+        "Repeat \"#i\", 1, 5\n  If #i = 3\n    #w = #nothing\n  EndIf\n  #x = #i\nEndRepeat\n",
+        "#v = 1\nRepeat \"#i\", 1, 5\n  If #i = 4\n    #v = \"text\"\n  EndIf\n  WriteLine #v*2\nEndRepeat\n",
+        "Repeat \"#i\", 1, 3\n  If #i = 3\n    Frobnicate #i\n  EndIf\nEndRepeat\n",
+        "Repeat \"#i\", 1, 3\n  Stop \"stopped at \" & #i\nEndRepeat\n",
+        // a loop that does not end, reported at the end of the text
+        "Repeat \"#i\", 1, 3\n  WriteLine #i\n",
+        // the material block takes its lines the ordinary way
+        "Repeat \"#i\", 1, 2\n  Material \"m\" & #i, Steel, isotropic\n  E 1000*#i\n  nu 0.33\n  done\nEndRepeat\n"
+        "Material m1, Other, 1\n",
+    };
+    for (const char *text : texts) {
+        Interpretation afresh;
+        CommandParcer::setKeepingReadings(false);
+        afresh.run(QString::fromUtf8(text));
+        CommandParcer::setKeepingReadings(true);
+        Interpretation kept;
+        kept.run(QString::fromUtf8(text));
+
+        EXPECT_EQ(kept.window.output, afresh.window.output) << text;
+        EXPECT_EQ(kept.window.calls, afresh.window.calls) << text;
+        EXPECT_EQ(kept.window.coloured, afresh.window.coloured) << text;
+        EXPECT_EQ(kept.window.done, afresh.window.done) << text;
+        ASSERT_EQ(kept.window.errors.size(), afresh.window.errors.size()) << text;
+        for (qsizetype k = 0; k < kept.window.errors.size(); ++k) {
+            const RecordingController::Error &a = kept.window.errors[k];
+            const RecordingController::Error &b = afresh.window.errors[k];
+            EXPECT_EQ(a.message, b.message) << text;
+            EXPECT_EQ(a.command, b.command) << text;
+            EXPECT_EQ(a.location, b.location) << text;
+        }
+    }
 }

@@ -4,9 +4,12 @@
 #include "language/VariableTable.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -376,4 +379,122 @@ TEST(Expression, DeepNestingAndLongTextsEvaluateOrFailWithoutExhaustingTheStack)
             EXPECT_EQ(outcome.value, c.value) << c.name;
         }
     }
+}
+
+namespace {
+
+/// Evaluates each text through the numeric program and token by token against each table and
+/// expects the same outcome: the message, or the value with the number it reads as.
+void expectProgramAgreesWithPlainEvaluation(const std::vector<const char *> &texts,
+                                            const std::vector<VariableTable> &tables)
+{
+    for (const char *text : texts) {
+        // one expression over all the tables, as a plot evaluates one formula for many points
+        Expression fast(QString::fromUtf8(text));
+        for (size_t t = 0; t < tables.size(); ++t) {
+            Expression plain(QString::fromUtf8(text));
+            const QString fastMessage = fast.evaluateWith(tables[t]);
+            const QString plainMessage = plain.evaluatePlainWith(tables[t]);
+            ASSERT_EQ(fastMessage, plainMessage) << text << " table " << t;
+            if (!plainMessage.isNull())
+                continue;
+            ASSERT_EQ(fast.value(), plain.value()) << text << " table " << t;
+            double fastNumber = 0;
+            double plainNumber = 0;
+            const bool fastNumeric = fast.numericValue(&fastNumber);
+            ASSERT_EQ(fastNumeric, plain.numericValue(&plainNumber)) << text << " table " << t;
+            if (fastNumeric) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(fastNumber), std::bit_cast<std::uint64_t>(plainNumber))
+                    << text << " table " << t;
+            }
+            // stored by the expression, by a copy of it (which carries what it knows of its
+            // number) and handed over, against the text stored and read as any text is
+            VariableTable plainStored;
+            plainStored.setValue(QStringLiteral("#r"), plain.value());
+            const VariableTable::Entry *b = plainStored.findEntry(u"#r");
+            VariableTable stored[3];
+            const Expression copy = fast;
+            Expression handed = fast;
+            fast.storeValue(stored[0], QStringLiteral("#r"));
+            copy.storeValue(stored[1], QStringLiteral("#r"));
+            handed.moveValueInto(stored[2], stored[2].entryFor(QStringLiteral("#r")));
+            for (const VariableTable &table : stored) {
+                const VariableTable::Entry *a = table.findEntry(u"#r");
+                ASSERT_EQ(a->text, b->text) << text;
+                ASSERT_EQ(a->numeric, b->numeric) << text;
+                ASSERT_EQ(a->whole, b->whole) << text;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(a->number), std::bit_cast<std::uint64_t>(b->number)) << text;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(Expression, NumericProgramGivesThePlainValue)
+{
+    const std::vector<const char *> texts = {
+        // arithmetic, each operator, order and grouping
+        "#x*2.5+#y^2-#z/3", "#x-#y-#z", "#x/#y/#z", "2^3^2", "#y^2", "#y^0.5", "-#y^2", "-(#x+#y)*#z", "+#x*1",
+        "(#x)", "((#x))", "(#x+0)", "((#x*3))/7", "-#x", "+#x", "#x", "x", "#x*x", "1/3*3", "(1/3)*3", "pi*(#x)",
+        "(pi)", "2.5", "(0.123456789)", "\"7.5\"*2", "(\"3abc\")*2", "\"3abc\"",
+        // functions of one and two arguments, nested, with grouped arguments kept at eight digits
+        "sqrt(#x^2+#y^2)*sin(#z)+abs(cos(#x))-exp(-#y/10)+mod(#z,0.7)", "mod(#z,#x/7)", "ramp(#x,#z/10)",
+        "sin(#x)^2+cos(#x)^2", "-sin(#z)", "int(#x*1000/3)", "log(#z)", "sqrt(#y)", "sinbox(#x,0.25)", "erf(#x/10)",
+        // not plain arithmetic: evaluated the plain way by both
+        "#x&#y", "\"part\"&#x", "#x&\"_\"&2.50&y", "&#x", "uppercase(#s)", "#a[#x]", "mod(#z)", "sin(1)(2)",
+        // failures: undefined variables, texts in arithmetic
+        "#undefined+1", "#s*2", "-#s", "sqrt(#s)", "#s", "#s&#undefined",
+    };
+    std::vector<VariableTable> tables;
+    const auto table = [&](const char *x, const char *y, const char *z) {
+        VariableTable variables = makeTable({{"#x", x}, {"#y", y}, {"#z", z}, {"#s", "word"}, {"x", "4"}, {"#a[1]", "e"}});
+        tables.push_back(variables);
+    };
+    table("1.25", "-3.5", "7");
+    table("3abc", "  2.5e1", "-0");           // numeric starts of texts, white before a number
+    table("nan", "inf", "-inf");              // the texts "%.8g" writes for them
+    table("1e300", "1e-300", "0");            // out of range on the way
+    table("12345678.5", "0.000123456785", "99999999.5"); // eight-digit ties
+    table("word", "", "2");                   // a variable that is no number
+    for (int row = 0; row < 200; ++row) {
+        VariableTable variables;
+        variables.setNumber(u"#x", row * 0.37 - 20);
+        variables.setNumber(u"#y", 5.0 - row * 0.011);
+        variables.setNumber(u"#z", (row + 1) * 1.3e-3);
+        variables.setValue(QStringLiteral("#s"), QStringLiteral("word"));
+        variables.setValue(QStringLiteral("x"), QString::number(row));
+        tables.push_back(variables);
+    }
+    expectProgramAgreesWithPlainEvaluation(texts, tables);
+}
+
+TEST(Expression, KeptLookUpsFollowTheTable)
+{
+    // An expression remembers where its variables live; keys that come and go, a table that
+    // is replaced or copied, must all be seen.
+    VariableTable variables = makeTable({{"#x", "2"}});
+    Expression product(QStringLiteral("#x*10"));
+    Expression joined(QStringLiteral("\"v\"&#x"));
+    Expression lone(QStringLiteral("#x"));
+    const auto values = [&] {
+        QStringList result;
+        for (Expression *e : {&product, &joined, &lone})
+            result << (e->evaluateWith(variables).isNull() ? e->value() : QStringLiteral("error"));
+        return result;
+    };
+    EXPECT_EQ(values(), QStringList({"20", "v2", "2"}));
+    variables.setNumber(u"#x", 3);
+    EXPECT_EQ(values(), QStringList({"30", "v3", "3"}));
+    variables.remove(u"#x");
+    EXPECT_EQ(values(), QStringList({"error", "error", "error"}));
+    variables.setValue(QStringLiteral("#x"), QStringLiteral("4"));
+    EXPECT_EQ(values(), QStringList({"40", "v4", "4"}));
+    VariableTable copy = variables;
+    copy.setValue(QStringLiteral("#x"), QStringLiteral("5"));
+    variables = copy;
+    EXPECT_EQ(values(), QStringList({"50", "v5", "5"}));
+    variables.clear();
+    variables.setValue(QStringLiteral("#x"), QStringLiteral("6"));
+    EXPECT_EQ(values(), QStringList({"60", "v6", "6"}));
 }

@@ -1,5 +1,6 @@
 #include "ExpressionCases.h" // PrintTo for QString
 
+#include "language/NumericStart.h"
 #include "language/StringHelpers.h"
 
 #include <QString>
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -51,7 +54,8 @@ TEST(StringHelpers, NumberTextAgreesWithPrintfEverywhere)
                                   99999999.5,  9.99999995e-5,     1e-4,       1e8,        1e22, 1e29,
                                   1e30,        1e-15,             5e-324,     1.7976931348623157e308,
                                   0.1 + 0.2,   1.0 / 3,           2.0 / 3,    123456789,  -7.25,
-                                  4294967296.0};
+                                  4294967296.0, 1, -1, 7, 100, 12345678, 99999999, -99999999, 100000000,
+                                  10000000, -10000001, 65536, 3e7};
     std::mt19937_64 random(20240611);
     std::uniform_real_distribution<double> unit(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-40, 40);
@@ -67,6 +71,31 @@ TEST(StringHelpers, NumberTextAgreesWithPrintfEverywhere)
         double readBack = 0;
         std::from_chars(reference, end.ptr, readBack);
         ASSERT_EQ(zvq_roundedAsText(value), readBack) << "value " << value;
+        // worked out once for both: the same text, and the number that text reads back as
+        const zvq_RoundedDouble rounded = zvq_roundDouble(value);
+        char written[32];
+        ASSERT_EQ(std::string(written, size_t(zvq_formatRounded(rounded, written))), expected) << "value " << value;
+        ASSERT_EQ(rounded.readBack, readBack) << "value " << value;
+    }
+}
+
+TEST(StringHelpers, RoundingOfNumbersWithoutDigits)
+{
+    const double values[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::min()};
+    for (const double value : values) {
+        const QString text = zvq_DbleToString(value);
+        const zvq_RoundedDouble rounded = zvq_roundDouble(value);
+        QString written;
+        zvq_setRounded(written, rounded);
+        EXPECT_EQ(written, text) << "value " << value;
+        double readBack = 0;
+        ASSERT_TRUE(zvq_numericStart(text, &readBack)) << text.toStdString();
+        // bit for bit: the sign of a zero, a not-a-number read back as the positive one
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(rounded.readBack), std::bit_cast<std::uint64_t>(readBack))
+            << text.toStdString();
     }
 }
 
