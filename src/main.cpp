@@ -4,12 +4,14 @@
 #include "app/BatchMode.h"
 #include "app/window/ApplicationWindow.h"
 #include "app/window/WindowedAppController.h"
+#include "meshplots/window/MyOpenGLView.h"
 
 #include "platform/Alerts.h"
 #include "platform/UserDefaults.h"
 #include "platform/window/WidgetAlertResponder.h"
 
 #include <QApplication>
+#include <QSurfaceFormat>
 #include <QTextStream>
 
 #include <functional>
@@ -153,6 +155,9 @@ int main(int argc, char **argv)
         g_beforeStart = qInstallMessageHandler(startMessages);
     }
 
+    // The 3D view draws with the fixed-function pipeline: every GL context is made with the
+    // compatibility profile, which must be asked for before the application object exists.
+    QSurfaceFormat::setDefaultFormat(MyOpenGLView::surfaceFormat());
     QApplication app(argc, argv);
     if (!batch)
         passOnHeldMessages();

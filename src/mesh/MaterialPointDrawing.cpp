@@ -343,13 +343,18 @@ void MaterialPoint::glStroke(PlotDrawingContextGL &context, const MaterialPointD
     glPushMatrix();
     glTranslated(m_pt.x, m_pt.y, m_pt.z);
     if (!(options.mpmOptions & ParticleShapeOptions::SquareShape)) {
-        glutSolidSphere(0.5 * context.glScaleGridForSize(r), 16, 16);
+        const double sphere = 0.5 * context.glScaleGridForSize(r);
+        if (!context.solidSphere(sphere))
+            glutSolidSphere(sphere, 16, 16);
     } else if (!deformedShape(options, values(Eps) != nullptr)) {
         const double side = context.glScaleGridForSize(r);
-        if (rgba[3] < 0.5f)
-            glutWireCube(side);
-        else
-            glutSolidCube(side);
+        const bool wire = rgba[3] < 0.5f;
+        if (!context.solidCube(side, wire)) {
+            if (wire)
+                glutWireCube(side);
+            else
+                glutSolidCube(side);
+        }
     } else {
         Matrix3 F;
         deformationGradient(F, doc);

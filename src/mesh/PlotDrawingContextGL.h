@@ -19,4 +19,8 @@ public:
     /// Scales the GL model view for a particle of `sizes` (three values), or by the grid scaling
     /// alone when `sizes` is null; stores the particle diameter in `diameter` when it is given.
     virtual void glScaleGrid(const double *sizes, double *diameter) = 0;
+    /// Draws a sphere of `radius` (16 slices and stacks) or a cube of `side` from the context's
+    /// own unit shapes; false when it keeps none and the caller draws the shape itself.
+    virtual bool solidSphere(double radius) { (void)radius; return false; }
+    virtual bool solidCube(double side, bool wire) { (void)side; (void)wire; return false; }
 };

@@ -91,7 +91,7 @@ private:
 QString *MovieWindowTest::s_mpm = nullptr;
 QString *MovieWindowTest::s_fea = nullptr;
 
-TEST_F(MovieWindowTest, ThePlotCommandsOpenOneWindowPerTypeAndThreeDSaysItIsNotThere)
+TEST_F(MovieWindowTest, ThePlotCommandsOpenOneWindowPerTypeAndThreeDNeedsADisplay)
 {
     open(*s_mpm);
     MPMMovie *particles = particleWindow();
@@ -111,8 +111,9 @@ TEST_F(MovieWindowTest, ThePlotCommandsOpenOneWindowPerTypeAndThreeDSaysItIsNotT
 
     doc->setNp(12);
     doc->beginMovie(QString(), QStringLiteral("Particle Plots"));
+    // The offscreen platform of these tests hosts no OpenGL widget.
     EXPECT_EQ(windows().size(), 2);
-    EXPECT_EQ(alertMessages(), QStringList{"3D plots are not available yet."});
+    EXPECT_EQ(alertMessages(), QStringList{"3D plots need a display."});
     doc->closePlotWindows();
     QCoreApplication::processEvents();
     EXPECT_TRUE(windows().isEmpty());

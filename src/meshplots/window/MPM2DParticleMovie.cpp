@@ -13,6 +13,11 @@ MPM2DParticleMovie::MPM2DParticleMovie(ResultsDocument *document)
 {
 }
 
+MPM2DParticleMovie::MPM2DParticleMovie(ResultsDocument *document, PlotType type)
+    : MPMMovie(document, type)
+{
+}
+
 void MPM2DParticleMovie::addOptionControls(QFormLayout *form)
 {
     MPMMovie::addOptionControls(form);

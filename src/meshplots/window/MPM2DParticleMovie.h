@@ -20,6 +20,8 @@ public:
     QLineEdit *maxElongCell() const { return m_maxElongCell; }
 
 protected:
+    /// The 3D particle window shares this window's set-up under its own type.
+    MPM2DParticleMovie(ResultsDocument *document, PlotType type);
     void addOptionControls(QFormLayout *form) override;
     ParticleLoadResult loadFrameValues() override;
     void takeFrameValues(const ParticleLoadResult &result) override;

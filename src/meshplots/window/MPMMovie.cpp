@@ -283,6 +283,16 @@ void MPMMovie::takeFrameValues(const ParticleLoadResult &)
 
 // ---- frame export
 
+QByteArray MPMMovie::frameData(GraphicsExport::Kind kind, const QRectF &crop, QString *error)
+{
+    return GraphicsExport::pictureData(kind, crop, [&](QPainter &p) { paintExport(p, crop); }, 72.0, error);
+}
+
+QString MPMMovie::frameFileName(const QString &base, int number, const QString &extension) const
+{
+    return GraphicsExport::movieFrameName(base, number, extension);
+}
+
 void MPMMovie::exportMovieFrames()
 {
     PanelRequest request;
@@ -363,10 +373,10 @@ void MPMMovie::exportWorker(QString base, QString extension)
             trackingView()->setPlotComponent(plotComp());
             trackingView()->setDataMax(dataMax());
             trackingView()->restoreDraw();
-            data = GraphicsExport::pictureData(kind, crop, [&](QPainter &p) { paintExport(p, crop); }, 72.0, &error);
+            data = frameData(kind, crop, &error);
             trackingView()->update();
         });
-        const QString name = GraphicsExport::movieFrameName(base, i + 1, extension);
+        const QString name = frameFileName(base, i + 1, extension);
         if (error.isNull())
             error = GraphicsExport::saveData(name, data);
         if (!error.isNull()) {

@@ -4,6 +4,7 @@
 // so every plot window of the document shows the same archive.
 #pragma once
 
+#include "meshplots/GraphicsExport.h"
 #include "meshplots/ParticleValueLoader.h"
 #include "meshplots/window/MovieController.h"
 
@@ -71,6 +72,11 @@ protected:
     virtual ParticleLoadResult loadFrameValues();
     /// Hands a worker's load result to the view (main thread).
     virtual void takeFrameValues(const ParticleLoadResult &result);
+    /// The picture of one frame as bytes of `kind` (main thread); null with `error` set when it
+    /// cannot be made.
+    virtual QByteArray frameData(GraphicsExport::Kind kind, const QRectF &crop, QString *error);
+    /// The file of the frame of the 1-based archive `number`.
+    virtual QString frameFileName(const QString &base, int number, const QString &extension) const;
     void keyPressEvent(QKeyEvent *event) override;
     bool windowShouldClose() override;
 

@@ -4,6 +4,8 @@
 #include "meshplots/window/FEA2DMeshPlot.h"
 #include "meshplots/window/MPM2DMeshMovie.h"
 #include "meshplots/window/MPM2DParticleMovie.h"
+#include "meshplots/window/MPM3DParticleMovie.h"
+#include "meshplots/window/GlutRuntime.h"
 #include "platform/Alerts.h"
 #include "results/ResultsDocument.h"
 
@@ -22,6 +24,8 @@ MovieController *makeWindow(ResultsDocument &document, int type)
     case PlotMPMParticles2D: return new MPM2DParticleMovie(&document);
     case PlotMPMMesh2D: return new MPM2DMeshMovie(&document);
     case PlotFEAMesh2D: return new FEA2DMeshPlot(&document);
+    // The 3D view draws with freeglut, which needs a display.
+    case PlotMPMParticles3D: return GlutRuntime::ready() ? new MPM3DParticleMovie(&document) : nullptr;
     default: return nullptr;
     }
 }
@@ -50,7 +54,7 @@ MovieController *showPlotWindow(ResultsDocument &document, int type)
     }
     MovieController *window = makeWindow(document, type);
     if (!window) {
-        Alerts::beginSheet({LocalizedMessage("3D plots are not available yet."), QString(), {},
+        Alerts::beginSheet({LocalizedMessage("3D plots need a display."), QString(), {},
                             AlertStyle::Informational},
                            resultsWindow(document));
         return nullptr;

@@ -13,7 +13,7 @@ namespace MeshPlotWindows {
 /// application.
 void install(MovieController::Services services);
 /// The document's window of `type`, made, loaded and shown when there is none, else brought
-/// to the front. Null for a type without a window here (3D), after saying so.
+/// to the front. Null, after saying so, when the 3D window cannot open (no display).
 MovieController *showPlotWindow(ResultsDocument &document, int type);
 /// The document's open plot windows.
 QList<MovieController *> plotWindowsOf(const ResultsDocument &document);
