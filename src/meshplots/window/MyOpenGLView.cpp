@@ -298,10 +298,13 @@ void MyOpenGLView::setLights()
 
 void MyOpenGLView::paintGL()
 {
+    // While drawing is suspended the view keeps its last frame.
+    if (!m_drawActive || (m_drawGate && !m_drawGate()))
+        return;
     const QColor bg = background();
     glClearColor(float(bg.redF()), float(bg.greenF()), float(bg.blueF()), float(bg.alphaF()));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!m_drawActive || (m_drawGate && !m_drawGate()) || !m_glutReady)
+    if (!m_glutReady)
         return;
     QElapsedTimer timer;
     timer.start();

@@ -1,0 +1,154 @@
+// Frames of the 3D particle window over a million particles under the machine's OpenGL (Mesa's
+// llvmpipe under xvfb-run): the first frame compiles the step's display list, the following
+// frames only turn the camera and replay it. Each frame is drawn in full and read back.
+// Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/opengl_view_bench
+#include "BenchmarkMain.h"
+
+#include "meshplots/window/MPM3DParticleMovie.h"
+#include "meshplots/window/MeshPlotWindows.h"
+#include "meshplots/window/MyOpenGLView.h"
+#include "platform/UserDefaults.h"
+#include "results/ResultsDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int CellsPerSide = 100; // one particle a cell: 1,000,000 particles
+
+QString input()
+{
+    return QStringLiteral(R"(<?xml version='1.0' encoding='UTF-8' ?>
+<!DOCTYPE ZVQFEAInput SYSTEM '/nowhere/NairnMPM.dtd'>
+<ZVQFEAInput version='3'>
+  <Header>
+    <Description>
+Title: A million points
+    </Description>
+    <Analysis>12</Analysis>
+    <ConsistentUnits length='mm' mass='g' time='s'/>
+  </Header>
+  <MPMHeader>
+    <MPMMethod>2</MPMMethod>
+    <MatlPtsPerElement>1</MatlPtsPerElement>
+    <Timing max='0.01' step='0.01'/>
+    <ArchiveRoot unique='1'>out/run.</ArchiveRoot>
+    <ArchiveGroup time='1'/>
+    <MPMArchiveOrder>iYY</MPMArchiveOrder>
+    <CrackArchiveOrder>iY</CrackArchiveOrder>
+  </MPMHeader>
+  <Mesh output='file'>
+    <Grid xmin='0' xmax='%1' ymin='0' ymax='%1' zmin='0' zmax='%1'>
+      <Horiz nx='%1'/>
+      <Vert ny='%1'/>
+      <Depth nz='%1'/>
+    </Grid>
+  </Mesh>
+  <MaterialPoints>
+    <Body mat='1' vx='1' vy='0' vz='0'>
+      <Box xmin='0' xmax='%1' ymin='0' ymax='%1' zmin='0' zmax='%1'/>
+    </Body>
+  </MaterialPoints>
+  <Material Type='9' Name='Metal'>
+    <rho>7.8</rho>
+    <E>200000</E>
+    <nu>0.3</nu>
+    <yield>300</yield>
+  </Material>
+</ZVQFEAInput>
+)")
+        .arg(CellsPerSide);
+}
+
+struct Scene
+{
+    QTemporaryDir folder;
+    std::unique_ptr<ResultsDocument> document;
+    MPM3DParticleMovie *window = nullptr;
+};
+
+Scene *scene()
+{
+    static Scene *made = [] {
+        auto *s = new Scene;
+        const QString commands = s->folder.filePath(QStringLiteral("run-XML.kvcmd"));
+        QFile file(commands);
+        if (!file.open(QIODevice::WriteOnly) || file.write(input().toUtf8()) < 0)
+            qFatal("cannot write the benchmark input");
+        file.close();
+        QProcess solver;
+        solver.setWorkingDirectory(s->folder.path());
+        solver.start(QStringLiteral(CORVANTA_BINARIES_DIR "/TarvekMPM"), {commands});
+        if (!solver.waitForFinished(600000) || solver.exitCode() != 0)
+            qFatal("the MPM stand-in failed");
+        const QString results = s->folder.filePath(QStringLiteral("run.mpm"));
+        QFile out(results);
+        if (!out.open(QIODevice::WriteOnly) || out.write(solver.readAllStandardOutput()) < 0)
+            qFatal("cannot write the benchmark results");
+        out.close();
+        s->document = std::make_unique<ResultsDocument>();
+        if (!s->document->readFromFile(results, ResultsDocument::MPMResultsType).isNull()
+            || !s->document->decodeResultsSettled().isNull())
+            qFatal("cannot read the benchmark results");
+        UserDefaults &d = UserDefaults::standard();
+        d.setValue(QStringLiteral("Diameter"), 100);
+        d.setValue(QStringLiteral("Material Point Options"), 1);
+        d.setValue(QStringLiteral("Element Options"), 32);
+        d.setValue(QStringLiteral("Max Elongation"), 0.5);
+        MeshPlotWindows::install({});
+        s->window = qobject_cast<MPM3DParticleMovie *>(MeshPlotWindows::showPlotWindow(*s->document, PlotMPMParticles3D));
+        if (!s->window)
+            qFatal("the 3D window did not open (no display?)");
+        s->window->resize(1000, 720);
+        QCoreApplication::processEvents();
+        std::printf("particles: %lld, view %d x %d\n", static_cast<long long>(s->document->mpmPoints().size()),
+                    s->window->glPlotView()->width(), s->window->glPlotView()->height());
+        return s;
+    }();
+    return made;
+}
+
+void BM_FirstFrame(benchmark::State &state)
+{
+    MyOpenGLView *view = scene()->window->glPlotView();
+    for (auto _ : state) {
+        view->particlesChanged();
+        benchmark::DoNotOptimize(view->captureFrame());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_TurningFrame(benchmark::State &state)
+{
+    MPM3DParticleMovie *window = scene()->window;
+    MyOpenGLView *view = window->glPlotView();
+    view->captureFrame();
+    const int compiled = view->particleListsCompiled();
+    double omega = 225.0;
+    for (auto _ : state) {
+        omega += 5.0;
+        window->takeViewAngleFrom(2, omega);
+        view->redrawFullRes();
+        benchmark::DoNotOptimize(view->captureFrame());
+    }
+    if (view->particleListsCompiled() != compiled)
+        state.SkipWithError("turning the camera compiled the particles again");
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QSurfaceFormat::setDefaultFormat(MyOpenGLView::surfaceFormat());
+    return runBenchmarksWith<QApplication>(argc, argv);
+}
