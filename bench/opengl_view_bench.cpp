@@ -2,7 +2,9 @@
 // llvmpipe under xvfb-run): the first frame compiles the step's display list, the following
 // frames only turn the camera and replay it. Each frame is drawn in full and read back.
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/opengl_view_bench
-#include "BenchmarkMain.h"
+#include <benchmark/benchmark.h>
+
+#include "app/AppController.h"
 
 #include "meshplots/window/MPM3DParticleMovie.h"
 #include "meshplots/window/MeshPlotWindows.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSurfaceFormat>
@@ -21,7 +24,7 @@
 
 namespace {
 
-constexpr int CellsPerSide = 100; // one particle a cell: 1,000,000 particles
+constexpr int CellsPerSide = 50; // eight particles a cell: 1,000,000 particles
 
 QString input()
 {
@@ -37,7 +40,7 @@ Title: A million points
   </Header>
   <MPMHeader>
     <MPMMethod>2</MPMMethod>
-    <MatlPtsPerElement>1</MatlPtsPerElement>
+    <MatlPtsPerElement>8</MatlPtsPerElement>
     <Timing max='0.01' step='0.01'/>
     <ArchiveRoot unique='1'>out/run.</ArchiveRoot>
     <ArchiveGroup time='1'/>
@@ -74,6 +77,8 @@ struct Scene
     MPM3DParticleMovie *window = nullptr;
 };
 
+Scene *g_scene = nullptr;
+
 Scene *scene()
 {
     static Scene *made = [] {
@@ -94,9 +99,12 @@ Scene *scene()
             qFatal("cannot write the benchmark results");
         out.close();
         s->document = std::make_unique<ResultsDocument>();
-        if (!s->document->readFromFile(results, ResultsDocument::MPMResultsType).isNull()
-            || !s->document->decodeResultsSettled().isNull())
-            qFatal("cannot read the benchmark results");
+        QString error = s->document->readFromFile(results, ResultsDocument::MPMResultsType);
+        if (error.isNull())
+            error = s->document->decodeResultsSettled();
+        if (!error.isNull())
+            qFatal("cannot read the benchmark results: %s", qPrintable(error));
+        AppController::initializeClass();
         UserDefaults &d = UserDefaults::standard();
         d.setValue(QStringLiteral("Diameter"), 100);
         d.setValue(QStringLiteral("Material Point Options"), 1);
@@ -107,9 +115,13 @@ Scene *scene()
         if (!s->window)
             qFatal("the 3D window did not open (no display?)");
         s->window->resize(1000, 720);
-        QCoreApplication::processEvents();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         std::printf("particles: %lld, view %d x %d\n", static_cast<long long>(s->document->mpmPoints().size()),
                     s->window->glPlotView()->width(), s->window->glPlotView()->height());
+        g_scene = s;
         return s;
     }();
     return made;
@@ -120,11 +132,12 @@ void BM_FirstFrame(benchmark::State &state)
     MyOpenGLView *view = scene()->window->glPlotView();
     for (auto _ : state) {
         view->particlesChanged();
-        benchmark::DoNotOptimize(view->captureFrame());
+        if (view->captureFrame().isNull())
+            state.SkipWithError("the view could not be grabbed");
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_TurningFrame(benchmark::State &state)
 {
@@ -137,18 +150,31 @@ void BM_TurningFrame(benchmark::State &state)
         omega += 5.0;
         window->takeViewAngleFrom(2, omega);
         view->redrawFullRes();
-        benchmark::DoNotOptimize(view->captureFrame());
+        if (view->captureFrame().isNull())
+            state.SkipWithError("the view could not be grabbed");
     }
     if (view->particleListsCompiled() != compiled)
         state.SkipWithError("turning the camera compiled the particles again");
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QSurfaceFormat::setDefaultFormat(MyOpenGLView::surfaceFormat());
-    return runBenchmarksWith<QApplication>(argc, argv);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window and its document go before the application object.
+    if (g_scene) {
+        g_scene->window->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete g_scene;
+    }
+    return 0;
 }
