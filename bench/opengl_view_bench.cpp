@@ -11,6 +11,7 @@
 #include "meshplots/window/MyOpenGLView.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
+#include "standins/SolverFixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,46 +29,9 @@ constexpr int CellsPerSide = 50; // eight particles a cell: 1,000,000 particles
 
 QString input()
 {
-    return QStringLiteral(R"(<?xml version='1.0' encoding='UTF-8' ?>
-<!DOCTYPE ZVQFEAInput SYSTEM '/nowhere/NairnMPM.dtd'>
-<ZVQFEAInput version='3'>
-  <Header>
-    <Description>
-Title: A million points
-    </Description>
-    <Analysis>12</Analysis>
-    <ConsistentUnits length='mm' mass='g' time='s'/>
-  </Header>
-  <MPMHeader>
-    <MPMMethod>2</MPMMethod>
-    <MatlPtsPerElement>8</MatlPtsPerElement>
-    <Timing max='0.01' step='0.01'/>
-    <ArchiveRoot unique='1'>out/run.</ArchiveRoot>
-    <ArchiveGroup time='1'/>
-    <MPMArchiveOrder>iYY</MPMArchiveOrder>
-    <CrackArchiveOrder>iY</CrackArchiveOrder>
-  </MPMHeader>
-  <Mesh output='file'>
-    <Grid xmin='0' xmax='%1' ymin='0' ymax='%1' zmin='0' zmax='%1'>
-      <Horiz nx='%1'/>
-      <Vert ny='%1'/>
-      <Depth nz='%1'/>
-    </Grid>
-  </Mesh>
-  <MaterialPoints>
-    <Body mat='1' vx='1' vy='0' vz='0'>
-      <Box xmin='0' xmax='%1' ymin='0' ymax='%1' zmin='0' zmax='%1'/>
-    </Body>
-  </MaterialPoints>
-  <Material Type='9' Name='Metal'>
-    <rho>7.8</rho>
-    <E>200000</E>
-    <nu>0.3</nu>
-    <yield>300</yield>
-  </Material>
-</ZVQFEAInput>
-)")
-        .arg(CellsPerSide);
+    const double side = CellsPerSide;
+    return mpm3DBoxInput({{side, side, side}, {CellsPerSide, CellsPerSide, CellsPerSide}, 8, {0, 0, 0, side, side, side},
+                          1.0, 0.01, 1.0});
 }
 
 struct Scene

@@ -145,6 +145,59 @@ User Name: Tester
 )");
 }
 
+QString mpm3DBoxInput(const Mpm3DBoxRun &run)
+{
+    const QString text = QStringLiteral(R"(<?xml version='1.0' encoding='UTF-8' ?>
+<!DOCTYPE ZVQFEAInput SYSTEM '/nowhere/NairnMPM.dtd'>
+<ZVQFEAInput version='3'>
+  <Header>
+    <Description>
+Title: One box
+User Name: Tester
+    </Description>
+    <Analysis>12</Analysis>
+    <ConsistentUnits length='mm' mass='g' time='s'/>
+  </Header>
+  <MPMHeader>
+    <MPMMethod>2</MPMMethod>
+    <MatlPtsPerElement>%1</MatlPtsPerElement>
+    <Timing max='%2' step='0.01'/>
+    <ArchiveRoot unique='1'>out/run.</ArchiveRoot>
+    <ArchiveGroup time='%3'/>
+    <MPMArchiveOrder>iYY</MPMArchiveOrder>
+    <CrackArchiveOrder>iY</CrackArchiveOrder>
+  </MPMHeader>
+  <Mesh output='file'>
+    <Grid xmin='0' xmax='%4' ymin='0' ymax='%5' zmin='0' zmax='%6'>
+      <Horiz nx='%7'/>
+      <Vert ny='%8'/>
+      <Depth nz='%9'/>
+    </Grid>
+  </Mesh>
+  <MaterialPoints>
+    <Body mat='1' vx='%10' vy='0' vz='0'>
+      <Box xmin='%11' xmax='%14' ymin='%12' ymax='%15' zmin='%13' zmax='%16'/>
+    </Body>
+  </MaterialPoints>
+  <Material Type='9' Name='Metal'>
+    <rho>7.8</rho>
+    <E>200000</E>
+    <nu>0.3</nu>
+    <yield>300</yield>
+  </Material>
+</ZVQFEAInput>
+)");
+    QString input = text.arg(run.pointsPerElement).arg(run.maxTime).arg(run.archiveTime);
+    for (double v : run.size)
+        input = input.arg(v);
+    for (int n : run.cells)
+        input = input.arg(n);
+    input = input.arg(run.vx);
+    for (double v : run.box)
+        input = input.arg(v);
+    return input;
+}
+
 QString feaInput(int analysisType, int elementType, const QString &outputFlags)
 {
     const QString output = outputFlags.isEmpty() ? QString() : QStringLiteral("\n    <Output>%1</Output>").arg(outputFlags);

@@ -197,15 +197,46 @@ void MyOpenGLView::initializeGL()
     m_unitSphere = glGenLists(3);
     m_unitCube = m_unitSphere + 1;
     m_unitWireCube = m_unitSphere + 2;
-    glNewList(m_unitSphere, GL_COMPILE);
-    glutSolidSphere(1.0, 16, 16);
-    glEndList();
+    m_sphereSlices = 0;
+    compileUnitSphere(16);
     glNewList(m_unitCube, GL_COMPILE);
     glutSolidCube(1.0);
     glEndList();
     glNewList(m_unitWireCube, GL_COMPILE);
     glutWireCube(1.0);
     glEndList();
+}
+
+void MyOpenGLView::compileUnitSphere(int slices)
+{
+    if (slices == m_sphereSlices || !m_unitSphere)
+        return;
+    // The particle lists call the unit sphere's list by its name, so redefining it changes
+    // every particle without compiling the particles again.
+    glNewList(m_unitSphere, GL_COMPILE);
+    glutSolidSphere(1.0, slices, slices == 16 ? 16 : slices - 2);
+    glEndList();
+    m_sphereSlices = slices;
+}
+
+int MyOpenGLView::sphereSlicesForView() const
+{
+    // The widest a particle can be on screen: at the box's nearest point to the eye.
+    double largest = 1.0;
+    if (m_gscale[0] > 0.0)
+        largest = std::max({m_gscale[0], m_gscale[1], m_gscale[2]});
+    const double nearest = std::max(m_camera.drawDist() - 0.5 * m_camera.meshDiag(), m_camera.nearPlane());
+    const double pixels = 2.0 * double(m_radius) * largest * double(height()) * devicePixelRatioF()
+                          / (2.0 * nearest * std::tan(M_PI / 6.0));
+    // Particles of a few pixels look the same with a coarser sphere at a fraction of the
+    // triangles, which is what a million of them costs under a software renderer.
+    if (pixels >= 20.0)
+        return 16;
+    if (pixels >= 12.0)
+        return 12;
+    if (pixels >= 6.0)
+        return 8;
+    return 6;
 }
 
 void MyOpenGLView::contextGoes()
@@ -219,12 +250,14 @@ void MyOpenGLView::releaseLists()
 {
     if (!context() || QOpenGLContext::currentContext() != context()) {
         m_unitSphere = m_unitCube = m_unitWireCube = 0;
+        m_sphereSlices = 0;
         m_particleLists.clear();
         return;
     }
     if (m_unitSphere)
         glDeleteLists(m_unitSphere, 3);
     m_unitSphere = m_unitCube = m_unitWireCube = 0;
+    m_sphereSlices = 0;
     for (const ParticleList &p : m_particleLists)
         glDeleteLists(p.list, 1);
     m_particleLists.clear();
@@ -363,6 +396,7 @@ void MyOpenGLView::paintGL()
         }
         m_radius = float(diameter()) * 0.005f * cellMinSide();
         if (mpm & ParticleShapeOptions::DrawParticles) {
+            compileUnitSphere(sphereSlicesForView());
             drawParticles();
             if (m_currentStepSize == 1 && (mpm & ParticleBCs)) {
                 const double time = currentTime();

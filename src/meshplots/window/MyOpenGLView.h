@@ -82,6 +82,8 @@ public:
     QImage captureFrame();
     /// The particle display lists compiled so far (one per step, options and colours).
     int particleListsCompiled() const { return m_listsCompiled; }
+    /// The slices of the unit sphere of the last drawing.
+    int sphereSlices() const { return m_sphereSlices; }
 
 signals:
     /// A drag turned the camera or moved its distance: the window's fields follow.
@@ -118,6 +120,10 @@ private:
     void drawParticles();
     void releaseLists();
     void contextGoes();
+    /// The unit sphere with `slices` slices (16 slices and stacks at full detail).
+    void compileUnitSphere(int slices);
+    /// The detail particles need at the camera's distance.
+    int sphereSlicesForView() const;
 
     MeshPlotCanvas m_settings;
     ViewCamera m_camera;
@@ -135,6 +141,7 @@ private:
     bool m_dragging = false;
     quint64 m_generation = 1;
     unsigned m_unitSphere = 0;
+    int m_sphereSlices = 0;
     unsigned m_unitCube = 0;
     unsigned m_unitWireCube = 0;
     bool m_glutReady = false;

@@ -10,6 +10,7 @@
 #include "platform/TestAlertResponder.h"
 #include "platform/UserDefaults.h"
 #include "platform/window/DocumentWindow.h"
+#include "standins/SolverFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -30,46 +31,7 @@ namespace {
 /// middle cell, at the centre of the box, moving along x; five archives.
 QString onePointInput()
 {
-    return QStringLiteral(R"(<?xml version='1.0' encoding='UTF-8' ?>
-<!DOCTYPE ZVQFEAInput SYSTEM '/nowhere/NairnMPM.dtd'>
-<ZVQFEAInput version='3'>
-  <Header>
-    <Description>
-Title: One point
-User Name: Tester
-    </Description>
-    <Analysis>12</Analysis>
-    <ConsistentUnits length='mm' mass='g' time='s'/>
-  </Header>
-  <MPMHeader>
-    <MPMMethod>2</MPMMethod>
-    <MatlPtsPerElement>1</MatlPtsPerElement>
-    <Timing max='2' step='0.01'/>
-    <ArchiveRoot unique='1'>out/run.</ArchiveRoot>
-    <ArchiveGroup time='0.5'/>
-    <MPMArchiveOrder>iYY</MPMArchiveOrder>
-    <CrackArchiveOrder>iY</CrackArchiveOrder>
-  </MPMHeader>
-  <Mesh output='file'>
-    <Grid xmin='0' xmax='3' ymin='0' ymax='4' zmin='0' zmax='12'>
-      <Horiz nx='3'/>
-      <Vert ny='1'/>
-      <Depth nz='3'/>
-    </Grid>
-  </Mesh>
-  <MaterialPoints>
-    <Body mat='1' vx='0.6' vy='0' vz='0'>
-      <Box xmin='1' xmax='2' ymin='0' ymax='4' zmin='4' zmax='8'/>
-    </Body>
-  </MaterialPoints>
-  <Material Type='9' Name='Metal'>
-    <rho>7.8</rho>
-    <E>200000</E>
-    <nu>0.3</nu>
-    <yield>300</yield>
-  </Material>
-</ZVQFEAInput>
-)");
+    return mpm3DBoxInput({{3, 4, 12}, {3, 1, 3}, 1, {1, 0, 4, 2, 4, 8}, 0.6, 2, 0.5});
 }
 
 /// A window whose view cannot be grabbed, as when it has no GL context.
@@ -216,6 +178,26 @@ TEST_F(ThreeDWindowTest, OneRedParticleIsDrawnAtTheCentreAndTurningReplaysItsLis
     ASSERT_EQ(doc->currentLoaded(), 1);
     view->captureFrame();
     EXPECT_EQ(view->particleListsCompiled(), compiled + 1);
+}
+
+TEST_F(ThreeDWindowTest, ParticlesOfAFewPixelsAreDrawnWithACoarserSphere)
+{
+    MPM3DParticleMovie *window = openWindow();
+    ASSERT_TRUE(window);
+    paintParticleRed(window);
+    MyOpenGLView *view = window->glPlotView();
+    view->captureFrame();
+    EXPECT_EQ(view->sphereSlices(), 16);
+    // A tenth of the size, seen from the largest distance: a few pixels across, still red.
+    window->diameterCell()->setText("10%");
+    emit window->diameterCell()->editingFinished();
+    window->takeViewDistanceFrom(0, 1000.0);
+    view->redrawFullRes();
+    const QImage small = view->captureFrame();
+    EXPECT_LT(view->sphereSlices(), 16);
+    const QColor centre = small.pixelColor(small.width() / 2, small.height() / 2);
+    EXPECT_GT(centre.red(), 150) << qPrintable(centre.name());
+    EXPECT_LT(centre.green(), 60) << qPrintable(centre.name());
 }
 
 TEST_F(ThreeDWindowTest, FrameExportWritesOneDifferingPictureOfTheViewPerArchive)
