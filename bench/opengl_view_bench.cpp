@@ -123,6 +123,28 @@ void BM_TurningFrame(benchmark::State &state)
 }
 BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// From the largest distance the particles are dots of a pixel or two.
+void BM_TurningFrameFromAfar(benchmark::State &state)
+{
+    MPM3DParticleMovie *window = scene()->window;
+    MyOpenGLView *view = window->glPlotView();
+    window->takeViewDistanceFrom(0, 1.0e9);
+    view->redrawFullRes();
+    view->captureFrame();
+    double omega = 225.0;
+    for (auto _ : state) {
+        omega += 5.0;
+        window->takeViewAngleFrom(2, omega);
+        view->redrawFullRes();
+        if (view->captureFrame().isNull())
+            state.SkipWithError("the view could not be grabbed");
+    }
+    if (!view->drawsDots())
+        state.SkipWithError("the particles were not dots");
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TurningFrameFromAfar)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -28,6 +28,8 @@ constexpr quint32 CrackBits = 8 | 16 | 128, ParticleBCs = 32;
 
 /// Particle lists kept at once: the full drawing and the thinned one of a drag.
 constexpr size_t KeptParticleLists = 2;
+/// Particles narrower than this many pixels are drawn as dots.
+constexpr double DotPixels = 3.0;
 
 } // namespace
 
@@ -219,17 +221,38 @@ void MyOpenGLView::compileUnitSphere(int slices)
     m_sphereSlices = slices;
 }
 
-int MyOpenGLView::sphereSlicesForView() const
+double MyOpenGLView::particleExtent() const
+{
+    // The particles' own half sizes, as they draw themselves, from the first few of the step.
+    ResultsDocument *doc = document();
+    if (!doc)
+        return double(m_radius);
+    const MaterialPointList &points = doc->mpmPoints();
+    const double f = diameter() * 0.01;
+    double extent = 0.0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(points.size(), 64); ++i) {
+        const Point3 r = points[i].particleRadius(*doc);
+        extent = std::max({extent, f * r.x, f * r.y, f * r.z});
+    }
+    return extent > 0.0 ? extent : double(m_radius);
+}
+
+double MyOpenGLView::particlePixels(double distance) const
+{
+    return 2.0 * particleExtent() * double(height()) * devicePixelRatioF() / (2.0 * distance * std::tan(M_PI / 6.0));
+}
+
+double MyOpenGLView::nearestParticlePixels() const
 {
     // The widest a particle can be on screen: at the box's nearest point to the eye.
-    double largest = 1.0;
-    if (m_gscale[0] > 0.0)
-        largest = std::max({m_gscale[0], m_gscale[1], m_gscale[2]});
-    const double nearest = std::max(m_camera.drawDist() - 0.5 * m_camera.meshDiag(), m_camera.nearPlane());
-    const double pixels = 2.0 * double(m_radius) * largest * double(height()) * devicePixelRatioF()
-                          / (2.0 * nearest * std::tan(M_PI / 6.0));
+    return particlePixels(std::max(m_camera.drawDist() - 0.5 * m_camera.meshDiag(), m_camera.nearPlane()));
+}
+
+int MyOpenGLView::sphereSlicesForView() const
+{
     // Particles of a few pixels look the same with a coarser sphere at a fraction of the
     // triangles, which is what a million of them costs under a software renderer.
+    const double pixels = nearestParticlePixels();
     if (pixels >= 20.0)
         return 16;
     if (pixels >= 12.0)
@@ -416,11 +439,24 @@ void MyOpenGLView::drawParticles()
     const bool vectors = isVectorPlot();
     if (vectors)
         m_radius = 0.5f * cellMeanSide();
+    // Particles under three pixels across are dots of their colour: one list of points draws
+    // them in one go instead of a shape each.
+    m_drawsDots = !vectors && nearestParticlePixels() < DotPixels;
     const ParticleKey key{m_generation, std::max(1, m_currentStepSize), mpmOptions(), diameter(), plotComponent(),
-                          vectors ? m_dataMax : 0.0};
+                          vectors ? m_dataMax : 0.0, m_drawsDots};
+    auto call = [this](unsigned list) {
+        if (!m_drawsDots) {
+            glCallList(list);
+            return;
+        }
+        glDisable(GL_LIGHTING);
+        glPointSize(float(std::clamp(particlePixels(m_camera.drawDist()), 1.0, DotPixels)));
+        glCallList(list);
+        glEnable(GL_LIGHTING);
+    };
     for (const ParticleList &p : m_particleLists) {
         if (p.key == key) {
-            glCallList(p.list);
+            call(p.list);
             return;
         }
     }
@@ -436,19 +472,27 @@ void MyOpenGLView::drawParticles()
     glNewList(list, GL_COMPILE);
     const MaterialPointList &points = doc->mpmPoints();
     const qsizetype n = points.size();
+    if (m_drawsDots)
+        glBegin(GL_POINTS);
     for (qsizetype i = 0; i < n; i += key.step) {
         const MaterialPoint &p = points[i];
         if (p.inReservoir() || !doc->drawMaterial(p.material()))
             continue;
-        if (vectors)
+        if (m_drawsDots) {
+            const QColor &c = p.color();
+            glColor4f(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF()));
+            glVertex3d(p.pt().x, p.pt().y, p.pt().z);
+        } else if (vectors)
             p.glStrokeVector(*this, key.component, m_dataMax, *doc);
         else
             p.glStroke(*this, *doc, &shape);
     }
+    if (m_drawsDots)
+        glEnd();
     glEndList();
     m_particleLists.push_back({key, list});
     ++m_listsCompiled;
-    glCallList(list);
+    call(list);
 }
 
 void MyOpenGLView::drawMeshBox()

@@ -84,6 +84,8 @@ public:
     int particleListsCompiled() const { return m_listsCompiled; }
     /// The slices of the unit sphere of the last drawing.
     int sphereSlices() const { return m_sphereSlices; }
+    /// Whether the last drawing showed the particles as dots (a few pixels across).
+    bool drawsDots() const { return m_drawsDots; }
 
 signals:
     /// A drag turned the camera or moved its distance: the window's fields follow.
@@ -107,6 +109,7 @@ private:
         int diameter;
         int component;
         double dataMax;
+        bool dots;
         bool operator==(const ParticleKey &) const = default;
     };
     struct ParticleList
@@ -124,6 +127,10 @@ private:
     void compileUnitSphere(int slices);
     /// The detail particles need at the camera's distance.
     int sphereSlicesForView() const;
+    /// How many pixels across a particle is at `distance` from the eye, and at the nearest.
+    double particlePixels(double distance) const;
+    double nearestParticlePixels() const;
+    double particleExtent() const;
 
     MeshPlotCanvas m_settings;
     ViewCamera m_camera;
@@ -142,6 +149,7 @@ private:
     quint64 m_generation = 1;
     unsigned m_unitSphere = 0;
     int m_sphereSlices = 0;
+    bool m_drawsDots = false;
     unsigned m_unitCube = 0;
     unsigned m_unitWireCube = 0;
     bool m_glutReady = false;

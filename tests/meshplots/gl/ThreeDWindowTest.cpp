@@ -180,7 +180,7 @@ TEST_F(ThreeDWindowTest, OneRedParticleIsDrawnAtTheCentreAndTurningReplaysItsLis
     EXPECT_EQ(view->particleListsCompiled(), compiled + 1);
 }
 
-TEST_F(ThreeDWindowTest, ParticlesOfAFewPixelsAreDrawnWithACoarserSphere)
+TEST_F(ThreeDWindowTest, SmallParticlesAreDrawnWithACoarserSphereAndTinyOnesAsDots)
 {
     MPM3DParticleMovie *window = openWindow();
     ASSERT_TRUE(window);
@@ -188,16 +188,31 @@ TEST_F(ThreeDWindowTest, ParticlesOfAFewPixelsAreDrawnWithACoarserSphere)
     MyOpenGLView *view = window->glPlotView();
     view->captureFrame();
     EXPECT_EQ(view->sphereSlices(), 16);
-    // A tenth of the size, seen from the largest distance: a few pixels across, still red.
-    window->diameterCell()->setText("10%");
+    EXPECT_FALSE(view->drawsDots());
+    auto redNearCentre = [](const QImage &image) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor c = image.pixelColor(image.width() / 2 + dx, image.height() / 2 + dy);
+                if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // A fiftieth of the size: under twenty pixels across on its longest axis.
+    window->diameterCell()->setText("2%");
     emit window->diameterCell()->editingFinished();
-    window->takeViewDistanceFrom(0, 1000.0);
     view->redrawFullRes();
     const QImage small = view->captureFrame();
     EXPECT_LT(view->sphereSlices(), 16);
-    const QColor centre = small.pixelColor(small.width() / 2, small.height() / 2);
-    EXPECT_GT(centre.red(), 150) << qPrintable(centre.name());
-    EXPECT_LT(centre.green(), 60) << qPrintable(centre.name());
+    EXPECT_FALSE(view->drawsDots());
+    EXPECT_TRUE(redNearCentre(small));
+    // From the largest distance: a dot of two or three pixels, still there and still red.
+    window->takeViewDistanceFrom(0, 1000.0);
+    view->redrawFullRes();
+    const QImage tiny = view->captureFrame();
+    EXPECT_TRUE(view->drawsDots());
+    EXPECT_TRUE(redNearCentre(tiny));
 }
 
 TEST_F(ThreeDWindowTest, FrameExportWritesOneDifferingPictureOfTheViewPerArchive)
