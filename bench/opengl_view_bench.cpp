@@ -103,12 +103,10 @@ void BM_FirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-void BM_TurningFrame(benchmark::State &state)
+/// Turns the camera by 5 degrees a frame, each frame drawn in full and read back.
+void turnFrames(benchmark::State &state, MPM3DParticleMovie *window)
 {
-    MPM3DParticleMovie *window = scene()->window;
     MyOpenGLView *view = window->glPlotView();
-    view->captureFrame();
-    const int compiled = view->particleListsCompiled();
     double omega = 225.0;
     for (auto _ : state) {
         omega += 5.0;
@@ -117,9 +115,18 @@ void BM_TurningFrame(benchmark::State &state)
         if (view->captureFrame().isNull())
             state.SkipWithError("the view could not be grabbed");
     }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TurningFrame(benchmark::State &state)
+{
+    MPM3DParticleMovie *window = scene()->window;
+    MyOpenGLView *view = window->glPlotView();
+    view->captureFrame();
+    const int compiled = view->particleListsCompiled();
+    turnFrames(state, window);
     if (view->particleListsCompiled() != compiled)
         state.SkipWithError("turning the camera compiled the particles again");
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -131,17 +138,9 @@ void BM_TurningFrameFromAfar(benchmark::State &state)
     window->takeViewDistanceFrom(0, 1.0e9);
     view->redrawFullRes();
     view->captureFrame();
-    double omega = 225.0;
-    for (auto _ : state) {
-        omega += 5.0;
-        window->takeViewAngleFrom(2, omega);
-        view->redrawFullRes();
-        if (view->captureFrame().isNull())
-            state.SkipWithError("the view could not be grabbed");
-    }
+    turnFrames(state, window);
     if (!view->drawsDots())
         state.SkipWithError("the particles were not dots");
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TurningFrameFromAfar)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
