@@ -801,6 +801,9 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
     if (m_lineType != SolidLine) {
         static const char *const kLines[] = {"none", "none", "dotted", "dashed", "dash-dot", "filled"};
         row("#setLineType", QString::fromLatin1(m_lineType >= 2 && m_lineType <= 5 ? kLines[m_lineType] : "none"));
+    } else if (m_xLabels) {
+        // A bar chart reads back with no line unless its table says otherwise.
+        row("#setLineType", QStringLiteral("solid"));
     }
     if (differs(objLineWidth(), "Plot line width"))
         row("#setLineWidth", number(objLineWidth()));
@@ -810,6 +813,9 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
                                                "\"horizontal bar\"", "plus", "star"};
         const int index = m_symbolType - SymbolSquare;
         row("#setSymbolType", QString::fromLatin1(index >= 0 && index < 11 ? kSymbols[index] : "square"));
+    } else if (m_xLabels) {
+        // ... and with vertical bars.
+        row("#setSymbolType", QStringLiteral("none"));
     }
     if (!shape && hasSymbol && m_symbolType <= FourCharCode("symJ") && m_patternType >= 1 && m_patternType <= 6) {
         static const char *const kPatterns[] = {"horizontal", "vertical", "checkerboard", "\"slant down\"",
