@@ -145,6 +145,18 @@ void PlotArray::addPoints(const PlotValueList &x, const PlotValueList &y)
 {
     // Lists of unequal length add the points both of them reach.
     const std::size_t n = std::min(x.size(), y.size());
+    if (m_x.empty() && m_y.empty() && x.size() == y.size() && n > 0) {
+        // A new set takes the lists' buffers (shared until one side changes) and its extent in one pass.
+        m_x = x;
+        m_y = y;
+        const auto [xmin, xmax] = std::minmax_element(x.begin(), x.end());
+        const auto [ymin, ymax] = std::minmax_element(y.begin(), y.end());
+        m_range.xmin = *xmin;
+        m_range.xmax = *xmax;
+        m_range.ymin = *ymin;
+        m_range.ymax = *ymax;
+        return;
+    }
     m_x.reserve(m_x.size() + n);
     m_y.reserve(m_y.size() + n);
     for (std::size_t i = 0; i < n; ++i)

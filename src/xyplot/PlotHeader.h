@@ -234,6 +234,18 @@ public:
     /// success, else a dictionary holding "error" when the reason is known.
     std::optional<QVariantMap> changeArray(PlotArray *dataSet, const QString &text);
 
+    // ---- the plot document text
+
+    /// The file version written.
+    static constexpr int fileVersion = 4;
+    /// The text of a plot document: header, version, comments, one block per object in list
+    /// order, then the print settings block when `printArchive` holds data.
+    QString documentText(const QByteArray &printArchive) const;
+    /// Applies the text of a plot document to a list that holds its basic objects. A newer
+    /// version shows an informational alert and reading goes on. Answers the decoded print
+    /// settings block; none when the text has none.
+    std::optional<QByteArray> loadTextRepresentation(const QString &text);
+
     // ---- comments
 
     /// Posts "WzPlotCommentsChanged".

@@ -96,6 +96,8 @@ bool PlotHeader::readTable(const QByteArray &utf8, QVariantMap *info)
 {
     if (utf8.isNull())
         return fail(info, "No import string was provided");
+    if (utf8.size() > PlotTable::maximumSize)
+        return fail(info, "The text table is too large to import.");
     // A file of another kind (an image, an archive) holds bytes no table text holds; reading
     // its lines would make bar labels of noise.
     bool added = false;
@@ -181,6 +183,13 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         std::vector<double> ys;
         QStringList labels;
         std::vector<int> pointRows;
+        xs.reserve(std::size_t(rows - firstData));
+        ys.reserve(std::size_t(rows - firstData));
+        // The rows of the points are needed only when an error column follows.
+        const QString nextName = nameRow >= 0 ? table.cellText(nameRow, column + 1) : QString();
+        const bool keepRows = nextName == u"#WzXError" || nextName == u"#WzYError";
+        if (keepRows)
+            pointRows.reserve(std::size_t(rows - firstData));
         for (int row = firstData; row < rows; ++row) {
             if (table.cellCount(row) <= column)
                 continue;
@@ -217,7 +226,8 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
             }
             if (yNumber) {
                 ys.push_back(y);
-                pointRows.push_back(row);
+                if (keepRows)
+                    pointRows.push_back(row);
             }
         }
         if (ys.empty())

@@ -3,10 +3,13 @@
 #include "dates/DateCells.h"
 
 #include <QStringList>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -77,7 +80,7 @@ void PlotTable::addRow(qsizetype begin, qsizetype end)
             ++a;
             --b;
         }
-        m_cells.push_back(Cell{a, b - a});
+        m_cells.push_back(Cell{std::uint32_t(a), std::uint32_t(b - a)});
         const char separator = stop < end ? text[stop] : '?';
         i = stop + 1;
         if (separator == ' ') {
@@ -95,7 +98,7 @@ void PlotTable::addRow(const QStringList &cells)
 {
     for (const QString &cell : cells) {
         const QByteArray bytes = cell.toUtf8();
-        m_cells.push_back(Cell{m_text.size(), bytes.size()});
+        m_cells.push_back(Cell{std::uint32_t(m_text.size()), std::uint32_t(bytes.size())});
         m_text += bytes;
     }
     m_rowStart.push_back(std::uint32_t(m_cells.size()));
@@ -126,6 +129,83 @@ QByteArray PlotTable::listFormToTable(QByteArrayView text)
     return out.replace("*10^", "e");
 }
 
+template <class OnLine>
+void PlotTable::forEachLine(const QByteArray &text, OnLine line)
+{
+    const char *bytes = text.constData();
+    const qsizetype size = text.size();
+    qsizetype begin = 0;
+    while (begin < size) {
+        const char *lf = static_cast<const char *>(std::memchr(bytes + begin, '\n', size_t(size - begin)));
+        qsizetype end = lf ? lf - bytes : size;
+        const char *cr = static_cast<const char *>(std::memchr(bytes + begin, '\r', size_t(end - begin)));
+        qsizetype next = end + 1;
+        if (cr) {
+            end = cr - bytes;
+            next = end + 1 < size && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+        }
+        line(bytes, begin, end);
+        begin = next;
+    }
+}
+
+PlotTable PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &lines, int commandRows)
+{
+    PlotTable table(text);
+    table.m_commandRows = commandRows;
+    auto split = [&text, &lines](PlotTable &part, std::size_t from, std::size_t to) {
+        part.m_rowStart.reserve(to - from + 1);
+        for (std::size_t i = from; i < to; ++i) {
+            part.addRow(lines[i].begin, lines[i].end);
+            if (i == from)
+                part.m_cells.reserve((to - from) * std::max<std::size_t>(part.m_cells.size(), 1));
+        }
+    };
+    // Large tables are split in pieces of lines on every core, then joined.
+    constexpr std::size_t piece = 1 << 16;
+    const std::size_t pieces = std::min<std::size_t>((lines.size() + piece - 1) / piece,
+                                                     std::size_t(std::max(QThread::idealThreadCount(), 1)));
+    if (pieces <= 1) {
+        split(table, 0, lines.size());
+        return table;
+    }
+    std::vector<PlotTable> parts(pieces, PlotTable(text));
+    std::vector<std::size_t> index(pieces);
+    std::iota(index.begin(), index.end(), 0);
+    QtConcurrent::blockingMap(index, [&](std::size_t p) {
+        split(parts[p], lines.size() * p / pieces, lines.size() * (p + 1) / pieces);
+    });
+    std::size_t cells = 0;
+    for (const PlotTable &part : parts)
+        cells += part.m_cells.size();
+    table.m_cells.reserve(cells);
+    table.m_rowStart.reserve(lines.size() + 1);
+    for (const PlotTable &part : parts) {
+        const std::uint32_t base = std::uint32_t(table.m_cells.size());
+        table.m_cells.insert(table.m_cells.end(), part.m_cells.begin(), part.m_cells.end());
+        for (std::size_t r = 1; r < part.m_rowStart.size(); ++r)
+            table.m_rowStart.push_back(base + part.m_rowStart[r]);
+    }
+    return table;
+}
+
+PlotTable PlotTable::wholeTable(const QByteArray &text)
+{
+    std::vector<Line> lines;
+    int commandRows = 0;
+    bool hasData = false;
+    forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
+        if (isLineBlank(bytes, begin, end))
+            return;
+        if (!hasData && bytes[begin] == '#')
+            ++commandRows;
+        else
+            hasData = true;
+        lines.push_back(Line{std::uint32_t(begin), std::uint32_t(end)});
+    });
+    return fromLines(text, lines, commandRows);
+}
+
 std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source)
 {
     QByteArray text = source;
@@ -136,38 +216,27 @@ std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source)
         text = listFormToTable(text);
 
     std::vector<PlotTable> tables;
-    PlotTable current(text);
+    std::vector<Line> lines;
+    int commandRows = 0;
     bool hasData = false;
     auto finish = [&]() {
         if (hasData)
-            tables.push_back(std::move(current));
-        current = PlotTable(text);
+            tables.push_back(fromLines(text, lines, commandRows));
+        lines.clear();
+        commandRows = 0;
         hasData = false;
     };
-    const char *bytes = text.constData();
-    const qsizetype size = text.size();
-    qsizetype begin = 0;
-    while (begin < size) {
-        // A line ends at a line feed, a carriage return, or both.
-        const char *lf = static_cast<const char *>(std::memchr(bytes + begin, '\n', size_t(size - begin)));
-        qsizetype end = lf ? lf - bytes : size;
-        const char *cr = static_cast<const char *>(std::memchr(bytes + begin, '\r', size_t(end - begin)));
-        qsizetype next = end + 1;
-        if (cr) {
-            end = cr - bytes;
-            next = end + 1 < size && bytes[end + 1] == '\n' ? end + 2 : end + 1;
-        }
+    forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
         if (isLineBlank(bytes, begin, end)) {
             finish();
-        } else {
-            if (!hasData && bytes[begin] == '#')
-                ++current.m_commandRows;
-            else
-                hasData = true;
-            current.addRow(begin, end);
+            return;
         }
-        begin = next;
-    }
+        if (!hasData && bytes[begin] == '#')
+            ++commandRows;
+        else
+            hasData = true;
+        lines.push_back(Line{std::uint32_t(begin), std::uint32_t(end)});
+    });
     finish();
     return tables;
 }

@@ -19,10 +19,14 @@ public:
 
     /// The tables of a text in text order; tables without a data row are dropped.
     static std::vector<PlotTable> splitTables(const QByteArray &text);
+    /// One table of every line of a text that is not blank (the table blocks of a plot file).
+    static PlotTable wholeTable(const QByteArray &text);
     /// The list form: line ends and backslashes removed, "{" removed, "," a blank, "}" a line
     /// end, "*10^" an exponent.
     static QByteArray listFormToTable(QByteArrayView text);
 
+    /// The largest text a table can be read from (cells are 32-bit spans).
+    static constexpr qsizetype maximumSize = 0xFFFFFFFF;
     /// Splits a line (a view into this table's bytes) into cells and appends it as a row.
     void addRow(qsizetype begin, qsizetype end);
     /// Appends a row of texts of its own (rows built by a caller, as tests and edits do).
@@ -52,10 +56,22 @@ public:
     static bool scanCell(QByteArrayView cell, double *value);
 
 private:
+    /// Calls `line(begin, end)` for each line; lines end at a line feed, a carriage return, or both.
+    template <class OnLine>
+    static void forEachLine(const QByteArray &text, OnLine line);
+
+    struct Line
+    {
+        std::uint32_t begin;
+        std::uint32_t end;
+    };
+    /// A table of the given lines of `text`, split on every core when there are many.
+    static PlotTable fromLines(const QByteArray &text, const std::vector<Line> &lines, int commandRows);
+
     struct Cell
     {
-        qsizetype begin;
-        qsizetype length;
+        std::uint32_t begin;
+        std::uint32_t length;
     };
     QByteArray m_text;
     std::vector<Cell> m_cells;

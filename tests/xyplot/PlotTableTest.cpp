@@ -209,3 +209,19 @@ TEST_F(PlotTableTest, EditedTableReplacesItsDataSetInPlace)
               "The text table needs at least two columns of data.");
     EXPECT_EQ(plot->dataObjectAtIndex(0), now);
 }
+
+TEST_F(PlotTableTest, LargeTableKeepsItsRowsInOrder)
+{
+    // Big enough to be split in pieces; rows of two and three cells mixed.
+    QByteArray text;
+    constexpr int rows = 200'000;
+    for (int i = 0; i < rows; ++i)
+        text += QByteArray::number(i) + '\t' + QByteArray::number(i * 2) + (i % 3 ? "\t7\n" : "\n");
+    read(text);
+    ASSERT_EQ(plot->numDataObjects(), 2);
+    const PlotArray *first = plot->dataObjectAtIndex(0);
+    ASSERT_EQ(first->count(), std::size_t(rows));
+    for (int i : {0, 65535, 65536, 131071, rows - 1})
+        EXPECT_EQ(first->yData()[std::size_t(i)], i * 2.0) << i;
+    EXPECT_EQ(plot->dataObjectAtIndex(1)->count(), std::size_t(rows - (rows + 2) / 3));
+}
