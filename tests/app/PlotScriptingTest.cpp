@@ -26,6 +26,7 @@ protected:
         WindowedAppTest::SetUp();
         ScriptingRegistry::shared().clear();
         PlotScripting::install();
+        ScriptingRegistry::shared().setApplicationObject(&application);
         QString error;
         document = qobject_cast<PlotDocument *>(
             DocumentController::shared().makeUntitledDocumentOfType(PlotDocument::TypeName, true, &error));
@@ -43,6 +44,7 @@ protected:
         return ScriptingRegistry::shared().call("plots:1", command, arguments);
     }
     PlotDocument *document = nullptr;
+    QObject application;
 };
 
 TEST_F(PlotScriptingTest, AScriptPlotsATableLabelsItAndExportsThePdf)
@@ -57,6 +59,10 @@ TEST_F(PlotScriptingTest, AScriptPlotsATableLabelsItAndExportsThePdf)
     ASSERT_TRUE(label.ok());
     EXPECT_EQ(label.value.toMap().value("text").toString(), "Peak load");
     ASSERT_EQ(call("txLabels").value.toList().size(), 1);
+
+    const QVariantList plots = ScriptingRegistry::shared().call("application", "orderedPlots", {}).value.toList();
+    ASSERT_EQ(plots.size(), 1);
+    EXPECT_EQ(plots[0].toMap().value("address").toString(), "plots:1");
 
     const QString pdf = folder + "/plot.pdf";
     EXPECT_TRUE(call("exportPDF", {{"path", pdf}}).value.toBool());

@@ -1,5 +1,7 @@
 #include "app/window/PlotScripting.h"
 
+#include "app/AppScripting.h"
+
 #include "language/LocalizedMessage.h"
 #include "platform/DocumentController.h"
 #include "platform/ScriptingRegistry.h"
@@ -231,6 +233,20 @@ void PlotScripting::install()
 {
     ScriptingRegistry &registry = ScriptingRegistry::shared();
     registry.registerDocumentKind(PlotsKind, {PlotDocument::TypeName});
+    AppScripting::setPlotDocumentClass(&PlotDocument::staticMetaObject);
+    // The application's element of every plot document, by name and by the address scripts use.
+    registry.registerCommand(ScriptingRegistry::ApplicationKind, QStringLiteral("orderedPlots"),
+                             [](QObject *, const QVariantMap &) {
+                                 QVariantList plots;
+                                 int position = 0;
+                                 for (Document *document : AppScripting::orderedPlots()) {
+                                     auto *plot = qobject_cast<PlotDocument *>(document);
+                                     plots << QVariantMap{{QStringLiteral("name"), documentName(*plot)},
+                                                          {QStringLiteral("address"),
+                                                           QStringLiteral("%1:%2").arg(PlotsKind).arg(++position)}};
+                                 }
+                                 return Result{plots, {}};
+                             });
     auto add = [&registry](const char *name, ScriptingRegistry::Handler handler) {
         registry.registerCommand(PlotsKind, QString::fromLatin1(name), std::move(handler));
     };
