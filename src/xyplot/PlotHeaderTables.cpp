@@ -11,8 +11,10 @@
 #include "xyplot/PlotTable.h"
 
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -142,14 +144,56 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
     if (columns < 2)
         return fail(info, "The text table needs at least two columns of data.");
 
-    // The x cells are read once for every column: 0 blank, 1 number, 2 text.
-    std::vector<double> xValue(std::size_t(rows - firstData));
-    std::vector<char> xKind(std::size_t(rows - firstData));
-    for (int row = firstData; row < rows; ++row) {
-        const QByteArrayView x = table.cell(row, 0);
-        const std::size_t i = std::size_t(row - firstData);
-        xKind[i] = x.isEmpty() ? 0 : PlotTable::scanCell(x, &xValue[i]) ? 1 : 2;
+    // Every cell is read once, row by row while its bytes are at hand: 0 missing or empty,
+    // 1 number, 2 text. A column whose every row holds numbers in it and in x is plotted as it is.
+    const std::size_t dataRows = std::size_t(rows - firstData);
+    std::vector<std::vector<double>> values(std::size_t(columns), std::vector<double>(dataRows, 0.0));
+    std::vector<std::vector<char>> kinds(std::size_t(columns), std::vector<char>(dataRows, 0));
+    // Large tables are read in pieces of rows on every core; each piece writes its own rows.
+    constexpr std::size_t pieceRows = 1 << 15;
+    const std::size_t pieceCount = (dataRows + pieceRows - 1) / pieceRows;
+    std::vector<std::vector<char>> pieceWhole(pieceCount, std::vector<char>(std::size_t(columns), 1));
+    auto readPiece = [&](std::size_t piece) {
+        std::vector<char> &whole = pieceWhole[piece];
+        const std::size_t last = std::min(dataRows, (piece + 1) * pieceRows);
+        for (std::size_t i = piece * pieceRows; i < last; ++i) {
+            const int row = firstData + int(i);
+            const int cells = table.cellCount(row);
+            for (int c = 0; c < cells; ++c) {
+                const QByteArrayView cell = table.cell(row, c);
+                kinds[c][i] = cell.isEmpty() ? 0 : PlotTable::scanCell(cell, &values[c][i]) ? 1 : 2;
+            }
+            for (int c = 0; c < columns; ++c)
+                whole[c] &= c < cells && kinds[c][i] == 1 && kinds[0][i] == 1;
+        }
+    };
+    std::vector<std::size_t> pieces(pieceCount);
+    std::iota(pieces.begin(), pieces.end(), std::size_t(0));
+    if (pieceCount > 1)
+        QtConcurrent::blockingMap(pieces, readPiece);
+    else if (pieceCount == 1)
+        readPiece(0);
+    std::vector<char> wholeColumn(std::size_t(columns), dataRows > 0);
+    for (const std::vector<char> &whole : pieceWhole) {
+        for (int c = 0; c < columns; ++c)
+            wholeColumn[c] &= whole[c];
     }
+    const std::vector<double> &xValue = values[0];
+    const std::vector<char> &xKind = kinds[0];
+    std::optional<PlotValueList> sharedX;
+    // Adds a finished set with undo; a label table's bar style first, so the table's rows win.
+    auto addImported = [&](const std::shared_ptr<PlotArray> &dataSet, int column) {
+        if (info)
+            applySettings(*dataSet, *info, column);
+        removeRestorePlotElement(dataSet);
+        if (dataSet->xLabels().has_value()) {
+            dataSet->setLineType(PlotArray::NoLine);
+            dataSet->setSymbolType(PlotArray::SymbolVerticalBar);
+            if (PlotAxisLabels *y = axisScale(PlotObject::YAxisScaleKind))
+                y->setIncludeZero(true);
+        }
+        performCommands(table, commands, *dataSet, column);
+    };
 
     enum class Mode { Undecided, Numeric, Label } mode = Mode::Undecided;
     const int nameRow = commands.rows.value(QStringLiteral("#setname"), -1);
@@ -179,6 +223,25 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         if (maximum > 0 && made >= maximum)
             break;
 
+        if (wholeColumn[column] && mode != Mode::Label && (mode == Mode::Numeric || plotXType() != 2)) {
+            mode = Mode::Numeric;
+            if (info && info->contains(QStringLiteral("checkOnly")))
+                return true;
+            // The sets of a table share one x list until one of them changes it.
+            if (!sharedX)
+                sharedX = PlotValueList(xValue);
+            auto dataSet = commands.shapeType >= 0 ? std::make_shared<PlotArrow>(commands.shapeType)
+                                                   : std::make_shared<PlotArray>(0);
+            dataSet->addPoints(*sharedX, PlotValueList(std::move(values[column])));
+            std::vector<int> everyRow(dataRows);
+            std::iota(everyRow.begin(), everyRow.end(), firstData);
+            addImported(dataSet, column);
+            lastSet = dataSet;
+            lastRows = std::move(everyRow);
+            ++made;
+            added = true;
+            continue;
+        }
         std::vector<double> xs;
         std::vector<double> ys;
         QStringList labels;
@@ -196,10 +259,9 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
             const std::size_t i = std::size_t(row - firstData);
             if (xKind[i] == 0)
                 continue;
-            const QByteArrayView yCell = table.cell(row, column);
-            double y = 0;
-            const bool yNumber = PlotTable::scanCell(yCell, &y);
-            if (!yNumber && !yCell.isEmpty())
+            const double y = values[column][i];
+            const bool yNumber = kinds[column][i] == 1;
+            if (kinds[column][i] == 2)
                 ++skipped;
             if (xKind[i] == 1) {
                 if (mode == Mode::Label) {
@@ -246,16 +308,7 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         } else {
             dataSet->addPoints(PlotValueList(std::move(xs)), PlotValueList(std::move(ys)));
         }
-        if (info)
-            applySettings(*dataSet, *info, column);
-        removeRestorePlotElement(dataSet);
-        if (mode == Mode::Label) {
-            dataSet->setLineType(PlotArray::NoLine);
-            dataSet->setSymbolType(PlotArray::SymbolVerticalBar);
-            if (PlotAxisLabels *y = axisScale(PlotObject::YAxisScaleKind))
-                y->setIncludeZero(true);
-        }
-        performCommands(table, commands, *dataSet, column);
+        addImported(dataSet, column);
         lastSet = dataSet;
         lastRows = std::move(pointRows);
         ++made;

@@ -3,7 +3,6 @@
 #include "dates/DateCells.h"
 
 #include <QStringList>
-#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <charconv>
@@ -23,23 +22,80 @@ bool isDelimiter(char c)
     return c == ' ' || c == '\t' || c == ',';
 }
 
+/// The bytes that end a cell or open a quoted stretch.
+struct SpecialBytes
+{
+    bool special[256] = {};
+    SpecialBytes()
+    {
+        for (unsigned char c : {' ', '\t', ',', '"', '\''})
+            special[c] = true;
+    }
+};
+
 /// The end of the cell starting at `i`: the first blank, tab or comma outside quotes. A double
 /// quote opens a stretch only the next double quote closes, a single quote the same.
 qsizetype cellEnd(const char *text, qsizetype i, qsizetype end)
 {
-    char openQuote = 0;
-    for (; i < end; ++i) {
+    static const SpecialBytes bytes;
+    while (i < end) {
+        while (i < end && !bytes.special[static_cast<unsigned char>(text[i])])
+            ++i;
+        if (i >= end)
+            break;
         const char c = text[i];
-        if (openQuote) {
-            if (c == openQuote)
-                openQuote = 0;
-        } else if (c == '"' || c == '\'') {
-            openQuote = c;
-        } else if (isDelimiter(c)) {
+        if (c != '"' && c != '\'')
             return i;
-        }
+        const void *close = std::memchr(text + i + 1, c, size_t(end - i - 1));
+        if (!close)
+            return end;
+        i = static_cast<const char *>(close) - text + 1;
     }
     return end;
+}
+
+/// A plain decimal number read exactly without the general scanner: at most 19 digits that
+/// fit a double's mantissa and a power of ten up to 22 are one correctly rounded operation.
+/// False when the text needs the general scanner (or is no number).
+bool fastDecimal(const char *p, const char *end, double *value, const char **stop)
+{
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *s = p;
+    const bool negative = s < end && *s == '-';
+    if (negative)
+        ++s;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    for (; s < end && unsigned(*s - '0') < 10; ++s, ++digits)
+        mantissa = mantissa * 10 + unsigned(*s - '0');
+    if (s < end && *s == '.') {
+        for (++s; s < end && unsigned(*s - '0') < 10; ++s, ++digits, --exponent)
+            mantissa = mantissa * 10 + unsigned(*s - '0');
+    }
+    if (digits == 0 || digits > 19)
+        return false;
+    if (s < end && (*s == 'e' || *s == 'E')) {
+        const char *e = s + 1;
+        const bool minus = e < end && *e == '-';
+        if (e < end && (*e == '-' || *e == '+'))
+            ++e;
+        int power = 0;
+        int powerDigits = 0;
+        for (; e < end && unsigned(*e - '0') < 10 && powerDigits < 4; ++e, ++powerDigits)
+            power = power * 10 + (*e - '0');
+        if (powerDigits == 0 || (e < end && unsigned(*e - '0') < 10))
+            return false;
+        exponent += minus ? -power : power;
+        s = e;
+    }
+    if (mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+        return false;
+    const double magnitude = exponent < 0 ? double(mantissa) / powers[-exponent] : double(mantissa) * powers[exponent];
+    *value = negative ? -magnitude : magnitude;
+    *stop = s;
+    return true;
 }
 
 bool isLineBlank(const char *text, qsizetype begin, qsizetype end)
@@ -149,11 +205,39 @@ void PlotTable::forEachLine(const QByteArray &text, OnLine line)
     }
 }
 
+void PlotTable::addLine(qsizetype begin, qsizetype end, bool *hasData)
+{
+    if (!*hasData && m_text[begin] == '#')
+        ++m_commandRows;
+    else
+        *hasData = true;
+    addRow(begin, end);
+    if (m_rowStart.size() == 2) {
+        // Room for the rest of the text in rows like the first, so that large tables do not regrow.
+        const std::size_t rows = std::size_t((m_text.size() - begin) / std::max<qsizetype>(end - begin + 1, 1)) + 1;
+        m_rowStart.reserve(rows + 1);
+        m_cells.reserve(rows * std::max<std::size_t>(m_cells.size(), 1));
+    }
+}
+
+PlotTable PlotTable::wholeTable(const QByteArray &text)
+{
+    PlotTable table(text);
+    bool hasData = false;
+    forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
+        if (!isLineBlank(bytes, begin, end))
+            table.addLine(begin, end, &hasData);
+    });
+    return table;
+}
+
 PlotTable PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &lines, int commandRows)
 {
     PlotTable table(text);
     table.m_commandRows = commandRows;
-    auto split = [&text, &lines](PlotTable &part, std::size_t from, std::size_t to) {
+    constexpr std::size_t pieceLines = 1 << 16;
+    const std::size_t pieceCount = (lines.size() + pieceLines - 1) / pieceLines;
+    auto split = [&lines](PlotTable &part, std::size_t from, std::size_t to) {
         part.m_rowStart.reserve(to - from + 1);
         for (std::size_t i = from; i < to; ++i) {
             part.addRow(lines[i].begin, lines[i].end);
@@ -161,19 +245,16 @@ PlotTable PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &
                 part.m_cells.reserve((to - from) * std::max<std::size_t>(part.m_cells.size(), 1));
         }
     };
-    // Large tables are split in pieces of lines on every core, then joined.
-    constexpr std::size_t piece = 1 << 16;
-    const std::size_t pieces = std::min<std::size_t>((lines.size() + piece - 1) / piece,
-                                                     std::size_t(std::max(QThread::idealThreadCount(), 1)));
-    if (pieces <= 1) {
+    if (pieceCount <= 1) {
         split(table, 0, lines.size());
         return table;
     }
-    std::vector<PlotTable> parts(pieces, PlotTable(text));
-    std::vector<std::size_t> index(pieces);
-    std::iota(index.begin(), index.end(), 0);
-    QtConcurrent::blockingMap(index, [&](std::size_t p) {
-        split(parts[p], lines.size() * p / pieces, lines.size() * (p + 1) / pieces);
+    // Large tables are split in pieces of lines on every core, then joined in order.
+    std::vector<PlotTable> parts(pieceCount, PlotTable(text));
+    std::vector<std::size_t> pieces(pieceCount);
+    std::iota(pieces.begin(), pieces.end(), std::size_t(0));
+    QtConcurrent::blockingMap(pieces, [&](std::size_t p) {
+        split(parts[p], p * pieceLines, std::min(lines.size(), (p + 1) * pieceLines));
     });
     std::size_t cells = 0;
     for (const PlotTable &part : parts)
@@ -181,29 +262,12 @@ PlotTable PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &
     table.m_cells.reserve(cells);
     table.m_rowStart.reserve(lines.size() + 1);
     for (const PlotTable &part : parts) {
-        const std::uint32_t base = std::uint32_t(table.m_cells.size());
+        const auto base = std::uint32_t(table.m_cells.size());
         table.m_cells.insert(table.m_cells.end(), part.m_cells.begin(), part.m_cells.end());
         for (std::size_t r = 1; r < part.m_rowStart.size(); ++r)
             table.m_rowStart.push_back(base + part.m_rowStart[r]);
     }
     return table;
-}
-
-PlotTable PlotTable::wholeTable(const QByteArray &text)
-{
-    std::vector<Line> lines;
-    int commandRows = 0;
-    bool hasData = false;
-    forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
-        if (isLineBlank(bytes, begin, end))
-            return;
-        if (!hasData && bytes[begin] == '#')
-            ++commandRows;
-        else
-            hasData = true;
-        lines.push_back(Line{std::uint32_t(begin), std::uint32_t(end)});
-    });
-    return fromLines(text, lines, commandRows);
 }
 
 std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source)
@@ -251,6 +315,11 @@ bool PlotTable::scanCell(QByteArrayView cell, double *value)
         return false;
     const char *start = p + (*p == '+' && p + 1 < end && p[1] != '-' ? 1 : 0);
     double v = 0;
+    const char *fastStop = nullptr;
+    if (fastDecimal(start, end, &v, &fastStop) && (fastStop == end || (fastStop + 1 == end && *fastStop == '%'))) {
+        *value = v;
+        return true;
+    }
     const auto [stop, error] = std::from_chars(start, end, v);
     if (error == std::errc() || error == std::errc::result_out_of_range) {
         if (error == std::errc::result_out_of_range)

@@ -60,6 +60,9 @@ private:
     template <class OnLine>
     static void forEachLine(const QByteArray &text, OnLine line);
 
+    /// Appends a non-blank line: a command row while no data row came before it.
+    void addLine(qsizetype begin, qsizetype end, bool *hasData);
+
     struct Line
     {
         std::uint32_t begin;
