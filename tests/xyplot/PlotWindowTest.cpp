@@ -250,8 +250,6 @@ TEST_F(PlotWindowTest, RefusedDropsAreReportedAsRefused)
          "The dragged text does not appear to contain a table of data."},
         {"an empty line", [](QMimeData &d) { d.setText(QString()); },
          "The dragged text does not appear to contain a table of data."},
-        {"a table file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(table)}); },
-         "The selected file does not have a valid Brixholt table."},
         {"a missing file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.txt")))}); },
          "The selected file does not have a valid Brixholt table."},
         {"a shape block that is no shape", [](QMimeData &d) { d.setData(PlotShapes::pasteboardType(), "#setShape\t2\n"); },
@@ -271,6 +269,13 @@ TEST_F(PlotWindowTest, RefusedDropsAreReportedAsRefused)
             EXPECT_EQ(alerts().messages().first(), QString::fromUtf8(c.alert));
         }
     }
+    // A dropped table file is plotted.
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(table)});
+    const int before = plot->numDataObjects();
+    view->performDrop(file, inside, false, false);
+    settle();
+    EXPECT_EQ(plot->numDataObjects(), before + 1);
 }
 
 TEST_F(PlotWindowTest, DragOperations)
