@@ -1,13 +1,15 @@
 // Importing a data table file of 1,000,000 rows and three columns (x and two y columns) into a
 // plot, beside numpy.loadtxt of the same file in Debian's python3 (python3-numpy); both read the
 // file from disk on every round.
+#include "BenchmarkMain.h"
+#include "PythonPeer.h"
+
 #include "platform/UserDefaults.h"
 #include "xyplot/PlotDefaults.h"
 #include "xyplot/PlotHeader.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,17 +67,8 @@ void BM_NumpyLoadtxt(benchmark::State &state)
                                "    data = np.loadtxt(sys.argv[1])\n"
                                "    print(time.perf_counter() - start)\n")
                                .arg(kPythonRounds);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, tablePath()});
-    if (!python.waitForFinished(900'000) || python.exitCode() != 0) {
-        state.SkipWithError(qPrintable(QStringLiteral("python3 with numpy did not run: ")
-                                       + QString::fromLocal8Bit(python.readAllStandardError()).left(300)));
+    if (!runPythonRounds(state, script, {tablePath()}, QStringLiteral("numpy")))
         return;
-    }
-    const QList<QByteArray> times = python.readAllStandardOutput().trimmed().split('\n');
-    qsizetype round = 0;
-    for (auto _ : state)
-        state.SetIterationTime(times.value(round++ % times.size()).toDouble());
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -86,9 +79,5 @@ BENCHMARK(BM_NumpyLoadtxt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWith<QCoreApplication>(argc, argv);
 }
