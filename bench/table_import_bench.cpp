@@ -5,12 +5,14 @@
 #include "PythonPeer.h"
 
 #include "platform/UserDefaults.h"
+#include "platform/WholeFileRead.h"
 #include "xyplot/PlotDefaults.h"
 #include "xyplot/PlotHeader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +51,9 @@ void BM_ImportTableFile(benchmark::State &state)
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         QVariantMap info;
-        if (!plot.readTable(file.readAll(), &info) || plot.numDataObjects() != 2)
+        QString error;
+        if (!plot.readTable(WholeFileRead::readAll(file, QThread::idealThreadCount(), &error), &info)
+            || plot.numDataObjects() != 2)
             state.SkipWithError("the table did not import");
         benchmark::DoNotOptimize(plot.dataRange());
     }

@@ -1,5 +1,6 @@
 #include "xyplot/PlotBatch.h"
 
+#include "platform/WholeFileRead.h"
 #include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotHeader.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -19,11 +21,13 @@ QString tr(const char *text)
 bool readAll(const QString &path, QByteArray *bytes, QTextStream &err)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    if (file.open(QIODevice::ReadOnly))
+        *bytes = WholeFileRead::readAll(file, QThread::idealThreadCount(), &error);
+    if (!file.isOpen() || bytes->isNull()) {
         err << path << ": " << tr("the file cannot be read") << '\n';
         return false;
     }
-    *bytes = file.readAll();
     return true;
 }
 

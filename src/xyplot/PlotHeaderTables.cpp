@@ -3,6 +3,7 @@
 
 #include "dates/DateCells.h"
 #include "language/StringHelpers.h"
+#include "platform/ParallelParts.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotAxisLabels.h"
@@ -11,7 +12,7 @@
 #include "xyplot/PlotTable.h"
 
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
 
 #include <cmath>
 #include <numeric>
@@ -167,12 +168,7 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
                 whole[c] &= c < cells && kinds[c][i] == 1 && kinds[0][i] == 1;
         }
     };
-    std::vector<std::size_t> pieces(pieceCount);
-    std::iota(pieces.begin(), pieces.end(), std::size_t(0));
-    if (pieceCount > 1)
-        QtConcurrent::blockingMap(pieces, readPiece);
-    else if (pieceCount == 1)
-        readPiece(0);
+    ParallelParts::run(int(pieceCount), QThread::idealThreadCount(), [&](int piece) { readPiece(std::size_t(piece)); });
     std::vector<char> wholeColumn(std::size_t(columns), dataRows > 0);
     for (const std::vector<char> &whole : pieceWhole) {
         for (int c = 0; c < columns; ++c)

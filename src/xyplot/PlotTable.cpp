@@ -1,14 +1,14 @@
 #include "xyplot/PlotTable.h"
 
 #include "dates/DateCells.h"
+#include "platform/ParallelParts.h"
 
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
 
 namespace {
 
@@ -251,10 +251,8 @@ PlotTable PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &
     }
     // Large tables are split in pieces of lines on every core, then joined in order.
     std::vector<PlotTable> parts(pieceCount, PlotTable(text));
-    std::vector<std::size_t> pieces(pieceCount);
-    std::iota(pieces.begin(), pieces.end(), std::size_t(0));
-    QtConcurrent::blockingMap(pieces, [&](std::size_t p) {
-        split(parts[p], p * pieceLines, std::min(lines.size(), (p + 1) * pieceLines));
+    ParallelParts::run(int(pieceCount), QThread::idealThreadCount(), [&](int p) {
+        split(parts[std::size_t(p)], std::size_t(p) * pieceLines, std::min(lines.size(), std::size_t(p + 1) * pieceLines));
     });
     std::size_t cells = 0;
     for (const PlotTable &part : parts)
