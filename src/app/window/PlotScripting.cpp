@@ -1,6 +1,7 @@
 #include "app/window/PlotScripting.h"
 
 #include "app/AppScripting.h"
+#include "app/ScriptingCommands.h"
 
 #include "language/LocalizedMessage.h"
 #include "platform/DocumentController.h"
@@ -143,12 +144,7 @@ void clearRefreshed(PlotDocument &document)
 template <class F>
 ScriptingRegistry::Handler on(F command)
 {
-    return [command](QObject *target, const QVariantMap &arguments) -> Result {
-        auto *document = qobject_cast<PlotDocument *>(target);
-        if (!document)
-            return Result::failure(LocalizedMessage("The scripted object cannot take this command."));
-        return command(*document, arguments);
-    };
+    return ScriptingCommands::on<PlotDocument>(command);
 }
 
 Result plotTable(PlotDocument &d, const QVariantMap &arguments)
