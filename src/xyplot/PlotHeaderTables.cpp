@@ -174,7 +174,7 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         for (int c = 0; c < columns; ++c)
             wholeColumn[c] &= whole[c];
     }
-    const std::vector<double> &xValue = values[0];
+    const std::vector<double> *xValue = &values[0];
     const std::vector<char> &xKind = kinds[0];
     std::optional<PlotValueList> sharedX;
     // Adds a finished set with undo; a label table's bar style first, so the table's rows win.
@@ -224,8 +224,10 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
             if (info && info->contains(QStringLiteral("checkOnly")))
                 return true;
             // The sets of a table share one x list until one of them changes it.
-            if (!sharedX)
-                sharedX = PlotValueList(xValue);
+            if (!sharedX) {
+                sharedX = PlotValueList(std::move(values[0]));
+                xValue = &sharedX->values();
+            }
             auto dataSet = commands.shapeType >= 0 ? std::make_shared<PlotArrow>(commands.shapeType)
                                                    : std::make_shared<PlotArray>(0);
             dataSet->addPoints(*sharedX, PlotValueList(std::move(values[column])));
@@ -268,7 +270,7 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
                         return fail(info, "Cannot import table with numeric data in to a bar chart plot.");
                     mode = Mode::Numeric;
                     if (yNumber)
-                        xs.push_back(xValue[i]);
+                        xs.push_back((*xValue)[i]);
                 }
             } else {
                 if (mode == Mode::Undecided && plotXType() == 1)

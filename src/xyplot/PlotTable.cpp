@@ -279,6 +279,8 @@ std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source)
 
     std::vector<PlotTable> tables;
     std::vector<Line> lines;
+    // Lines of a few numbers are 20 to 40 bytes: room for a table of such lines, not touched before use.
+    lines.reserve(std::size_t(text.size() / 24) + 16);
     int commandRows = 0;
     bool hasData = false;
     auto finish = [&]() {
