@@ -46,6 +46,26 @@ QList<Document *> AppScripting::orderedResults()
     return docsOfType(ResultsDocument::staticMetaObject);
 }
 
+namespace {
+
+const QMetaObject *&plotDocumentClass()
+{
+    static const QMetaObject *kind = nullptr;
+    return kind;
+}
+
+} // namespace
+
+QList<Document *> AppScripting::orderedPlots()
+{
+    return plotDocumentClass() ? docsOfType(*plotDocumentClass()) : QList<Document *>();
+}
+
+void AppScripting::setPlotDocumentClass(const QMetaObject *kind)
+{
+    plotDocumentClass() = kind;
+}
+
 CommandDocument *AppScripting::commandsForResults(const ResultsDocument *results)
 {
     if (!results)

@@ -27,6 +27,11 @@ public:
     static Document *docOfType(const QMetaObject &kind);
     static QList<Document *> orderedCommands();
     static QList<Document *> orderedResults();
+    /// The x-y plot documents (of the class the window layer names), in document order; none
+    /// before it has named one.
+    static QList<Document *> orderedPlots();
+    /// Names the class of x-y plot documents (the plot window's document class).
+    static void setPlotDocumentClass(const QMetaObject *kind);
     /// The first commands document, in document order, whose window ran its last analysis into
     /// `results`; null when none did (a results document opened from a file).
     static CommandDocument *commandsForResults(const ResultsDocument *results);

@@ -36,18 +36,6 @@ Result fromMessage(const QString &message)
     return message.isNull() ? Result{} : Result::failure(message);
 }
 
-/// A handler of a document kind: the target cast to the document's class.
-template <class T, class F>
-ScriptingRegistry::Handler on(F command)
-{
-    return [command](QObject *target, const QVariantMap &arguments) -> Result {
-        auto *document = qobject_cast<T *>(target);
-        if (!document)
-            return Result::failure(LocalizedMessage("The scripted object cannot take this command."));
-        return command(*document, arguments);
-    };
-}
-
 } // namespace
 
 void ScriptingCommands::install(AppController *app, WindowHooks windowHooks)

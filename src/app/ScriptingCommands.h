@@ -5,6 +5,7 @@
 // same on every object, so a script may address whichever it holds.
 #pragma once
 
+#include "language/LocalizedMessage.h"
 #include "platform/ScriptingRegistry.h"
 
 #include <QString>
@@ -36,6 +37,18 @@ public:
     /// into "savingIn" when given) or "ask" (the default: ask only when there are unsaved
     /// changes). A failed save or a cancel keeps the document open and answers why.
     static ScriptingRegistry::Result handleCloseScriptCommand(Document &document, const QVariantMap &arguments);
+
+    /// A handler of a document kind: the target cast to the document's class.
+    template <class T, class F>
+    static ScriptingRegistry::Handler on(F command)
+    {
+        return [command](QObject *target, const QVariantMap &arguments) -> ScriptingRegistry::Result {
+            auto *document = qobject_cast<T *>(target);
+            if (!document)
+                return ScriptingRegistry::Result::failure(LocalizedMessage("The scripted object cannot take this command."));
+            return command(*document, arguments);
+        };
+    }
 
 private:
     static void installApplicationCommands(const QString &kind);

@@ -145,6 +145,18 @@ void PlotArray::addPoints(const PlotValueList &x, const PlotValueList &y)
 {
     // Lists of unequal length add the points both of them reach.
     const std::size_t n = std::min(x.size(), y.size());
+    if (m_x.empty() && m_y.empty() && x.size() == y.size() && n > 0) {
+        // A new set takes the lists' buffers (shared until one side changes) and its extent in one pass.
+        m_x = x;
+        m_y = y;
+        const auto [xmin, xmax] = std::minmax_element(x.begin(), x.end());
+        const auto [ymin, ymax] = std::minmax_element(y.begin(), y.end());
+        m_range.xmin = *xmin;
+        m_range.xmax = *xmax;
+        m_range.ymin = *ymin;
+        m_range.ymax = *ymax;
+        return;
+    }
     m_x.reserve(m_x.size() + n);
     m_y.reserve(m_y.size() + n);
     for (std::size_t i = 0; i < n; ++i)
@@ -801,6 +813,9 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
     if (m_lineType != SolidLine) {
         static const char *const kLines[] = {"none", "none", "dotted", "dashed", "dash-dot", "filled"};
         row("#setLineType", QString::fromLatin1(m_lineType >= 2 && m_lineType <= 5 ? kLines[m_lineType] : "none"));
+    } else if (m_xLabels) {
+        // A bar chart reads back with no line unless its table says otherwise.
+        row("#setLineType", QStringLiteral("solid"));
     }
     if (differs(objLineWidth(), "Plot line width"))
         row("#setLineWidth", number(objLineWidth()));
@@ -810,6 +825,9 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
                                                "\"horizontal bar\"", "plus", "star"};
         const int index = m_symbolType - SymbolSquare;
         row("#setSymbolType", QString::fromLatin1(index >= 0 && index < 11 ? kSymbols[index] : "square"));
+    } else if (m_xLabels) {
+        // ... and with vertical bars.
+        row("#setSymbolType", QStringLiteral("none"));
     }
     if (!shape && hasSymbol && m_symbolType <= FourCharCode("symJ") && m_patternType >= 1 && m_patternType <= 6) {
         static const char *const kPatterns[] = {"horizontal", "vertical", "checkerboard", "\"slant down\"",

@@ -100,10 +100,22 @@ QString PlotDataExport::exportData(const PlotHeader &plot)
         return QString();
     QStringList commands;
     QStringList rows;
-    for (std::size_t k = 0; k < sets.size(); ++k) {
-        const auto [c, r] = sets[k]->makeTable(QString(int(k + 1), u'\t'));
-        commands << nonEmptyLines(c);
-        rows << nonEmptyLines(r);
+    // Each set's cells start after the columns of the sets before it, error columns included,
+    // so that no two sets share a column.
+    int offset = 0;
+    for (PlotArray *set : sets) {
+        const auto [c, r] = set->makeTable(QStringLiteral("\t"));
+        int widest = 2;
+        auto shift = [&](const QString &table, QStringList &into) {
+            for (const QString &line : nonEmptyLines(table)) {
+                const QStringList cells = line.split(u'\t');
+                widest = std::max(widest, int(cells.size()));
+                into << cells.first() + QString(offset + 1, u'\t') + cells.mid(1).join(u'\t');
+            }
+        };
+        shift(c, commands);
+        shift(r, rows);
+        offset += widest - 1;
     }
     std::sort(commands.begin(), commands.end());
     std::stable_sort(rows.begin(), rows.end(),

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 class PlotArray;
@@ -31,6 +32,7 @@ class PlotCanvas;
 class PlotFrame;
 class PlotLabels;
 class PlotObject;
+class PlotTable;
 class PlotText;
 class QObject;
 class UndoManager;
@@ -200,6 +202,49 @@ public:
     static void applySettings(PlotArray &dataSet, const QVariantMap &settings, int column);
     /// Adds f(x) sampled at `count` points from `from` to `to`; none when the function fails.
     std::shared_ptr<PlotArray> plot(const QString &expression, double from, double to, int count, bool logSpacing);
+
+    // ---- data tables
+
+    /// The command rows of one table: each known command word (lowercase) with its row, the
+    /// "#setkey:" rows with their keys, and the shape type of "#setshape" (-1: data sets).
+    struct TableCommands
+    {
+        /// Command word to row; -1 for a word without a row.
+        QHash<QString, int> rows;
+        /// Context keys (letter case kept) and their rows.
+        std::vector<std::pair<QString, int>> keys;
+        /// The shape every data set of the table is made as; -1 for plain data sets.
+        int shapeType = -1;
+    };
+    /// Imports every table of a UTF-8 text into the list; true when a table added a data set.
+    /// The reason of a failure goes into `info` under "error", skipped cells under "warning".
+    bool readTable(const QByteArray &utf8, QVariantMap *info);
+    /// The same for a text.
+    bool readTable(const QString &text, QVariantMap *info) { return readTable(text.toUtf8(), info); }
+    /// Imports one table: a data set per y column (at most `maximum`, 0 for no limit), error
+    /// columns handed to the set before them, the command rows applied. True when it added a set.
+    bool importTable(const PlotTable &table, int maximum, int commandRows, QVariantMap *info);
+    /// The command words a table may use, each without a row.
+    static TableCommands makeCommandDictionary();
+    /// Applies a table's command rows to the data set made from a column (0-based cell index).
+    void performCommands(const PlotTable &table, const TableCommands &commands, PlotArray &dataSet, int column);
+    /// A cell as a number, a percentage or a date.
+    static bool scanColumn(QStringView cell, double *value);
+    /// Replaces a data set by the one read from its edited table ("Replot Data"); none on
+    /// success, else a dictionary holding "error" when the reason is known.
+    std::optional<QVariantMap> changeArray(PlotArray *dataSet, const QString &text);
+
+    // ---- the plot document text
+
+    /// The file version written.
+    static constexpr int fileVersion = 4;
+    /// The text of a plot document: header, version, comments, one block per object in list
+    /// order, then the print settings block when `printArchive` holds data.
+    QString documentText(const QByteArray &printArchive) const;
+    /// Applies the text of a plot document to a list that holds its basic objects. A newer
+    /// version shows an informational alert and reading goes on. Answers the decoded print
+    /// settings block; none when the text has none.
+    std::optional<QByteArray> loadTextRepresentation(const QString &text);
 
     // ---- comments
 

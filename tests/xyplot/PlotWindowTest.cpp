@@ -8,6 +8,7 @@
 #include "platform/UndoManager.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
+#include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotNotifications.h"
 #include "xyplot/PlotText.h"
@@ -249,8 +250,6 @@ TEST_F(PlotWindowTest, RefusedDropsAreReportedAsRefused)
          "The dragged text does not appear to contain a table of data."},
         {"an empty line", [](QMimeData &d) { d.setText(QString()); },
          "The dragged text does not appear to contain a table of data."},
-        {"a table file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(table)}); },
-         "The selected file does not have a valid Brixholt table."},
         {"a missing file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.txt")))}); },
          "The selected file does not have a valid Brixholt table."},
         {"a shape block that is no shape", [](QMimeData &d) { d.setData(PlotShapes::pasteboardType(), "#setShape\t2\n"); },
@@ -270,6 +269,13 @@ TEST_F(PlotWindowTest, RefusedDropsAreReportedAsRefused)
             EXPECT_EQ(alerts().messages().first(), QString::fromUtf8(c.alert));
         }
     }
+    // A dropped table file is plotted.
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(table)});
+    const int before = plot->numDataObjects();
+    view->performDrop(file, inside, false, false);
+    settle();
+    EXPECT_EQ(plot->numDataObjects(), before + 1);
 }
 
 TEST_F(PlotWindowTest, DragOperations)
@@ -651,4 +657,44 @@ TEST(EditPlotDataTextTest, StyledTextArrivesAndLeavesAsPlainText)
     QGuiApplication::clipboard()->setMimeData(htmlOnly);
     editor.paste();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("1\t2"));
+}
+
+TEST_F(PlotWindowTest, PlotFilesSaveSafelyAndReopen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plot.wzltj");
+    QVariantMap info;
+    ASSERT_TRUE(doc->readTable("#setName\tA\t#WzYError\tB\t#WzYError\n1\t2\t0.5\t3\t0.25\n", info));
+    addLabel("hello", QPointF(200, 200));
+    EXPECT_TRUE(doc->saveAs(path).isNull());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray first = saved.readAll();
+    saved.close();
+
+    // The export keeps each set's error column beside its own y column.
+    EXPECT_TRUE(PlotDataExport::exportData(*plot).contains("\n1\t2\t0.5\t3\t0.25\n"))
+        << PlotDataExport::exportData(*plot).toStdString();
+
+    PlotDocument reopened;
+    EXPECT_TRUE(reopened.readFromFile(path, PlotDocument::TypeName).isNull());
+    EXPECT_EQ(reopened.plotObjects()->numDataObjects(), 2);
+    // Saved again without a window, it writes what it read.
+    const QString again = dir.filePath("again.wzltj");
+    EXPECT_TRUE(reopened.saveAs(again).isNull());
+    PlotDocument third;
+    EXPECT_TRUE(third.readFromFile(again, PlotDocument::TypeName).isNull());
+    EXPECT_EQ(third.dataOfTypeForTest().toStdString(), reopened.dataOfTypeForTest().toStdString());
+
+    // A write that cannot be made is reported.
+    EXPECT_FALSE(doc->saveTo(dir.filePath("missing/plot.wzltj"), PlotDocument::TypeName).isNull());
+
+    // An archived plot file of the old kind cannot be read, and says so.
+    const QString old = dir.filePath("old.wzplt");
+    QFile archive(old);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write("\x04\x0bstreamtyped\x81\xe8\x03");
+    archive.close();
+    PlotDocument legacy;
+    EXPECT_TRUE(legacy.readFromFile(old, PlotDocument::TypeName).contains("cannot be read here"));
 }

@@ -1,6 +1,7 @@
 #include "app/window/WindowScripting.h"
 
 #include "app/AppController.h"
+#include "app/window/PlotScripting.h"
 
 #include "platform/Alerts.h"
 #include "platform/DBusScripting.h"
@@ -25,5 +26,6 @@ ScriptingCommands::WindowHooks WindowScripting::hooks()
 void WindowScripting::install(AppController *application)
 {
     ScriptingCommands::install(application, hooks());
+    PlotScripting::install();
     DBusScripting::publishOnSessionBus(application);
 }

@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "xyplot/PlotArrow.h"
+#include "xyplot/PlotBatch.h"
 #include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotFontObject.h"
 #include "xyplot/PlotHeader.h"
@@ -21,6 +22,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMimeData>
@@ -47,11 +49,6 @@ int units()
         displayUnits.store(u);
     }
     return u;
-}
-
-QString tableNotReadYet()
-{
-    return PlotDocument::localized(QStringLiteral("Reading data tables into a plot is not available in this version."));
 }
 
 } // namespace
@@ -242,16 +239,13 @@ void PlotDocument::importPlotData()
         QTimer::singleShot(0, this, [this] { badImportFile(nullptr); });
         return;
     }
-    if (!readTable(QString::fromLatin1(file.readAll()), info))
+    if (!readTable(QString::fromUtf8(file.readAll()), info))
         QTimer::singleShot(0, this, [this, info] { badImportFile(&info); });
 }
 
-bool PlotDocument::readTable(const QString &, QVariantMap &info)
+bool PlotDocument::readTable(const QString &text, QVariantMap &info)
 {
-    // The table reader arrives with the data table format; until then every table is refused
-    // with a message that says so, and nothing in the plot changes.
-    info.insert(QStringLiteral("error"), tableNotReadYet());
-    return false;
+    return m_plotObjects->readTable(text.isNull() ? QByteArray() : text.toUtf8(), &info);
 }
 
 void PlotDocument::badImportFile(const QVariantMap *info)
@@ -544,16 +538,51 @@ int PlotDocument::runCriticalAlert(const QString &message, const QString &detail
 
 // ---- file
 
-QByteArray PlotDocument::dataOfType(const QString &, QString *error) const
+QByteArray PlotDocument::dataOfType(const QString &, QString *) const
 {
-    if (error)
-        *error = localized(QStringLiteral("Plot documents cannot be saved in this version of Corvanta."));
-    return QByteArray();
+    // Always the text form, whatever the save asked for.
+    return m_plotObjects->documentText(m_printSettings.archive()).toUtf8();
 }
 
-bool PlotDocument::readFromData(const QByteArray &, const QString &, QString *error)
+bool PlotDocument::readFromPath(const QString &path, const QString &type, QString *error)
 {
-    if (error)
-        *error = localized(QStringLiteral("Plot documents cannot be read in this version of Corvanta."));
-    return false;
+    if (QFileInfo(path).suffix().compare(u"wzplt", Qt::CaseInsensitive) == 0) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = localized(QStringLiteral("The file %1 could not be opened: %2")).arg(path, file.errorString());
+            return false;
+        }
+        // Older plot files are archives of a platform's objects, which cannot be read here;
+        // those that begin as text are plot documents of today.
+        const QByteArray start = file.read(4);
+        if (start.size() < 4 || start != QByteArrayLiteral("#Bri")) {
+            *error = localized(QStringLiteral("This plot file is an archived \"wzplt\" document, a kind of file that "
+                                              "cannot be read here. Open it where it was made and save it again as a "
+                                              "\"wzltj\" plot document."));
+            return false;
+        }
+    }
+    return Document::readFromPath(path, type, error);
+}
+
+bool PlotDocument::readFromData(const QByteArray &data, const QString &, QString *error)
+{
+    // The text reader expects a list of the basic objects only.
+    m_plotObjects->clear();
+    m_plotObjects->addBasicObjects();
+    QByteArray printArchive;
+    if (!PlotBatch::readPlotText(data, *m_plotObjects, error, &printArchive))
+        return false;
+    if (!printArchive.isEmpty()) {
+        if (const std::optional<PlotPrintSettings> settings = PlotPrintSettings::unarchive(printArchive))
+            m_printSettings = *settings;
+        else
+            qWarning().noquote() << localized(QStringLiteral("The print settings of %1 were written by another program "
+                                                             "and could not be read; the standard settings are used."))
+                                        .arg(displayName());
+    }
+    m_plotObjects->setNeedsScale(true);
+    if (m_plotView)
+        m_plotView->setNeedsDisplay();
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Alerts.h"
 #include "platform/Document.h"
+#include "xyplot/PlotPrintSettings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -113,6 +114,11 @@ public:
     void exportData();
     /// Writes the merged data table; false after an alert.
     bool writeData(const QString &path);
+    /// The text a save writes.
+    QByteArray dataOfTypeForTest() const { return dataOfType(TypeName, nullptr); }
+    /// The page and printer settings kept in the file.
+    const PlotPrintSettings &printSettings() const { return m_printSettings; }
+    void setPrintSettings(const PlotPrintSettings &settings) { m_printSettings = settings; }
     /// Prints the view through the print panel, or into a PDF file without one.
     bool print(const QString &pdfPath = QString());
 
@@ -159,7 +165,10 @@ signals:
 
 protected:
     QByteArray dataOfType(const QString &type, QString *error) const override;
+    /// The plot document text, read into the basic objects.
     bool readFromData(const QByteArray &data, const QString &type, QString *error) override;
+    /// A "wzplt" file is read only when it begins as text; archived ones cannot be read here.
+    bool readFromPath(const QString &path, const QString &type, QString *error) override;
 
 private:
     /// The beep of a refused command.
@@ -171,6 +180,8 @@ private:
     void pasteShape(const QString &block);
 
     std::unique_ptr<PlotHeader> m_plotObjects;
+    /// The page and printer settings saved with the document.
+    PlotPrintSettings m_printSettings;
     QPointer<PlotWindow> m_window;
     QPointer<PlotView> m_plotView;
     QPointer<QLabel> m_showXSize;

@@ -839,6 +839,8 @@ bool PlotView::print(const QString &pdfPath)
     if (!plot)
         return false;
     QPrinter printer;
+    if (m_document)
+        printer.setPageLayout(m_document->printSettings().pageLayout);
     // One view unit is one point on paper, as in the PDF export, so the text is measured and
     // placed the same way as it is on screen.
     printer.setResolution(72);
@@ -849,6 +851,16 @@ bool PlotView::print(const QString &pdfPath)
         QPrintDialog panel(&printer, this);
         if (panel.exec() != QDialog::Accepted)
             return false;
+        if (m_document) {
+            // What the user chose is saved with the plot.
+            PlotPrintSettings settings;
+            settings.pageLayout = printer.pageLayout();
+            settings.printer = {{QStringLiteral("printerName"), printer.printerName()},
+                                {QStringLiteral("copies"), printer.copyCount()},
+                                {QStringLiteral("colorMode"), int(printer.colorMode())},
+                                {QStringLiteral("duplex"), int(printer.duplex())}};
+            m_document->setPrintSettings(settings);
+        }
     }
     QPainter painter;
     if (!painter.begin(&printer))

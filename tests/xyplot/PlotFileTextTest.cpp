@@ -1,0 +1,125 @@
+// The plot document text: written from a plot and read back into a new one.
+#include "XyPlotFixture.h"
+
+#include "support/TestEnvironment.h"
+#include "platform/TestAlertResponder.h"
+#include "xyplot/PlotArray.h"
+#include "xyplot/PlotArrow.h"
+#include "xyplot/PlotAxisLabels.h"
+#include "xyplot/PlotFrame.h"
+#include "xyplot/PlotLabels.h"
+#include "xyplot/PlotPrintSettings.h"
+#include "xyplot/PlotText.h"
+
+class PlotFileTextTest : public XyPlotTest
+{
+protected:
+    /// A new plot read from the text, with what the reader answered.
+    std::unique_ptr<PlotHeader> reopen(const QString &text, std::optional<QByteArray> *print = nullptr)
+    {
+        auto copy = std::make_unique<PlotHeader>(&canvas);
+        copy->addBasicObjects();
+        copy->setUpPlot();
+        auto archive = copy->loadTextRepresentation(text);
+        if (print)
+            *print = archive;
+        return copy;
+    }
+    template <class T>
+    static T *kind(const PlotHeader &p, int ptag)
+    {
+        return dynamic_cast<T *>(p.findPlotElement(ptag));
+    }
+};
+
+TEST_F(PlotFileTextTest, APlotComesBackAsItWasAndWritesTheSameText)
+{
+    kind<PlotLabels>(*plot, PlotObject::XAxisTitleKind)->setLabel("Time\t(s)");
+    kind<PlotAxisLabels>(*plot, PlotObject::XAxisScaleKind)->setIsLog(true);
+    kind<PlotFrame>(*plot, PlotObject::FrameKind)->setMajorGrid(true);
+    plot->setPlotComments("first\n#beginClass::ZVPlotText\n\\#beginClass::x\nlast\n\n  \n");
+    plot->readTable(QByteArray("#setName\tA\t#WzYError\n1\t2\t0.5\n2\t3\t0.25\n"), nullptr);
+    plot->addPlotTextObj_at("note", QPointF(1.5, 2.5));
+    PlotArrow::scriptAddLine(*plot, {0, 0, 1, 1});
+
+    const QString text = plot->documentText(QByteArray());
+    EXPECT_TRUE(text.startsWith("#BrixholtJ Document\n#version\t4\n#beginClass::ZVPlotComments\nfirst\n"));
+    std::unique_ptr<PlotHeader> back = reopen(text);
+    EXPECT_EQ(back->documentText(QByteArray()).toStdString(), text.toStdString());
+
+    EXPECT_EQ(kind<PlotLabels>(*back, PlotObject::XAxisTitleKind)->label(), "Time\t(s)");
+    EXPECT_TRUE(kind<PlotAxisLabels>(*back, PlotObject::XAxisScaleKind)->isLog());
+    EXPECT_FALSE(kind<PlotAxisLabels>(*back, PlotObject::YAxisScaleKind)->includeZero());
+    EXPECT_TRUE(kind<PlotFrame>(*back, PlotObject::FrameKind)->majorGrid());
+    EXPECT_EQ(back->plotComments(), "first\n#beginClass::ZVPlotText\n\\#beginClass::x\nlast\n");
+    ASSERT_EQ(back->numObjects(), 8);
+    const auto &objects = back->objects();
+    auto *a = dynamic_cast<PlotArray *>(objects[5].get());
+    ASSERT_TRUE(a && a->shapeType() < 0);
+    EXPECT_EQ(a->plotName(), "A");
+    EXPECT_EQ(a->yplus()->values(), (std::vector<double>{0.5, 0.25}));
+    auto *label = dynamic_cast<PlotText *>(objects[6].get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->label(), "note");
+    EXPECT_EQ(label->pt(), QPointF(1.5, 2.5));
+    auto *line = dynamic_cast<PlotArrow *>(objects[7].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->shapeType(), PlotArrow::Line);
+}
+
+TEST_F(PlotFileTextTest, ABarChartKeepsTheUsersStyleAndAxis)
+{
+    plot->readTable(QByteArray("a 1\nb 2\n"), nullptr);
+    // The user's choices after the bar chart: no zero on the y axis, a solid line, no symbol.
+    PlotArray *bars = plot->dataSets().back();
+    bars->setLineType(PlotArray::SolidLine);
+    bars->setSymbolType(PlotArray::SymbolNone);
+    kind<PlotAxisLabels>(*plot, PlotObject::YAxisScaleKind)->setIncludeZero(false);
+    std::unique_ptr<PlotHeader> back = reopen(plot->documentText(QByteArray()));
+    EXPECT_FALSE(kind<PlotAxisLabels>(*back, PlotObject::YAxisScaleKind)->includeZero());
+    ASSERT_EQ(back->numDataObjects(), 1);
+    const PlotArray *barsBack = back->dataObjectAtIndex(0);
+    ASSERT_TRUE(barsBack->xLabels());
+    EXPECT_EQ(barsBack->lineType(), PlotArray::SolidLine);
+    EXPECT_EQ(barsBack->symbolType(), PlotArray::SymbolNone);
+}
+
+TEST_F(PlotFileTextTest, NewerVersionsWarnAndReadOn)
+{
+    TestEnvironment::alerts().clear();
+    const QString text = "#BrixholtJ Document\n#version\t5\n#beginClass::ZVPlotLabelY\n#setText\tForce\n"
+                         "#beginClass::ZVFutureThing\n#setText\tignored\n#beginClass::ZVPlotArray\n#setName\tempty\n";
+    std::unique_ptr<PlotHeader> back = reopen(text);
+    ASSERT_EQ(TestEnvironment::alerts().records().size(), 1);
+    EXPECT_EQ(TestEnvironment::alerts().records()[0].alert.message,
+              "The opening file's version (5) is newer then supported by this application");
+    EXPECT_EQ(kind<PlotLabels>(*back, PlotObject::YAxisTitleKind)->label(), "Force");
+    EXPECT_EQ(back->numObjects(), 5);
+}
+
+TEST_F(PlotFileTextTest, PrintSettingsTravelInTheirBlock)
+{
+    PlotPrintSettings settings;
+    settings.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 20, 30, 40));
+    settings.printer = {{"copies", 3}, {"printerName", "Office"}};
+    const QString text = plot->documentText(settings.archive());
+    EXPECT_TRUE(text.contains("#beginClass::NSPrintInfo\n"));
+    for (const QString &line : text.section("#beginClass::NSPrintInfo\n", 1).split("\r\n", Qt::SkipEmptyParts))
+        EXPECT_LE(line.size(), 64);
+    std::optional<QByteArray> archive;
+    reopen(text, &archive);
+    ASSERT_TRUE(archive.has_value());
+    const std::optional<PlotPrintSettings> read = PlotPrintSettings::unarchive(*archive);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->pageLayout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(read->pageLayout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(read->pageLayout.margins(QPageLayout::Point), QMarginsF(10, 20, 30, 40));
+    EXPECT_EQ(read->printer.value("copies").toInt(), 3);
+
+    // A block another program wrote decodes to bytes that are no settings of ours.
+    reopen("#BrixholtJ Document\n#version\t4\n#beginClass::NSPrintInfo\nBAtzdHJlYW10eXBlZIHoA4QBQISEhAtOU1By\r\n\n",
+           &archive);
+    ASSERT_TRUE(archive.has_value());
+    EXPECT_FALSE(PlotPrintSettings::unarchive(*archive).has_value());
+    EXPECT_FALSE(PlotPrintSettings::unarchive(settings.archive().left(20)).has_value());
+}
