@@ -1,0 +1,264 @@
+// Time plot curves computed from archive files on disk, against what the loaded steps give.
+#include "MPMResultsFolder.h"
+
+#include "mesh/MaterialPoint.h"
+#include "results/MPMArchive.h"
+#include "results/ResultsDocument.h"
+#include "xyplot/resultsplots/TimePlotCurve.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+/// Three steps of two particles (materials 1 and 2) with velocity and stress, and two cracks:
+/// one of three segments, one of a single segment.
+MPMResultsFolder threeSteps()
+{
+    MPMResultsFolder results;
+    results.mpmOrder = "iYYYNNNNNNNNNNNNNNNNNNNNN";
+    results.crackOrder = "iYYYY";
+    for (int s = 0; s < 3; ++s) {
+        MPMResultsFolder::Step step = MPMResultsFolder::simpleStep(10 * (s + 1), 0.5 * (s + 1));
+        for (int i = 0; i < 2; ++i) {
+            standin::ParticleRecord &p = step.particles[i];
+            p.material = qint16(i + 1);
+            // Element 1 holds the reservoir, which totals skip.
+            p.element = 2;
+            p.velocity[0] = 1.0 + s + 10.0 * i;
+            p.stress[0] = 1.0e6 * (i + 1) * (s + 1);
+            p.mass = 1.0 + i;
+        }
+        for (int k = 0; k < 3; ++k) {
+            standin::CrackRecord c;
+            c.startFlag = k == 0 ? -1 : -2;
+            c.position[0] = k;
+            c.surfacePosition[0][0] = k;
+            c.surfacePosition[1][0] = k;
+            c.surfacePosition[0][1] = 0.1 * (s + 1);
+            c.surfacePosition[1][1] = -0.1 * (s + 1);
+            c.jIntegral[0] = 100.0 * (k + 1);
+            c.tractionMaterial = k == 2 ? 0 : 1;
+            step.cracks.append(c);
+        }
+        standin::CrackRecord single;
+        single.jIntegral[0] = 7.0;
+        step.cracks.append(single);
+        results.steps.append(step);
+    }
+    return results;
+}
+
+/// What the whole-file loader gives for particle `k` (1-based) of every step.
+std::vector<double> loadedValues(ResultsDocument &doc, int code, int k)
+{
+    std::vector<double> values;
+    for (size_t i = 0; i < doc.archives().size(); ++i) {
+        EXPECT_TRUE(doc.readArchive(int(i)));
+        double v = 0.0;
+        doc.plotPoints()[k - 1].loadForPlot(code, 0.0, doc.arch(), doc.np(), doc.loadedTime(), &v, doc);
+        values.push_back(v);
+    }
+    return values;
+}
+
+struct Computed
+{
+    std::vector<QPointF> points;
+    QString message;
+    int progress = 0;
+};
+
+Computed compute(const ResultsDocument &doc, const TimePlotSettings &settings)
+{
+    TimePlotCurve curve(doc, settings);
+    Computed out;
+    curve.setProgress([&out] { ++out.progress; });
+    EXPECT_TRUE(curve.unavailableMessage().isNull()) << curve.unavailableMessage().toStdString();
+    const int added = curve.compute();
+    EXPECT_EQ(added, int(curve.points().size()));
+    out.points = curve.points();
+    out.message = curve.message();
+    return out;
+}
+
+} // namespace
+
+TEST(TimePlotCurve, particleAndTotalsMatchTheLoadedSteps)
+{
+    const MPMResultsFolder results = threeSteps();
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    ASSERT_EQ(doc.archives().size(), 3u);
+
+    const std::vector<double> first = loadedValues(doc, 19, 1);
+    const std::vector<double> second = loadedValues(doc, 19, 2);
+    TimePlotSettings one;
+    one.code = 19;
+    const Computed particle = compute(doc, one);
+    ASSERT_EQ(particle.points.size(), 3u);
+    EXPECT_EQ(particle.progress, 3);
+    EXPECT_TRUE(particle.message.isNull());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(particle.points[i].x(), doc.archives()[i]->time());
+        EXPECT_DOUBLE_EQ(particle.points[i].y(), first[i]);
+    }
+
+    // Particle 3 would be the first crack record: no particle, no point.
+    one.ptNum = 3;
+    EXPECT_TRUE(compute(doc, one).points.empty());
+
+    TimePlotSettings totals = one;
+    totals.matNumOption = 1;
+    totals.sumOnly = true;
+    const Computed summed = compute(doc, totals);
+    ASSERT_EQ(summed.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(summed.points[i].y(), first[i] + second[i]);
+
+    // Averaged by deformed volume; both particles have the same volume here.
+    totals.sumOnly = false;
+    const Computed averaged = compute(doc, totals);
+    ASSERT_EQ(averaged.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(averaged.points[i].y(), (first[i] + second[i]) / 2.0, 1e-12);
+
+    totals.matNumOption = 2;
+    totals.matNum = 2;
+    totals.sumOnly = true;
+    const Computed material = compute(doc, totals);
+    ASSERT_EQ(material.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(material.points[i].y(), second[i]);
+}
+
+TEST(TimePlotCurve, quantityTheArchivesLackIsReported)
+{
+    const MPMResultsFolder results = threeSteps();
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    TimePlotSettings settings;
+    settings.code = 7; // elastic strain: not archived
+    const QString message = TimePlotCurve(doc, settings).unavailableMessage();
+    EXPECT_TRUE(message.contains(doc.plotLabel(7))) << message.toStdString();
+    settings.code = 35;
+    settings.expression = QStringLiteral("#sxx + #exx");
+    EXPECT_FALSE(TimePlotCurve(doc, settings).unavailableMessage().isNull());
+    settings.expression = QStringLiteral("#sxx * 2");
+    EXPECT_TRUE(TimePlotCurve(doc, settings).unavailableMessage().isNull());
+}
+
+TEST(TimePlotCurve, unreadableArchiveEndsTheCurveAndKeepsItsPoints)
+{
+    MPMResultsFolder results = threeSteps();
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    // The second archive goes away after the results were read, as while a run is cleaned up.
+    ASSERT_TRUE(QFile::remove(results.archivePath(20)));
+    for (const bool totals : {false, true}) {
+        for (const int code : {19, 45}) {
+            TimePlotSettings settings;
+            settings.code = code;
+            settings.matNumOption = totals ? 1 : 0;
+            const Computed computed = compute(doc, settings);
+            EXPECT_EQ(computed.points.size(), 1u) << code;
+            EXPECT_EQ(computed.progress, 2);
+            EXPECT_TRUE(computed.message.contains(QStringLiteral("run.20"))) << computed.message.toStdString();
+        }
+    }
+
+    // An archive of another format (its flags do not fit the version) only leaves its point out.
+    QFile wrong(results.archivePath(20));
+    ASSERT_TRUE(wrong.open(QIODevice::WriteOnly));
+    wrong.write(QByteArray("ve02") + QByteArray(400, '\0'));
+    wrong.close();
+    TimePlotSettings settings;
+    settings.code = 19;
+    const Computed skipped = compute(doc, settings);
+    EXPECT_EQ(skipped.points.size(), 2u);
+    EXPECT_TRUE(skipped.message.isNull());
+}
+
+TEST(TimePlotCurve, crackQuantitiesStayInsideTheirCrack)
+{
+    const MPMResultsFolder results = threeSteps();
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    ASSERT_TRUE(doc.readArchive(0));
+    const double jScale = doc.mpmCracks()[0].segments()[2].Jintegral().x / 300.0;
+
+    struct Case
+    {
+        int code, crack, tip;
+        /// Points expected (0 or 3) and the value of the first.
+        size_t points;
+        double first;
+    };
+    const double lengthUnit = doc.mpmCracks()[0].segments()[2].pt().x / 2.0;
+    const Case cases[] = {
+        {45, 1, 0, 3, 100.0 * jScale},
+        {45, 1, 1, 3, 300.0 * jScale},
+        {45, 2, 0, 3, 7.0 * jScale},
+        {45, 3, 0, 0, 0.0},
+        {49, 1, 0, 3, 2.0 * lengthUnit},
+        // Only the last of the three segments has no traction law.
+        {76, 1, 0, 3, 2.0 * lengthUnit - 1.0 * lengthUnit},
+        // Tip openings: surface 2 lies below surface 1 by 0.2 (first step).
+        {59, 1, 0, 3, 0.2 * lengthUnit},
+        {59, 1, 1, 3, 0.2 * lengthUnit},
+        {60, 1, 0, 3, 0.0},
+        // The single-segment crack has no neighbour for the direction.
+        {59, 2, 0, 0, 0.0},
+        {60, 2, 1, 0, 0.0},
+        // Debond tip: the last bonded segment is the second, its step back the first.
+        {77, 1, 0, 3, 0.2 * lengthUnit},
+        {78, 1, 0, 3, 0.0},
+        // Every segment of the single crack lacks a traction law: as 59.
+        {77, 2, 0, 0, 0.0},
+    };
+    for (const Case &c : cases) {
+        TimePlotSettings settings;
+        settings.code = c.code;
+        settings.crackNum = c.crack;
+        settings.tipNum = c.tip;
+        const Computed computed = compute(doc, settings);
+        ASSERT_EQ(computed.points.size(), c.points) << c.code << " crack " << c.crack << " tip " << c.tip;
+        if (c.points) {
+            EXPECT_NEAR(computed.points[0].y(), c.first, 1e-9 * std::max(1.0, std::abs(c.first))) << c.code;
+        }
+    }
+}
+
+TEST(TimePlotCurve, curveNamesBySettings)
+{
+    struct Case
+    {
+        int code, option, number;
+        bool sum;
+        int tip;
+        const char *suffix;
+    };
+    const Case cases[] = {
+        {19, 0, 4, false, 0, " (pt 4)"},
+        {19, 1, 4, true, 0, " (total all pts)"},
+        {19, 1, 4, false, 0, " (all pts)"},
+        {25, 2, 3, true, 0, " (total material 3)"},
+        {25, 2, 3, false, 0, " (material 3)"},
+        {25, 0, 3, true, 0, ""},
+        {45, 0, 2, false, 0, " (start of crack 2)"},
+        {47, 0, 2, false, 1, " (end of crack 2)"},
+        {49, 0, 2, false, 1, " (crack 2)"},
+    };
+    for (const Case &c : cases) {
+        TimePlotSettings s;
+        s.code = c.code;
+        s.matNumOption = c.option;
+        s.ptNum = s.matNum = s.crackNum = c.number;
+        s.sumOnly = c.sum;
+        s.tipNum = c.tip;
+        EXPECT_EQ(TimePlotCurve::nameSuffix(s), QString::fromLatin1(c.suffix)) << c.code;
+    }
+}
