@@ -1,12 +1,15 @@
 #include "xyplot/resultsplots/TimePlotCurve.h"
 
 #include "mesh/MaterialPoint.h"
+#include "mesh/PhysicalCoreCount.h"
 #include "mesh/ParticleExpressionContext.h"
 #include "results/CrackSegment.h"
 #include "results/MPMArchive.h"
 #include "results/ResultsDocument.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -259,60 +262,121 @@ int TimePlotCurve::plotParticleData()
     return int(m_points.size());
 }
 
-int TimePlotCurve::plotTotaledData()
+/// One share of a block of records in the totals reader, with its own reusable particle and
+/// expression state, so that the shares of a block are decoded at once.
+struct TimePlotCurve::TotalsSlice
+{
+    std::unique_ptr<MaterialPoint> point;
+    std::unique_ptr<ParticleExpressionContext> expression;
+    const char *records = nullptr;
+    qint64 firstIndex = 0;
+    qint64 count = 0;
+    double sum = 0.0;
+    double volume = 0.0;
+    /// A record of this share ended the particles.
+    bool ended = false;
+};
+
+void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
 {
     const bool oneMaterial = m_settings.matNumOption == 2;
     const int material = m_settings.matNum - 1;
     const bool summed = m_settings.sumOnly;
-    MaterialPoint point(1, m_arch);
-    std::vector<char> block;
+    const qint64 recSize = m_arch.recSize;
+    MaterialPoint &point = *slice.point;
+    for (qint64 j = 0; j < slice.count; ++j) {
+        const char *record = slice.records + j * recSize;
+        if (getMatnum(record, m_arch) < 0) {
+            slice.ended = true;
+            return;
+        }
+        MPMArchive::record_toPoint_format(record, point, m_arch);
+        if (point.inReservoir())
+            continue;
+        if (oneMaterial ? point.material() != material : point.isRigid(m_doc))
+            continue;
+        point.setMPMIndex(slice.firstIndex + j + 1);
+        point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, m_doc,
+                          slice.expression.get());
+        const double v = point.plotValue();
+        if (std::isnan(v))
+            continue;
+        if (summed) {
+            slice.sum += v;
+        } else {
+            const double volume = point.deformedVolume(m_doc);
+            slice.sum += v * volume;
+            slice.volume += volume;
+        }
+    }
+}
+
+int TimePlotCurve::plotTotaledData()
+{
     const int count = int(m_doc.archives().size());
+    const int shares = std::max(1, PhysicalCoreCount.load());
+    std::vector<TotalsSlice> slices(static_cast<size_t>(shares));
+    for (TotalsSlice &slice : slices) {
+        slice.point = std::make_unique<MaterialPoint>(1, m_arch);
+        if (m_expression)
+            slice.expression = std::make_unique<ParticleExpressionContext>(*m_expression);
+    }
+    // Two blocks: the shares decode one while the next is read.
+    std::vector<char> blocks[2];
     for (int i = 0; i < count && keepGoing(i); ++i) {
         OpenArchive open;
         if (!openArchive(i, open))
             continue;
         const qint64 recSize = m_arch.recSize;
         const qint64 perBlock = std::max<qint64>(1, StreamBlockBytes / recSize);
-        block.resize(size_t(std::min(perBlock, std::max<qint64>(open.records, 1)) * recSize));
+        const qint64 blockRecords = std::min(perBlock, std::max<qint64>(open.records, 1));
+        for (std::vector<char> &block : blocks)
+            block.resize(size_t(blockRecords * recSize));
         if (!open.file.seek(open.start)) {
             failRead(open.path);
             break;
         }
+        const auto readBlock = [&](qint64 first, std::vector<char> &into) {
+            const qint64 n = std::min(perBlock, open.records - first);
+            if (n > 0 && open.file.read(into.data(), n * recSize) != n * recSize) {
+                failRead(open.path);
+                return qint64(0);
+            }
+            return std::max<qint64>(n, 0);
+        };
         double sum = 0.0, sumVolume = 0.0;
         bool particlesEnded = false;
-        for (qint64 first = 0; first < open.records && !particlesEnded && !m_ended; first += perBlock) {
-            const qint64 n = std::min(perBlock, open.records - first);
-            if (open.file.read(block.data(), n * recSize) != n * recSize) {
-                failRead(open.path);
-                break;
+        int current = 0;
+        qint64 n = readBlock(0, blocks[0]);
+        for (qint64 first = 0; first < open.records && n > 0 && !particlesEnded && !m_ended; first += perBlock) {
+            const qint64 perSlice = (n + shares - 1) / shares;
+            for (int k = 0; k < shares; ++k) {
+                TotalsSlice &slice = slices[size_t(k)];
+                const qint64 from = std::min(n, k * perSlice);
+                slice.records = blocks[current].data() + from * recSize;
+                slice.firstIndex = first + from;
+                slice.count = std::min(n, from + perSlice) - from;
+                slice.sum = slice.volume = 0.0;
+                slice.ended = false;
             }
-            for (qint64 j = 0; j < n; ++j) {
-                const char *record = block.data() + j * recSize;
-                if (getMatnum(record, m_arch) < 0) {
+            QFuture<void> decoding = QtConcurrent::map(slices, [this, &open](TotalsSlice &slice) { sumSlice(slice, open.time); });
+            const qint64 next = first + perBlock < open.records ? readBlock(first + perBlock, blocks[1 - current]) : 0;
+            decoding.waitForFinished();
+            // The shares after the one that met the end of the particles hold no particles.
+            for (const TotalsSlice &slice : slices) {
+                sum += slice.sum;
+                sumVolume += slice.volume;
+                if (slice.ended) {
                     particlesEnded = true;
                     break;
                 }
-                MPMArchive::record_toPoint_format(record, point, m_arch);
-                if (point.inReservoir())
-                    continue;
-                if (oneMaterial ? point.material() != material : point.isRigid(m_doc))
-                    continue;
-                point.setMPMIndex(first + j + 1);
-                const double v = pointValue(point, open.time);
-                if (std::isnan(v))
-                    continue;
-                if (summed) {
-                    sum += v;
-                } else {
-                    const double volume = point.deformedVolume(m_doc);
-                    sum += v * volume;
-                    sumVolume += volume;
-                }
             }
+            n = next;
+            current = 1 - current;
         }
         if (m_ended)
             break;
-        addPoint(open.time, summed || sumVolume == 0.0 ? sum : sum / sumVolume);
+        addPoint(open.time, m_settings.sumOnly || sumVolume == 0.0 ? sum : sum / sumVolume);
     }
     return int(m_points.size());
 }

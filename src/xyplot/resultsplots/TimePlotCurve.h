@@ -87,6 +87,9 @@ public:
 
 private:
     struct OpenArchive;
+    struct TotalsSlice;
+    /// Adds the counted particles of one share's records to its sums.
+    void sumSlice(TotalsSlice &slice, double time) const;
     /// Opens archive `index` and checks its header; false when it adds no point. An archive that
     /// cannot be opened or read sets the message and ends the computation.
     bool openArchive(int index, OpenArchive &open);

@@ -2,6 +2,7 @@
 #include "MPMResultsFolder.h"
 
 #include "mesh/MaterialPoint.h"
+#include "mesh/PhysicalCoreCount.h"
 #include "results/MPMArchive.h"
 #include "results/ResultsDocument.h"
 #include "xyplot/resultsplots/TimePlotCurve.h"
@@ -114,10 +115,16 @@ TEST(TimePlotCurve, particleAndTotalsMatchTheLoadedSteps)
     TimePlotSettings totals = one;
     totals.matNumOption = 1;
     totals.sumOnly = true;
-    const Computed summed = compute(doc, totals);
-    ASSERT_EQ(summed.points.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(summed.points[i].y(), first[i] + second[i]);
+    // Three shares of the six records: the later two are crack records only.
+    const int cores = PhysicalCoreCount.load();
+    for (const int shares : {1, 3}) {
+        PhysicalCoreCount = shares;
+        const Computed summed = compute(doc, totals);
+        ASSERT_EQ(summed.points.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(summed.points[i].y(), first[i] + second[i]) << shares;
+    }
+    PhysicalCoreCount = cores;
 
     // Averaged by deformed volume; both particles have the same volume here.
     totals.sumOnly = false;

@@ -1,0 +1,188 @@
+// How fast a time plot reads its archives: 200 archive steps of 1,000,000 particles each, the
+// total velocity of all particles (every record of every file decoded into one reusable
+// particle) and the velocity of one particle (one record per file), beside a plain read of the
+// same files in the same blocks, the reference of what reading them costs at all. To keep the
+// disk use down, ten distinct files are written and every one is listed for twenty steps.
+#include "mesh/PhysicalCoreCount.h"
+#include "platform/SystemInfo.h"
+#include "results/MPMArchive.h"
+#include "results/ResultsDocument.h"
+#include "standins/writer/ArchiveLayout.h"
+#include "standins/writer/ArchiveWriter.h"
+#include "standins/writer/ResultsTextWriter.h"
+#include "xyplot/resultsplots/TimePlotCurve.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kParticles = 1'000'000;
+constexpr int kFiles = 10;
+constexpr int kSteps = 200;
+constexpr char kMpmOrder[] = "iYYNNNNNNNNNNNNNNNNNNNNNN";
+constexpr char kCrackOrder[] = "iY";
+
+struct RunOnDisk
+{
+    QTemporaryDir folder;
+    std::unique_ptr<ResultsDocument> document;
+    QString error;
+    qint64 bytes = 0;
+};
+
+RunOnDisk &runOnDisk()
+{
+    static const std::unique_ptr<RunOnDisk> run = [] {
+        PhysicalCoreCount = SystemInfo::physicalCoreCount();
+        auto made = std::make_unique<RunOnDisk>();
+        const standin::ArchiveLayout layout(kMpmOrder, kCrackOrder, true);
+        for (int f = 0; f < kFiles; ++f) {
+            QFile out(made->folder.filePath(QStringLiteral("file.%1").arg(f)));
+            if (!out.open(QIODevice::WriteOnly))
+                qFatal("cannot write the benchmark archives");
+            standin::ArchiveWriter writer(&out, layout);
+            standin::ParticleRecord record;
+            record.element = 2;
+            for (int i = 0; i < kParticles; ++i) {
+                record.position[0] = (i % 1000) * 0.001;
+                record.position[1] = ((i / 1000) % 1000) * 0.001;
+                record.velocity[0] = f + i * 1e-6;
+                writer.writeParticle(record);
+            }
+            if (!writer.finish().isNull())
+                qFatal("cannot write the benchmark archives");
+        }
+        QList<standin::ArchiveEntry> entries;
+        for (int s = 0; s < kSteps; ++s) {
+            const QString name = QStringLiteral("run.%1").arg(s + 1);
+            QFile::link(made->folder.filePath(QStringLiteral("file.%1").arg(s % kFiles)), made->folder.filePath(name));
+            entries.push_back({s + 1, 0.1 * (s + 1), name});
+            made->bytes += QFile(made->folder.filePath(name)).size();
+        }
+
+        standin::ResultsTextWriter text;
+        text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
+        text.analysisDescription(QStringLiteral("benchmark"), QStringLiteral("bench"), {});
+        text.nodesAndElements(8, 1, 12);
+        std::vector<standin::NodeRow> nodes;
+        for (double z : {0.0, 1.0})
+            for (double y : {0.0, 1.0})
+                for (double x : {0.0, 1.0})
+                    nodes.push_back({x, y, z});
+        text.nodeTable(nodes, true, QStringLiteral("mm"));
+        standin::ElementRow brick;
+        brick.type = 7;
+        brick.nodeCount = 8;
+        const qint32 order[8] = {1, 2, 4, 3, 5, 6, 8, 7};
+        std::copy(order, order + 8, brick.nodes);
+        text.elementTable({brick}, standin::ResultsTextWriter::ElementForm::MPM);
+        text.materials({{QStringLiteral("steel"), QStringLiteral("Isotropic"),
+                         {QStringLiteral("E= 200000 nu= 0.3"), QStringLiteral("alpha= 12"), QStringLiteral("rho= 7.8")}}});
+        const double cells[3] = {0.01, 0.01, 0.01};
+        text.massMatrix(kParticles, cells, true);
+        text.archiveList(QStringLiteral("run."), kMpmOrder, kCrackOrder, entries, QStringLiteral("ms"));
+        text.completion(QStringLiteral("TarvekMPM"));
+        const QString resultsPath = made->folder.filePath(QStringLiteral("run.mpm"));
+        QFile results(resultsPath);
+        if (!results.open(QIODevice::WriteOnly) || results.write(text.take()) < 0)
+            qFatal("cannot write the benchmark results");
+        results.close();
+        made->document = std::make_unique<ResultsDocument>();
+        made->error = made->document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
+        if (made->error.isNull())
+            made->error = made->document->decodeResults(false);
+        if (made->error.isNull() && made->document->archives().size() != size_t(kSteps))
+            made->error = QStringLiteral("the archive list was not read whole");
+        return made;
+    }();
+    return *run;
+}
+
+void timePlot(benchmark::State &state, const TimePlotSettings &settings)
+{
+    RunOnDisk &run = runOnDisk();
+    if (!run.error.isNull()) {
+        state.SkipWithError(qPrintable(run.error));
+        return;
+    }
+    for (auto _ : state) {
+        TimePlotCurve curve(*run.document, settings);
+        if (curve.compute() != kSteps) {
+            state.SkipWithError(qPrintable(QStringLiteral("the curve lacks points: ") + curve.message()));
+            break;
+        }
+        benchmark::DoNotOptimize(curve.points().back());
+    }
+    state.counters["archives/s"] = benchmark::Counter(double(state.iterations()) * kSteps, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(state.iterations() * run.bytes);
+}
+
+/// The total velocity over all particles ("materialoption" 3): every record of every file.
+void BM_TimePlotTotalAllParticles(benchmark::State &state)
+{
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.matNumOption = 1;
+    settings.sumOnly = true;
+    timePlot(state, settings);
+}
+
+/// The volume-weighted average over all particles.
+void BM_TimePlotAverageAllParticles(benchmark::State &state)
+{
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.matNumOption = 1;
+    timePlot(state, settings);
+}
+
+/// One particle: a seek and one record per file.
+void BM_TimePlotOneParticle(benchmark::State &state)
+{
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.ptNum = kParticles / 2;
+    timePlot(state, settings);
+}
+
+/// The reference: every file read whole in the same 8 MiB blocks, nothing decoded.
+void BM_PlainReadOfTheArchives(benchmark::State &state)
+{
+    RunOnDisk &run = runOnDisk();
+    if (!run.error.isNull()) {
+        state.SkipWithError(qPrintable(run.error));
+        return;
+    }
+    std::vector<char> block(size_t(8) << 20);
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const auto &archive : run.document->archives()) {
+            QFile file(archive->filename());
+            if (!file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("an archive cannot be opened");
+                return;
+            }
+            qint64 n = 0;
+            while ((n = file.read(block.data(), qint64(block.size()))) > 0)
+                total += n;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["archives/s"] = benchmark::Counter(double(state.iterations()) * kSteps, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(state.iterations() * run.bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainReadOfTheArchives)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotTotalAllParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotAverageAllParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotOneParticle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
