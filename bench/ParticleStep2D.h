@@ -42,19 +42,11 @@ inline void writeParticleArchive(const QString &path, const char *mpmOrder, cons
         qFatal("cannot write the benchmark archive");
 }
 
-/// `fill`(i, record) sets particle i's record; `cellSide` is the background cell side the
-/// particle sizes follow.
-inline std::unique_ptr<ParticleStep2D> writeParticleStep2D(qsizetype count, const char *mpmOrder, double cellSide,
-                                                           const std::function<void(qsizetype, standin::ParticleRecord &)> &fill)
+/// Writes the results text of a plane strain run with the archive list `archives` (files in
+/// `folder`) and reads it into `made`'s document; `made.error` is null when it was read.
+inline void writeResults2D(ParticleStep2D &made, qsizetype count, const char *mpmOrder, const char *crackOrder,
+                           double cellSide, const QList<standin::ArchiveEntry> &archives)
 {
-    constexpr char kCrackOrder[] = "iY";
-    auto made = std::make_unique<ParticleStep2D>();
-    writeParticleArchive(made->folder.filePath(QStringLiteral("run.100")), mpmOrder, kCrackOrder, false, count,
-                         [&fill](qsizetype i, standin::ParticleRecord &record) {
-                             record.element = 2;
-                             fill(i, record);
-                         });
-
     standin::ResultsTextWriter text;
     text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
     text.analysisDescription(QStringLiteral("benchmark"), QStringLiteral("bench"), {});
@@ -73,19 +65,33 @@ inline std::unique_ptr<ParticleStep2D> writeParticleStep2D(qsizetype count, cons
                      {QStringLiteral("E= 200000 nu= 0.3"), QStringLiteral("alpha= 12"), QStringLiteral("rho= 7.8")}}});
     const double cells[3] = {cellSide, cellSide, cellSide};
     text.massMatrix(count, cells, false);
-    text.archiveList(QStringLiteral("run."), mpmOrder, kCrackOrder, {{100, 1.0, QStringLiteral("run.100")}},
-                     QStringLiteral("ms"));
+    text.archiveList(QStringLiteral("run."), mpmOrder, crackOrder, archives, QStringLiteral("ms"));
     text.completion(QStringLiteral("TarvekMPM"));
-    const QString resultsPath = made->folder.filePath(QStringLiteral("run.mpm"));
+    const QString resultsPath = made.folder.filePath(QStringLiteral("run.mpm"));
     QFile results(resultsPath);
     if (!results.open(QIODevice::WriteOnly) || results.write(text.take()) < 0)
         qFatal("cannot write the benchmark results");
     results.close();
 
-    made->document = std::make_unique<ResultsDocument>();
-    made->error = made->document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
-    if (made->error.isNull())
-        made->error = made->document->decodeResults(false);
+    made.document = std::make_unique<ResultsDocument>();
+    made.error = made.document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
+    if (made.error.isNull())
+        made.error = made.document->decodeResults(false);
+}
+
+/// `fill`(i, record) sets particle i's record; `cellSide` is the background cell side the
+/// particle sizes follow.
+inline std::unique_ptr<ParticleStep2D> writeParticleStep2D(qsizetype count, const char *mpmOrder, double cellSide,
+                                                           const std::function<void(qsizetype, standin::ParticleRecord &)> &fill)
+{
+    constexpr char kCrackOrder[] = "iY";
+    auto made = std::make_unique<ParticleStep2D>();
+    writeParticleArchive(made->folder.filePath(QStringLiteral("run.100")), mpmOrder, kCrackOrder, false, count,
+                         [&fill](qsizetype i, standin::ParticleRecord &record) {
+                             record.element = 2;
+                             fill(i, record);
+                         });
+    writeResults2D(*made, count, mpmOrder, kCrackOrder, cellSide, {{100, 1.0, QStringLiteral("run.100")}});
     if (made->error.isNull() && !made->document->readArchive(0))
         made->error = QStringLiteral("the step did not load");
     if (made->error.isNull() && made->document->mpmPoints().size() != count)

@@ -1,19 +1,17 @@
 // How fast a time plot reads its archives: 200 archive steps of 1,000,000 particles each, the
-// total velocity of all particles (every record of every file decoded into one reusable
-// particle) and the velocity of one particle (one record per file), beside a plain read of the
+// total velocity of all particles (every record of every file decoded, each share of a block
+// into its own reusable particle) and the velocity of one particle (one record per file), beside a plain read of the
 // same files in the same blocks, the reference of what reading them costs at all. To keep the
 // disk use down, ten distinct files are written and every one is listed for twenty steps.
+#include "ParticleStep2D.h"
+
 #include "mesh/PhysicalCoreCount.h"
 #include "platform/SystemInfo.h"
 #include "results/MPMArchive.h"
 #include "results/ResultsDocument.h"
-#include "standins/writer/ArchiveLayout.h"
-#include "standins/writer/ArchiveWriter.h"
-#include "standins/writer/ResultsTextWriter.h"
 #include "xyplot/resultsplots/TimePlotCurve.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,14 +23,12 @@ namespace {
 constexpr int kParticles = 1'000'000;
 constexpr int kFiles = 10;
 constexpr int kSteps = 200;
+/// Plane strain records with velocities.
 constexpr char kMpmOrder[] = "iYYNNNNNNNNNNNNNNNNNNNNNN";
 constexpr char kCrackOrder[] = "iY";
 
-struct RunOnDisk
+struct RunOnDisk : ParticleStep2D
 {
-    QTemporaryDir folder;
-    std::unique_ptr<ResultsDocument> document;
-    QString error;
     qint64 bytes = 0;
 };
 
@@ -41,22 +37,15 @@ RunOnDisk &runOnDisk()
     static const std::unique_ptr<RunOnDisk> run = [] {
         PhysicalCoreCount = SystemInfo::physicalCoreCount();
         auto made = std::make_unique<RunOnDisk>();
-        const standin::ArchiveLayout layout(kMpmOrder, kCrackOrder, true);
         for (int f = 0; f < kFiles; ++f) {
-            QFile out(made->folder.filePath(QStringLiteral("file.%1").arg(f)));
-            if (!out.open(QIODevice::WriteOnly))
-                qFatal("cannot write the benchmark archives");
-            standin::ArchiveWriter writer(&out, layout);
-            standin::ParticleRecord record;
-            record.element = 2;
-            for (int i = 0; i < kParticles; ++i) {
-                record.position[0] = (i % 1000) * 0.001;
-                record.position[1] = ((i / 1000) % 1000) * 0.001;
-                record.velocity[0] = f + i * 1e-6;
-                writer.writeParticle(record);
-            }
-            if (!writer.finish().isNull())
-                qFatal("cannot write the benchmark archives");
+            writeParticleArchive(made->folder.filePath(QStringLiteral("file.%1").arg(f)), kMpmOrder, kCrackOrder, false,
+                                 kParticles, [f](qsizetype i, standin::ParticleRecord &record) {
+                                     // Element 1 holds the reservoir.
+                                     record.element = 2;
+                                     record.position[0] = (i % 1000) * 2.0;
+                                     record.position[1] = (i / 1000) * 2.0;
+                                     record.velocity[0] = f + i * 1e-6;
+                                 });
         }
         QList<standin::ArchiveEntry> entries;
         for (int s = 0; s < kSteps; ++s) {
@@ -65,38 +54,7 @@ RunOnDisk &runOnDisk()
             entries.push_back({s + 1, 0.1 * (s + 1), name});
             made->bytes += QFile(made->folder.filePath(name)).size();
         }
-
-        standin::ResultsTextWriter text;
-        text.header({QStringLiteral("TarvekMPM benchmark")}, QStringLiteral("mm-g-ms"));
-        text.analysisDescription(QStringLiteral("benchmark"), QStringLiteral("bench"), {});
-        text.nodesAndElements(8, 1, 12);
-        std::vector<standin::NodeRow> nodes;
-        for (double z : {0.0, 1.0})
-            for (double y : {0.0, 1.0})
-                for (double x : {0.0, 1.0})
-                    nodes.push_back({x, y, z});
-        text.nodeTable(nodes, true, QStringLiteral("mm"));
-        standin::ElementRow brick;
-        brick.type = 7;
-        brick.nodeCount = 8;
-        const qint32 order[8] = {1, 2, 4, 3, 5, 6, 8, 7};
-        std::copy(order, order + 8, brick.nodes);
-        text.elementTable({brick}, standin::ResultsTextWriter::ElementForm::MPM);
-        text.materials({{QStringLiteral("steel"), QStringLiteral("Isotropic"),
-                         {QStringLiteral("E= 200000 nu= 0.3"), QStringLiteral("alpha= 12"), QStringLiteral("rho= 7.8")}}});
-        const double cells[3] = {0.01, 0.01, 0.01};
-        text.massMatrix(kParticles, cells, true);
-        text.archiveList(QStringLiteral("run."), kMpmOrder, kCrackOrder, entries, QStringLiteral("ms"));
-        text.completion(QStringLiteral("TarvekMPM"));
-        const QString resultsPath = made->folder.filePath(QStringLiteral("run.mpm"));
-        QFile results(resultsPath);
-        if (!results.open(QIODevice::WriteOnly) || results.write(text.take()) < 0)
-            qFatal("cannot write the benchmark results");
-        results.close();
-        made->document = std::make_unique<ResultsDocument>();
-        made->error = made->document->readFromFile(resultsPath, ResultsDocument::MPMResultsType);
-        if (made->error.isNull())
-            made->error = made->document->decodeResults(false);
+        writeResults2D(*made, kParticles, kMpmOrder, kCrackOrder, 2.0, entries);
         if (made->error.isNull() && made->document->archives().size() != size_t(kSteps))
             made->error = QStringLiteral("the archive list was not read whole");
         return made;
