@@ -97,6 +97,7 @@ TimePlotCurve::TimePlotCurve(const ResultsDocument &doc, const TimePlotSettings 
     : m_doc(doc)
     , m_settings(settings)
     , m_arch(doc.arch())
+    , m_archives(doc.archives())
 {
     // The computation's own expression state: two expression plots may run at once.
     if (settings.code == 35 && !settings.expression.isEmpty())
@@ -131,7 +132,7 @@ int TimePlotCurve::compute()
     m_points.clear();
     m_message.clear();
     m_ended = false;
-    m_points.reserve(m_doc.archives().size());
+    m_points.reserve(m_archives.size());
     if (group(m_settings.code) == Global)
         return 0;
     if (group(m_settings.code) == CrackTip || group(m_settings.code) == WholeCrack)
@@ -178,7 +179,7 @@ qint16 TimePlotCurve::getMatnum(const char *record, const ArchiveFormat &format)
 
 bool TimePlotCurve::openArchive(int index, OpenArchive &open)
 {
-    const MPMArchive &archive = *m_doc.archives()[size_t(index)];
+    const MPMArchive &archive = *m_archives[size_t(index)];
     open.path = archive.filename();
     open.time = archive.time();
     open.file.setFileName(open.path);
@@ -244,7 +245,7 @@ int TimePlotCurve::plotParticleData()
 {
     const qint64 k = m_settings.ptNum;
     MaterialPoint point(1, m_arch);
-    const int count = int(m_doc.archives().size());
+    const int count = int(m_archives.size());
     for (int i = 0; i < count && keepGoing(i); ++i) {
         OpenArchive open;
         if (!openArchive(i, open) || k < 1 || open.records < k)
@@ -313,7 +314,7 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
 
 int TimePlotCurve::plotTotaledData()
 {
-    const int count = int(m_doc.archives().size());
+    const int count = int(m_archives.size());
     const int shares = std::max(1, PhysicalCoreCount.load());
     std::vector<TotalsSlice> slices(static_cast<size_t>(shares));
     for (TotalsSlice &slice : slices) {
@@ -383,7 +384,7 @@ int TimePlotCurve::plotTotaledData()
 
 int TimePlotCurve::plotCrackData()
 {
-    const int count = int(m_doc.archives().size());
+    const int count = int(m_archives.size());
     std::vector<qint64> starts;
     for (int i = 0; i < count && keepGoing(i); ++i) {
         OpenArchive open;

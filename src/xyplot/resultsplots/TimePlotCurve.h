@@ -15,6 +15,7 @@
 #include <vector>
 
 class CrackSegment;
+class MPMArchive;
 class MaterialPoint;
 class ParticleExpressionContext;
 class ResultsDocument;
@@ -54,8 +55,10 @@ public:
     /// The quantity title followed by the suffix; the expression title for 35.
     static QString curveName(const TimePlotSettings &settings, const ResultsDocument &doc);
 
-    /// The document is only read (its archive list, materials, units and format); it must
-    /// outlive the computation.
+    /// Made on the main thread: the archive list and the format are copied here, since the
+    /// results window may load a step (which writes the document's format) or list new
+    /// archives while the curve is computed. The document is read for its materials and units
+    /// only afterwards; it must outlive the computation.
     TimePlotCurve(const ResultsDocument &doc, const TimePlotSettings &settings);
     ~TimePlotCurve();
     TimePlotCurve(const TimePlotCurve &) = delete;
@@ -108,6 +111,7 @@ private:
     const ResultsDocument &m_doc;
     TimePlotSettings m_settings;
     ArchiveFormat m_arch;
+    std::vector<std::shared_ptr<MPMArchive>> m_archives;
     std::unique_ptr<ParticleExpressionContext> m_expression;
     std::function<void()> m_advance;
     const std::atomic<bool> *m_stop = nullptr;

@@ -8,10 +8,11 @@
 
 TimePlotWorker::TimePlotWorker(const ResultsDocument &doc, const TimePlotSettings &settings,
                                std::atomic<bool> &inPlotThread, QObject *context)
-    : m_doc(doc)
-    , m_settings(settings)
-    , m_inPlotThread(inPlotThread)
+    : m_inPlotThread(inPlotThread)
     , m_context(context)
+    , m_curve(std::make_unique<TimePlotCurve>(doc, settings))
+    , m_name(TimePlotCurve::curveName(settings, doc))
+    , m_unavailable(m_curve->unavailableMessage())
 {
 }
 
@@ -62,9 +63,9 @@ void TimePlotWorker::run()
 
     Result result;
     try {
-        TimePlotCurve curve(m_doc, m_settings);
-        result.name = TimePlotCurve::curveName(m_settings, m_doc);
-        result.message = curve.unavailableMessage();
+        TimePlotCurve &curve = *m_curve;
+        result.name = m_name;
+        result.message = m_unavailable;
         result.unavailable = !result.message.isNull();
         if (!result.unavailable) {
             curve.setStopFlag(&m_stop);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QThread;
 
@@ -29,6 +30,7 @@ public:
         bool unavailable = false;
     };
 
+    /// Made on the main thread, which also judges there whether the archives hold the quantity.
     /// `context` lives on the main thread; the calls below run there. The document, the flag
     /// and the context must outlive the worker.
     TimePlotWorker(const ResultsDocument &doc, const TimePlotSettings &settings, std::atomic<bool> &inPlotThread,
@@ -54,10 +56,11 @@ private:
     /// Runs `call` on the main thread and waits; skipped once the context is gone.
     void onMainThread(const std::function<void()> &call);
 
-    const ResultsDocument &m_doc;
-    TimePlotSettings m_settings;
     std::atomic<bool> &m_inPlotThread;
     QPointer<QObject> m_context;
+    std::unique_ptr<TimePlotCurve> m_curve;
+    QString m_name;
+    QString m_unavailable;
     std::function<void()> m_advance;
     std::function<void(const Result &)> m_finished;
     std::atomic<bool> m_stop{false};
