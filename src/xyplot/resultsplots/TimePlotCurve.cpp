@@ -265,7 +265,7 @@ int TimePlotCurve::plotParticleData()
 
 /// One share of a block of records in the totals reader, with its own reusable particle and
 /// expression state, so that the shares of a block are decoded at once.
-struct TimePlotCurve::TotalsSlice
+struct alignas(64) TimePlotCurve::TotalsSlice
 {
     std::unique_ptr<MaterialPoint> point;
     std::unique_ptr<ParticleExpressionContext> expression;
@@ -285,11 +285,14 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
     const bool summed = m_settings.sumOnly;
     const qint64 recSize = m_arch.recSize;
     MaterialPoint &point = *slice.point;
+    // Summed in locals: the shares sit side by side in memory.
+    double sum = 0.0, sumVolume = 0.0;
+    bool ended = false;
     for (qint64 j = 0; j < slice.count; ++j) {
         const char *record = slice.records + j * recSize;
         if (getMatnum(record, m_arch) < 0) {
-            slice.ended = true;
-            return;
+            ended = true;
+            break;
         }
         MPMArchive::record_toPoint_format(record, point, m_arch);
         if (point.inReservoir())
@@ -303,13 +306,16 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
         if (std::isnan(v))
             continue;
         if (summed) {
-            slice.sum += v;
+            sum += v;
         } else {
             const double volume = point.deformedVolume(m_doc);
-            slice.sum += v * volume;
-            slice.volume += volume;
+            sum += v * volume;
+            sumVolume += volume;
         }
     }
+    slice.sum = sum;
+    slice.volume = sumVolume;
+    slice.ended = ended;
 }
 
 int TimePlotCurve::plotTotaledData()
