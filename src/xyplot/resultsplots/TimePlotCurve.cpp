@@ -148,23 +148,18 @@ qint64 TimePlotCurve::archFileVersion(QFile &file, qint64 &records, ArchiveForma
 {
     records = 0;
     const qint64 length = file.size();
-    char header[4] = {};
-    if (length <= 3 || !file.seek(0) || file.read(header, 4) != 4) {
+    // The header decides; the file's length gives the records. Flag strings this reader does
+    // not know (no record size) read nothing.
+    QByteArray header(qsizetype(std::min<qint64>(length, 64)), '\0');
+    if (length <= 3 || format.recSize <= 0 || !file.seek(0) || file.read(header.data(), header.size()) != header.size()) {
         format.version = 0;
         return 4;
     }
-    format.version = MPMArchive::versionIndex(QByteArrayView(header, 4));
-    MPMArchive::getJustArchiveSize(format);
-    if (format.version == 0 || format.recSize <= 0) {
-        format.version = 0;
-        return 4;
-    }
-    const qint64 start = format.version <= 3 ? 4 : 64;
-    const char required = format.version <= 2 ? 'O' : 'Y';
+    qint64 headerRecords = 0;
+    const qint64 start = MPMArchive::fileVersion(header, headerRecords, format);
     // Whole records only: a record cut short at the end is never read.
-    records = std::max<qint64>(0, length - start) / format.recSize;
-    if (format.mpmFlag(ArchiveOrderIndex::DefaultBlockPos) != required)
-        format.version = 0;
+    if (format.version != 0)
+        records = std::max<qint64>(0, length - start) / format.recSize;
     return start;
 }
 
