@@ -91,6 +91,19 @@ void BM_TimePlotTotalAllParticles(benchmark::State &state)
     timePlot(state, settings);
 }
 
+/// The same on one core: what the shares gain.
+void BM_TimePlotTotalAllParticlesOneCore(benchmark::State &state)
+{
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.matNumOption = 1;
+    settings.sumOnly = true;
+    runOnDisk();
+    const int cores = PhysicalCoreCount.exchange(1);
+    timePlot(state, settings);
+    PhysicalCoreCount = cores;
+}
+
 /// The volume-weighted average over all particles.
 void BM_TimePlotAverageAllParticles(benchmark::State &state)
 {
@@ -140,6 +153,7 @@ void BM_PlainReadOfTheArchives(benchmark::State &state)
 
 BENCHMARK(BM_PlainReadOfTheArchives)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotTotalAllParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotTotalAllParticlesOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotAverageAllParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotOneParticle)->Unit(benchmark::kMillisecond)->UseRealTime();
 

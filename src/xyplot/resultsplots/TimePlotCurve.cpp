@@ -99,6 +99,12 @@ TimePlotCurve::TimePlotCurve(const ResultsDocument &doc, const TimePlotSettings 
     , m_arch(doc.arch())
     , m_archives(doc.archives())
 {
+    // The particles' own rule, asked once per material rather than once per particle.
+    MaterialPoint probe;
+    for (int m = 0; doc.materialAt(m); ++m) {
+        probe.setMaterial(m);
+        m_rigid.push_back(probe.isRigid(doc));
+    }
     // The computation's own expression state: two expression plots may run at once.
     if (settings.code == 35 && !settings.expression.isEmpty())
         m_expression = std::make_unique<ParticleExpressionContext>(settings.expression);
@@ -292,7 +298,8 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
         MPMArchive::record_toPoint_format(record, point, m_arch);
         if (point.inReservoir())
             continue;
-        if (oneMaterial ? point.material() != material : point.isRigid(m_doc))
+        const int m = point.material();
+        if (oneMaterial ? m != material : m < int(m_rigid.size()) && m_rigid[size_t(m)])
             continue;
         point.setMPMIndex(slice.firstIndex + j + 1);
         point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, m_doc,

@@ -112,6 +112,8 @@ private:
     TimePlotSettings m_settings;
     ArchiveFormat m_arch;
     std::vector<std::shared_ptr<MPMArchive>> m_archives;
+    /// Per 0-based material number: a rigid material, whose particles no total counts.
+    std::vector<char> m_rigid;
     std::unique_ptr<ParticleExpressionContext> m_expression;
     std::function<void()> m_advance;
     const std::atomic<bool> *m_stop = nullptr;
