@@ -269,3 +269,29 @@ TEST(TimePlotCurve, curveNamesBySettings)
         EXPECT_EQ(TimePlotCurve::nameSuffix(s), QString::fromLatin1(c.suffix)) << c.code;
     }
 }
+
+TEST(TimePlotCurve, totalsLeaveRigidMaterialsOutUnlessAskedForByNumber)
+{
+    MPMResultsFolder results = threeSteps();
+    results.fixture.materials += QStringLiteral("\nMaterial 2: wall\n     Rigid material\n");
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    ASSERT_EQ(doc.materialNames().size(), 2);
+    const std::vector<double> first = loadedValues(doc, 19, 1);
+    const std::vector<double> second = loadedValues(doc, 19, 2);
+
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.matNumOption = 1;
+    settings.sumOnly = true;
+    const Computed all = compute(doc, settings);
+    ASSERT_EQ(all.points.size(), 3u);
+    settings.matNumOption = 2;
+    settings.matNum = 2;
+    const Computed wall = compute(doc, settings);
+    ASSERT_EQ(wall.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(all.points[i].y(), first[i]);
+        EXPECT_DOUBLE_EQ(wall.points[i].y(), second[i]);
+    }
+}
