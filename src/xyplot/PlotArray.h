@@ -21,7 +21,9 @@ constexpr int FourCharCode(const char (&code)[5])
     return (int(code[0]) << 24) | (int(code[1]) << 16) | (int(code[2]) << 8) | int(code[3]);
 }
 
+class Expression;
 class QPainterPath;
+class VariableTable;
 
 class PlotArray : public PlotObject
 {
@@ -325,6 +327,19 @@ public:
     /// The colour's text, or none when it is the colour stored under the user default `key`.
     static QString colorForTable(const QColor &color, const QString &key);
 
+    // ---- transforms and fits
+
+    /// Applies one transform request to this set (the all-objects flag is not used); none, or
+    /// the error text, in which case the set is unchanged.
+    QString transform(int axis, int code, const QString &constant, int otherId, bool all) override;
+    /// Exchanges the x and y values, their error bars and limits; no undo, no notification.
+    void swapXandYData();
+    /// Replots against the set with that id (styles 100 to 104), its y interpolated at this set's x.
+    void replotVs(int otherId, int style);
+    /// Adds a fitted or smoothed curve of this set as a new, undoable data set (options 0 to 9);
+    /// none, or the error text.
+    QString fitData(int option, const QString &constant);
+
     // ---- display list interface
 
     /// Stores the id; an unnamed set is named "id" and its id.
@@ -349,6 +364,9 @@ protected:
     void replacePoints(const PlotValueList &x, const PlotValueList &y);
 
 private:
+    /// k at one point: "#x" and "#y" set to the point's values as texts; an evaluation error is
+    /// answered as the message, a result that is not a number gives 0.
+    static QString evaluateK(Expression &expression, VariableTable &variables, double x, double y, double *k);
     void initStyle();
     void growRange(double x, double y);
     void recomputeRange(bool xAxis);

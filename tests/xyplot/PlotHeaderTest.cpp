@@ -281,12 +281,14 @@ TEST_F(PlotHeaderTest, SwappingAllObjectsAndUndoingIt)
     canvas.undo.redo();
     EXPECT_EQ(label->pt(), QPointF(5, 1));
 
-    // A label that cannot take the constant stops the walk with an alert.
+    // The first object that cannot take the constant (the data set, after its own alert on the
+    // expression) stops the walk with a second alert.
     TestEnvironment::alerts().clear();
     plot->transform(1, -1, 0, 0, QStringLiteral("2+*"));
     EXPECT_EQ(canvas.beeps, 1);
-    ASSERT_EQ(TestEnvironment::alerts().records().size(), 1);
-    EXPECT_EQ(TestEnvironment::alerts().messages().front(), "Plot data transformation error occurred:");
+    ASSERT_EQ(TestEnvironment::alerts().records().size(), 2);
+    EXPECT_EQ(TestEnvironment::alerts().messages().front(), "The function to plot or the k(x,y) is not valid.");
+    EXPECT_EQ(TestEnvironment::alerts().messages().back(), "Plot data transformation error occurred:");
     EXPECT_EQ(label->pt(), QPointF(5, 1));
 }
 
