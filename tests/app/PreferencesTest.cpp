@@ -1,6 +1,6 @@
 #include "app/AppController.h"
 #include "app/PreferencesController.h"
-#include "app/window/ColorWell.h"
+#include "platform/window/ColorWell.h"
 #include "app/window/PreferencesWindow.h"
 
 #include "mesh/SpectrumSettings.h"

@@ -5,7 +5,7 @@
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotFrame.h"
-#include "xyplot/window/ColorWell.h"
+#include "platform/window/ColorWell.h"
 #include "xyplot/window/InspectorController.h"
 
 #include <QButtonGroup>

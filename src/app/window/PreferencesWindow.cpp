@@ -3,7 +3,7 @@
 #include "platform/window/DialogSpacing.h"
 
 #include "app/PreferencesController.h"
-#include "app/window/ColorWell.h"
+#include "platform/window/ColorWell.h"
 #include "platform/window/WindowFrame.h"
 
 #include "language/NumericStart.h"

@@ -8,7 +8,7 @@
 #include "xyplot/PlotFrame.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotText.h"
-#include "xyplot/window/ColorWell.h"
+#include "platform/window/ColorWell.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -227,12 +227,12 @@ QWidget *InspectorController::makeAxisTab(int axis)
     connect(c.withZero, &QCheckBox::stateChanged, this, onScale([](PlotAxisLabels &s, int v) { s.changeWithZero(v); }));
     connect(c.ticksIn, &QCheckBox::stateChanged, this, onScale([](PlotAxisLabels &s, int v) { s.changeTicksInside(v); }));
     connect(c.ticksOut, &QCheckBox::stateChanged, this, onScale([](PlotAxisLabels &s, int v) { s.changeTicksOutside(v); }));
-    connect(c.labelColor, &ColorWell::colorPicked, this,
+    connect(c.labelColor, &ColorWell::colorChanged, this,
             onScale([](PlotAxisLabels &s, const QColor &color) { s.changeColor(color); }));
 
     connectField(c.title, [this, axis]() -> PlotObject * { return m_title[std::size_t(axis)]; },
                  [](PlotObject &o, const QString &text) { static_cast<PlotLabels &>(o).changeAxisTitleText(text); });
-    connect(c.titleColor, &ColorWell::colorPicked, this, [this, axis](const QColor &color) {
+    connect(c.titleColor, &ColorWell::colorChanged, this, [this, axis](const QColor &color) {
         if (PlotLabels *t = m_title[std::size_t(axis)])
             userChange([&] { t->changeColor(color); });
     });
@@ -302,11 +302,11 @@ QWidget *InspectorController::makeFrameTab()
     connect(c.separateEdgeColor, &QCheckBox::stateChanged, this, onFrame([](F &f, int v) { f.changeSepEdgeColor(v); }));
     connect(c.axesLabels, &QCheckBox::stateChanged, this, onFrame([](F &f, int v) { f.changeAxesLabels(v != 0); }));
     connect(c.frameType, &QButtonGroup::idClicked, this, onFrame([](F &f, int tag) { f.changeAxisStyle(tag); }));
-    connect(c.frameColor, &ColorWell::colorPicked, this, onFrame([](F &f, const QColor &v) { f.changeColor(v); }));
-    connect(c.tickColor, &ColorWell::colorPicked, this, onFrame([](F &f, const QColor &v) { f.changeTickColor(v); }));
-    connect(c.backgroundColor, &ColorWell::colorPicked, this,
+    connect(c.frameColor, &ColorWell::colorChanged, this, onFrame([](F &f, const QColor &v) { f.changeColor(v); }));
+    connect(c.tickColor, &ColorWell::colorChanged, this, onFrame([](F &f, const QColor &v) { f.changeTickColor(v); }));
+    connect(c.backgroundColor, &ColorWell::colorChanged, this,
             onFrame([](F &f, const QColor &v) { f.changeBackgroundColor(v); }));
-    connect(c.edgeColor, &ColorWell::colorPicked, this, onFrame([](F &f, const QColor &v) { f.changeEdgeColor(v); }));
+    connect(c.edgeColor, &ColorWell::colorChanged, this, onFrame([](F &f, const QColor &v) { f.changeEdgeColor(v); }));
     connect(c.backgroundOpacity, &QDoubleSpinBox::valueChanged, this,
             onFrame([](F &f, double v) { f.changeTransparency(v); }));
     connect(c.edgeOpacity, &QDoubleSpinBox::valueChanged, this,
@@ -326,7 +326,7 @@ QWidget *InspectorController::makeObjectTab()
     labelForm->addRow(tr_("Color"), m_labelColor);
     connectField(m_labelText, [this]() -> PlotObject * { return dynamic_cast<PlotText *>(m_current); },
                  [](PlotObject &o, const QString &t) { static_cast<PlotLabels &>(o).changeAxisTitleText(t); });
-    connect(m_labelColor, &ColorWell::colorPicked, this, [this](const QColor &color) {
+    connect(m_labelColor, &ColorWell::colorChanged, this, [this](const QColor &color) {
         if (auto *label = dynamic_cast<PlotText *>(m_current))
             userChange([&] { label->changeColor(color); });
     });
@@ -420,13 +420,13 @@ QWidget *InspectorController::makeObjectTab()
     connect(c.barType, &QComboBox::activated, this, onSet([](A &s, int i) { s.changeBarType(i); }));
     connect(c.symbol, &QComboBox::activated, this, onSet([](A &s, int i) { s.changeSymbol(i); }));
     connect(c.pattern, &QComboBox::activated, this, onSet([](A &s, int i) { s.changePattern(i); }));
-    connect(c.lineColor, &ColorWell::colorPicked, this, onSet([](A &s, const QColor &v) { s.changeColor(v); }));
-    connect(c.symbolLineColor, &ColorWell::colorPicked, this,
+    connect(c.lineColor, &ColorWell::colorChanged, this, onSet([](A &s, const QColor &v) { s.changeColor(v); }));
+    connect(c.symbolLineColor, &ColorWell::colorChanged, this,
             onSet([](A &s, const QColor &v) { s.changeSymLineColor(v); }));
-    connect(c.errorBarLineColor, &ColorWell::colorPicked, this,
+    connect(c.errorBarLineColor, &ColorWell::colorChanged, this,
             onSet([](A &s, const QColor &v) { s.changeErrBarLineColor(v); }));
-    connect(c.boxFillColor, &ColorWell::colorPicked, this, onSet([](A &s, const QColor &v) { s.changeBoxFillColor(v); }));
-    connect(c.symbolFill, &ColorWell::colorPicked, this, onSet([](A &s, const QColor &v) { s.changeSymFillColor(v); }));
+    connect(c.boxFillColor, &ColorWell::colorChanged, this, onSet([](A &s, const QColor &v) { s.changeBoxFillColor(v); }));
+    connect(c.symbolFill, &ColorWell::colorChanged, this, onSet([](A &s, const QColor &v) { s.changeSymFillColor(v); }));
     connect(c.boxOpacity, &QDoubleSpinBox::valueChanged, this, onSet([](A &s, double v) { s.changeBoxTransparency(v); }));
     connect(c.fillOpacity, &QDoubleSpinBox::valueChanged, this,
             onSet([](A &s, double v) { s.changeFillTransparency(v); }));

@@ -1,5 +1,6 @@
 #include "xyplot/window/PlotDocument.h"
 
+
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoGroup.h"
@@ -14,6 +15,8 @@
 #include "xyplot/PlotObject.h"
 #include "xyplot/PlotPicture.h"
 #include "xyplot/PlotText.h"
+#include "xyplot/window/AddDataSetPanel.h"
+#include "xyplot/window/InspectorController.h"
 #include "xyplot/window/PlotShapes.h"
 #include "xyplot/window/PlotView.h"
 #include "xyplot/window/PlotWindow.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -74,6 +78,8 @@ PlotDocument::PlotDocument(QObject *parent)
 PlotDocument::~PlotDocument()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    if (InspectorController *inspector = InspectorController::shared())
+        inspector->forgetHeader(m_plotObjects.get());
     // The view may outlive the list for a moment while the window closes.
     m_plotObjects->setPlotView(nullptr);
 }
@@ -199,7 +205,13 @@ void PlotDocument::addPlotArrow(int tag)
 void PlotDocument::addDataSet()
 {
     removePopupField();
-    m_plotObjects->addDataSet(QVariantMap());
+    auto *panel = new AddDataSetPanel(*m_plotObjects, window());
+    QPointer<PlotDocument> self(this);
+    panel->startSheet(window(), [self](AddDataSetPanel &sheet, std::optional<QVariantMap> info) {
+        if (self && info)
+            self->m_plotObjects->addDataSet(*info);
+        sheet.deleteLater();
+    });
 }
 
 void PlotDocument::arrangeObject(int code)
@@ -461,11 +473,28 @@ bool PlotDocument::print(const QString &pdfPath)
 void PlotDocument::openInspector()
 {
     emit inspectorRequested();
+    InspectorController *inspector = InspectorController::sharedOrNew();
+    inspector->show();
+    inspector->raise();
+    // Filled on the next pass, once the selection that asked for the inspector is in place.
+    QPointer<PlotDocument> self(this);
+    QTimer::singleShot(0, inspector, [self, inspector] {
+        if (!self)
+            return;
+        inspector->setSelectPlotArray([self](PlotHeader &, int tag) {
+            if (self)
+                self->selectPlotArray(tag);
+        });
+        inspector->fillProperties(self->plotObjects());
+    });
 }
 
 void PlotDocument::setInspectorObject(PlotObject *object)
 {
     emit inspectorObjectChanged(object);
+    InspectorController *inspector = InspectorController::shared();
+    if (inspector && inspector->currentHeader() == m_plotObjects.get())
+        inspector->fillProperties_inPlot(object, m_plotObjects.get());
 }
 
 void PlotDocument::fontPanelRequest(PlotObject *object)

@@ -1,4 +1,4 @@
-#include "app/window/ColorWell.h"
+#include "platform/window/ColorWell.h"
 
 #include <QColorDialog>
 
