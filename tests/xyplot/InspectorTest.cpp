@@ -155,6 +155,8 @@ TEST_F(InspectorTest, TheDataTabSendsTransformsCrossPlotsAndFits)
     c.transformArray->setCurrentIndex(firstIndex);
     inspector.setTransformAxis(1);
     EXPECT_EQ(c.transformType->button(0)->text(), "Y + k");
+    EXPECT_EQ(c.transformType->button(7)->text(), "k ^ Y");
+    EXPECT_FALSE(c.yAxisMenus->isHidden());
     EXPECT_EQ(c.transformType->button(8)->text(), "");
     EXPECT_EQ(c.transformType->button(9)->text(), "fit");
     c.transformType->button(2)->setChecked(true);
@@ -180,6 +182,9 @@ TEST_F(InspectorTest, TheDataTabSendsTransformsCrossPlotsAndFits)
     EXPECT_EQ(plot->dataSets().size(), 3u);
 
     inspector.setTransformAxis(0);
+    EXPECT_EQ(c.transformType->button(0)->text(), "X + k");
+    EXPECT_EQ(c.transformType->button(6)->text(), "log_k(X)");
+    EXPECT_TRUE(c.yAxisMenus->isHidden());
     EXPECT_EQ(c.transformType->button(8)->text(), "Swap with Y");
     EXPECT_EQ(c.transformType->button(9)->text(), "1, 2, 3,...");
     EXPECT_EQ(InspectorController::insertAxis(QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("log_k(X)")),

@@ -170,6 +170,8 @@ public:
         QComboBox *crossPlotStyle = nullptr;
         QComboBox *crossPlotArray = nullptr;
         QComboBox *fitPlotArray = nullptr;
+        /// The cross-plot and fit menus, shown on the y axis only.
+        QWidget *yAxisMenus = nullptr;
         QPushButton *transform = nullptr;
         QLineEdit *functionExpr = nullptr;
         QLineEdit *functionXmin = nullptr;

@@ -66,7 +66,9 @@ QWidget *InspectorController::makeDataTab()
     c.transformType->button(0)->setChecked(true);
     layout->addLayout(matrix);
 
-    auto *menus = new QFormLayout;
+    c.yAxisMenus = new QWidget;
+    auto *menus = new QFormLayout(c.yAxisMenus);
+    menus->setContentsMargins(0, 0, 0, 0);
     c.crossPlotStyle = new QComboBox;
     const char *const styles[5] = {"Y vs. other Y", "Y + other Y", "Y - other Y", "Y * other Y", "Y / other Y"};
     for (int i = 0; i < 5; ++i)
@@ -82,7 +84,7 @@ QWidget *InspectorController::makeDataTab()
     menus->addRow(tr_("Cross plot"), c.crossPlotStyle);
     menus->addRow(tr_("Against"), c.crossPlotArray);
     menus->addRow(tr_("Fit"), c.fitPlotArray);
-    layout->addLayout(menus);
+    layout->addWidget(c.yAxisMenus);
     c.transform = new QPushButton(tr_("Transform"));
     layout->addWidget(c.transform);
     layout->addStretch();
@@ -177,14 +179,15 @@ void InspectorController::setTransformAxis(int axis)
         row->setChecked(true);
     const QString chosen = axis == 0 ? QStringLiteral("X") : QStringLiteral("Y");
     const QString other = axis == 0 ? QStringLiteral("Y") : QStringLiteral("X");
-    for (int code = 0; code < 8; ++code)
-        c.transformType->button(code)->setText(insertAxis(chosen, other, QString::fromLatin1(kTransformTitles[code])));
     const bool onX = axis == 0;
+    for (int code = 0; code < 8; ++code) {
+        // The titles are written for x; on y every X of them reads Y.
+        const QString title = QString::fromLatin1(kTransformTitles[code]);
+        c.transformType->button(code)->setText(onX ? title : insertAxis(chosen, other, title));
+    }
     c.transformType->button(8)->setText(onX ? tr_("Swap with Y") : QString());
     c.transformType->button(9)->setText(onX ? QStringLiteral("1, 2, 3,...") : tr_("fit"));
-    c.crossPlotArray->setVisible(!onX);
-    c.crossPlotStyle->setVisible(!onX);
-    c.fitPlotArray->setVisible(!onX);
+    c.yAxisMenus->setVisible(!onX);
 }
 
 void InspectorController::updateTransformArray()
