@@ -13,6 +13,8 @@
 #include "xyplot/PlotNotifications.h"
 #include "xyplot/PlotText.h"
 #include "xyplot/window/EditPlotDataText.h"
+#include "xyplot/window/AddDataSetPanel.h"
+#include "xyplot/window/InspectorController.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotPopupEditView.h"
 #include "xyplot/window/PlotShapes.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
@@ -697,4 +700,28 @@ TEST_F(PlotWindowTest, PlotFilesSaveSafelyAndReopen)
     archive.close();
     PlotDocument legacy;
     EXPECT_TRUE(legacy.readFromFile(old, PlotDocument::TypeName).contains("cannot be read here"));
+
+TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
+{
+    doc->openInspector();
+    settle();
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->currentHeader(), plot);
+    EXPECT_FALSE(undo->canUndo());
+
+    doc->addDataSet();
+    auto *sheet = window->findChild<AddDataSetPanel *>();
+    ASSERT_TRUE(sheet);
+    const QString name = sheet->arrayName()->text();
+    sheet->okClick();
+    settle();
+    ASSERT_EQ(plot->dataSets().size(), 1u);
+    EXPECT_EQ(plot->dataSets().front()->plotName(), name);
+    // The new set is selected, and the inspector shows it.
+    EXPECT_EQ(inspector->currentObject(), plot->dataSets().front());
+    EXPECT_EQ(inspector->arrayControls().name->text(), name);
+
+    delete inspector;
+    EXPECT_FALSE(InspectorController::shared());
 }

@@ -478,15 +478,23 @@ void PlotDocument::openInspector()
     inspector->raise();
     // Filled on the next pass, once the selection that asked for the inspector is in place.
     QPointer<PlotDocument> self(this);
-    QTimer::singleShot(0, inspector, [self, inspector] {
-        if (!self)
-            return;
-        inspector->setSelectPlotArray([self](PlotHeader &, int tag) {
-            if (self)
-                self->selectPlotArray(tag);
-        });
-        inspector->fillProperties(self->plotObjects());
+    QTimer::singleShot(0, inspector, [self] {
+        if (self)
+            self->fillInspector();
     });
+}
+
+void PlotDocument::fillInspector()
+{
+    InspectorController *inspector = InspectorController::shared();
+    if (!inspector)
+        return;
+    QPointer<PlotDocument> self(this);
+    inspector->setSelectPlotArray([self](PlotHeader &, int tag) {
+        if (self)
+            self->selectPlotArray(tag);
+    });
+    inspector->fillProperties(m_plotObjects.get());
 }
 
 void PlotDocument::setInspectorObject(PlotObject *object)

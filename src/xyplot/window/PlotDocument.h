@@ -126,6 +126,8 @@ public:
 
     /// Asks for the shared inspector (a later window; the request goes unanswered until then).
     void openInspector();
+    /// Fills the shared inspector, when there is one, for this plot.
+    void fillInspector();
     /// Shows the object (none: no object) in the inspector when it exists.
     void setInspectorObject(PlotObject *object);
     /// "WzFontPanelForObject": the font dialog for the object's font.

@@ -1,6 +1,7 @@
 #include "xyplot/window/PlotWindow.h"
 
 #include "xyplot/PlotHeader.h"
+#include "xyplot/window/InspectorController.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotView.h"
 
@@ -193,6 +194,10 @@ void PlotWindow::changeEvent(QEvent *event)
         return;
     if (isActiveWindow()) {
         m_view->setFocus(Qt::ActiveWindowFocusReason);
+        // The inspector shows the main plot window's plot.
+        const InspectorController *inspector = InspectorController::shared();
+        if (auto *plot = qobject_cast<PlotDocument *>(document()); plot && inspector && inspector->isVisible())
+            plot->fillInspector();
     } else {
         m_view->removePopupField();
     }
