@@ -28,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -721,6 +723,24 @@ TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
     // The new set is selected, and the inspector shows it.
     EXPECT_EQ(inspector->currentObject(), plot->dataSets().front());
     EXPECT_EQ(inspector->arrayControls().name->text(), name);
+
+    // An edited table is asked about before the view selects another data set; Cancel keeps
+    // the selection and the edit.
+    PlotArray *first = plot->dataSets().front();
+    plot->addDataSet(QVariantMap());
+    settle();
+    PlotArray *second = plot->dataSets().back();
+    view->selectObject(first, 1);
+    settle();
+    inspector->panelTabs()->setCurrentIndex(InspectorController::TableTab);
+    inspector->editPlotTable()->appendPlainText(QStringLiteral("9\t9"));
+    ASSERT_TRUE(inspector->tableChanged());
+    alerts().queueAnswer(1002);
+    view->selectObject(second, 1);
+    settle();
+    EXPECT_EQ(plot->selectedObject(), first);
+    EXPECT_TRUE(inspector->tableChanged());
+    EXPECT_EQ(alerts().messages().back(), "The text for the current data set has been changed.");
 
     delete inspector;
     EXPECT_FALSE(InspectorController::shared());

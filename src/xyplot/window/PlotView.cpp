@@ -12,6 +12,7 @@
 #include "xyplot/PlotObject.h"
 #include "xyplot/PlotPicture.h"
 #include "xyplot/PlotText.h"
+#include "xyplot/window/InspectorController.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotPopupEditView.h"
 #include "xyplot/window/PlotShapes.h"
@@ -307,6 +308,10 @@ void PlotView::selectObject(PlotObject *object, int clickCount)
 {
     PlotHeader *plot = plotObjects();
     if (!plot)
+        return;
+    // Unsaved edits of a data set's table are replotted, dropped or kept (the selection then stays).
+    if (InspectorController *inspector = InspectorController::shared();
+        inspector && inspector->currentHeader() == plot && !inspector->willChangeArrayTo(object))
         return;
     if (!object) {
         plot->selectObject(nullptr);
