@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -702,6 +703,7 @@ TEST_F(PlotWindowTest, PlotFilesSaveSafelyAndReopen)
     archive.close();
     PlotDocument legacy;
     EXPECT_TRUE(legacy.readFromFile(old, PlotDocument::TypeName).contains("cannot be read here"));
+}
 
 TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
 {
@@ -741,6 +743,20 @@ TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
     EXPECT_EQ(plot->selectedObject(), first);
     EXPECT_TRUE(inspector->tableChanged());
     EXPECT_EQ(alerts().messages().back(), "The text for the current data set has been changed.");
+
+    // Replot reads the table into the data set: one that does not read keeps the edit.
+    inspector->editPlotTable()->setPlainText(QStringLiteral("#setName\tedited\n"));
+    EXPECT_FALSE(inspector->changePlotArray());
+    EXPECT_EQ(inspector->editPlotTable()->toPlainText(), "#setName\tedited\n");
+    EXPECT_EQ(first->count(), 2u);
+    inspector->editPlotTable()->setPlainText(QStringLiteral("#setName\tedited\n1\t5\n2\t6\n3\t7\n"));
+    EXPECT_TRUE(inspector->changePlotArray());
+    settle();
+    auto *replotted = static_cast<PlotArray *>(plot->selectedObject());
+    ASSERT_TRUE(replotted);
+    EXPECT_EQ(replotted->plotName(), "edited");
+    EXPECT_EQ(replotted->yData().values(), (std::vector<double>{5, 6, 7}));
+    EXPECT_FALSE(inspector->replotData()->isEnabled());
 
     delete inspector;
     EXPECT_FALSE(InspectorController::shared());

@@ -494,6 +494,9 @@ void PlotDocument::fillInspector()
         if (self)
             self->selectPlotArray(tag);
     });
+    inspector->setTableReplacer([](PlotHeader &plot, PlotArray &dataSet, const QString &text) {
+        return plot.changeArray(&dataSet, text);
+    });
     inspector->fillProperties(m_plotObjects.get());
 }
 
