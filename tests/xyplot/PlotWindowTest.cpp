@@ -327,8 +327,16 @@ TEST_F(PlotWindowTest, SingleLineDropsRenameAddOrRefuse)
     EXPECT_EQ(y.label(), QStringLiteral("Stress"));
 
     const int objects = plot->numObjects();
-    const QPointF inside(plot->plotRect().right() - 20, plot->plotRect().y() + 20);
-    ASSERT_EQ(view->objectAtPt(inside)->ptag(), PlotObject::FrameKind);
+    // The placeholder data set's points are made at random, so the drop goes to the first spot
+    // near the plot's corner that no curve passes.
+    const QRectF r = plot->plotRect();
+    QPointF inside;
+    for (double dx = 20; dx < r.width() / 2 && inside.isNull(); dx += 15)
+        for (double dy = 20; dy < r.height() / 2 && inside.isNull(); dy += 15)
+            if (const PlotObject *o = view->objectAtPt(QPointF(r.right() - dx, r.y() + dy));
+                o && o->ptag() == PlotObject::FrameKind)
+                inside = QPointF(r.right() - dx, r.y() + dy);
+    ASSERT_FALSE(inside.isNull());
     EXPECT_TRUE(view->performDrop(line, inside, false, false));
     ASSERT_EQ(plot->numObjects(), objects + 1);
     auto *added = dynamic_cast<PlotText *>(plot->lastObject());
