@@ -755,6 +755,8 @@ TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
     // Replot reads the table into the data set: one that does not read keeps the edit.
     inspector->editPlotTable()->setPlainText(QStringLiteral("#setName\tedited\n"));
     EXPECT_FALSE(inspector->changePlotArray());
+    EXPECT_EQ(doc->lastErrorCode(), -1708);
+    EXPECT_TRUE(doc->lastErrorMessage().startsWith("Plot formatting error: "));
     EXPECT_EQ(inspector->editPlotTable()->toPlainText(), "#setName\tedited\n");
     EXPECT_EQ(first->count(), 2u);
     inspector->editPlotTable()->setPlainText(QStringLiteral("#setName\tedited\n1\t5\n2\t6\n3\t7\n"));

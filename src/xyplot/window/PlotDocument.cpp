@@ -494,8 +494,15 @@ void PlotDocument::fillInspector()
         if (self)
             self->selectPlotArray(tag);
     });
-    inspector->setTableReplacer([](PlotHeader &plot, PlotArray &dataSet, const QString &text) {
-        return plot.changeArray(&dataSet, text);
+    inspector->setTableReplacer([self](PlotHeader &plot, PlotArray &dataSet, const QString &text) {
+        std::optional<QVariantMap> failure = plot.changeArray(&dataSet, text);
+        if (failure && self) {
+            const QString error = failure->value(QStringLiteral("error")).toString();
+            // A script's Replot sees the same failure the user's alert shows.
+            self->returnError(-1708, localized(QStringLiteral("Plot formatting error: %1"))
+                                         .arg(error.isEmpty() ? localized(QStringLiteral("(unexpected error)")) : error));
+        }
+        return failure;
     });
     inspector->fillProperties(m_plotObjects.get());
 }
