@@ -1,6 +1,7 @@
 #include "XyPlotFixture.h"
 
 #include "platform/TestAlertResponder.h"
+#include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotAxisLabels.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -280,3 +283,25 @@ TEST_F(InspectorTest, EditedCommentsAreSavedWithoutAPrompt)
 }
 
 } // namespace
+
+TEST_F(InspectorTest, TheTableEditorUsesTheDataEditingFontAndTenTabStops)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setFont(QStringLiteral("Data editing font"), QFont(QStringLiteral("Courier"), 17));
+    InspectorController *shared = InspectorController::sharedOrNew();
+    EXPECT_EQ(shared->editPlotTable()->font().pointSize(), 17);
+    const QList<QTextOption::Tab> tabs = shared->editPlotTable()->document()->defaultTextOption().tabs();
+    ASSERT_EQ(tabs.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(tabs[i].position, 144 + 96 * i) << i;
+
+    // A changed setting reaches the editor on request, and the stops survive a change of wrapping.
+    defaults.setFont(QStringLiteral("Data editing font"), QFont(QStringLiteral("Courier"), 9));
+    InspectorController::resetEditStyle();
+    shared->fillProperties(plot.get());
+    shared->fillProperties_inPlot(nullptr, plot.get());
+    EXPECT_EQ(shared->editPlotTable()->font().pointSize(), 9);
+    EXPECT_EQ(shared->editPlotTable()->document()->defaultTextOption().tabs().size(), 10);
+    defaults.removeValue(QStringLiteral("Data editing font"));
+    delete shared;
+}

@@ -132,6 +132,12 @@ int InspectorController::currentTabIndex()
     return s_shared ? s_shared->m_tabs->currentIndex() : -1;
 }
 
+void InspectorController::resetEditStyle()
+{
+    if (s_shared)
+        s_shared->setEditStyle();
+}
+
 InspectorController::InspectorController(QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {

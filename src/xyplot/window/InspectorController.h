@@ -58,6 +58,8 @@ public:
     static void select(int tab);
     /// The shared inspector's tab, -1 without one.
     static int currentTabIndex();
+    /// Rebuilds the table editor's text style, after the "Data editing font" changed.
+    static void resetEditStyle();
 
     /// Fills every tab for the display list and its selected object.
     void fillProperties(PlotHeader *header);
@@ -229,6 +231,7 @@ private:
     void updateEditDataMenu();
     void updatePlotTable();
     void checkEditPane();
+    void setEditStyle();
     void fillMenu(QComboBox *combo, PlotHeader::PopupMenu &menu, const std::type_info &type,
                   const PlotObject *current, bool noCurrent, int style);
     int menuTag(const QComboBox *combo) const;

@@ -5,6 +5,7 @@
 #include "platform/Alerts.h"
 #include "platform/UndoManager.h"
 #include "xyplot/PlotArray.h"
+#include "xyplot/PlotDefaults.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,7 +143,7 @@ QWidget *InspectorController::makeTableTab()
     m_editSelect = new QComboBox;
     m_editPlotTable = new QPlainTextEdit;
     m_editPlotTable->setUndoRedoEnabled(false);
-    m_editPlotTable->setTabStopDistance(96);
+    setEditStyle();
     m_replotData = new QPushButton(tr_("Autosaved"));
     m_replotData->setEnabled(false);
     layout->addWidget(m_editSelect);
@@ -294,6 +297,19 @@ void InspectorController::updatePlotTable()
     m_tableChanged = false;
     m_replotData->setEnabled(false);
     m_loadingTable = false;
+}
+
+void InspectorController::setEditStyle()
+{
+    m_editPlotTable->setFont(PlotDefaults::unarchiveFont(QStringLiteral("Data editing font"),
+                                                         QFont(QApplication::font().family(), 12)));
+    // Ten stops every 96 points from 144, so the first column keeps room for the command rows' keys.
+    QTextOption option = m_editPlotTable->document()->defaultTextOption();
+    QList<QTextOption::Tab> tabs;
+    for (int i = 0; i < 10; ++i)
+        tabs.append(QTextOption::Tab(144 + 96 * i, QTextOption::LeftTab));
+    option.setTabs(tabs);
+    m_editPlotTable->document()->setDefaultTextOption(option);
 }
 
 void InspectorController::checkEditPane()
