@@ -284,6 +284,41 @@ TEST_F(InspectorTest, EditedCommentsAreSavedWithoutAPrompt)
 
 } // namespace
 
+TEST_F(InspectorTest, ClassCallsReachTheSharedInspectorAndDoNothingWithoutOne)
+{
+    ASSERT_FALSE(InspectorController::shared());
+    InspectorController::editSelection();
+    InspectorController::selectInDataTab(other->objId());
+    InspectorController::hideInspector();
+    InspectorController::resetEditStyle();
+    pass();
+    EXPECT_FALSE(InspectorController::shared());
+
+    InspectorController *shared = InspectorController::sharedOrNew();
+    shared->fillProperties(plot.get());
+    shared->show();
+    pass();
+
+    // Shows the table tab with the table of the data set current now, not the text loaded before.
+    set->setPlotName(QStringLiteral("renamed"));
+    InspectorController::editSelection();
+    EXPECT_EQ(InspectorController::currentTabIndex(), InspectorController::TableTab);
+    EXPECT_TRUE(shared->editPlotTable()->toPlainText().contains("renamed"));
+
+    // The data set menu picks the set only once the current pass is over.
+    QComboBox *dataSets = shared->dataControls().transformArray;
+    const int before = dataSets->currentIndex();
+    InspectorController::selectInDataTab(other->objId());
+    EXPECT_EQ(dataSets->currentIndex(), before);
+    pass();
+    EXPECT_EQ(dataSets->currentData().toInt(), other->objId());
+
+    InspectorController::hideInspector();
+    EXPECT_FALSE(shared->isVisible());
+    EXPECT_EQ(InspectorController::shared(), shared);
+    delete shared;
+}
+
 TEST_F(InspectorTest, TheTableEditorUsesTheDataEditingFontAndTenTabStops)
 {
     UserDefaults &defaults = UserDefaults::standard();

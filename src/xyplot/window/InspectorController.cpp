@@ -132,6 +132,32 @@ int InspectorController::currentTabIndex()
     return s_shared ? s_shared->m_tabs->currentIndex() : -1;
 }
 
+void InspectorController::editSelection()
+{
+    if (!s_shared)
+        return;
+    s_shared->m_tabs->setCurrentIndex(TableTab);
+    s_shared->checkEditPane();
+}
+
+void InspectorController::selectInDataTab(int dataSetId)
+{
+    if (!s_shared)
+        return;
+    // The menu is refilled for the new selection in this pass; choose only once that is done.
+    QPointer<InspectorController> inspector(s_shared);
+    QTimer::singleShot(0, s_shared, [inspector, dataSetId] {
+        if (inspector)
+            inspector->selectInDataTabNow(dataSetId);
+    });
+}
+
+void InspectorController::hideInspector()
+{
+    if (s_shared)
+        s_shared->close();
+}
+
 void InspectorController::resetEditStyle()
 {
     if (s_shared)

@@ -58,6 +58,12 @@ public:
     static void select(int tab);
     /// The shared inspector's tab, -1 without one.
     static int currentTabIndex();
+    /// Shows the shared inspector's table tab with the current table loaded afresh.
+    static void editSelection();
+    /// On the next pass of the event loop, the data tab's data set menu selects that data set.
+    static void selectInDataTab(int dataSetId);
+    /// Closes the shared inspector's window; the inspector stays (a sheet opens on a plot).
+    static void hideInspector();
     /// Rebuilds the table editor's text style, after the "Data editing font" changed.
     static void resetEditStyle();
 
@@ -232,6 +238,7 @@ private:
     void updatePlotTable();
     void checkEditPane();
     void setEditStyle();
+    void selectInDataTabNow(int dataSetId);
     void fillMenu(QComboBox *combo, PlotHeader::PopupMenu &menu, const std::type_info &type,
                   const PlotObject *current, bool noCurrent, int style);
     int menuTag(const QComboBox *combo) const;

@@ -312,6 +312,14 @@ void InspectorController::setEditStyle()
     m_editPlotTable->document()->setDefaultTextOption(option);
 }
 
+void InspectorController::selectInDataTabNow(int dataSetId)
+{
+    QComboBox *menu = m_dataControls.transformArray;
+    const int index = menu->findData(dataSetId);
+    if (index >= 0)
+        menu->setCurrentIndex(index);
+}
+
 void InspectorController::checkEditPane()
 {
     if (m_tableChanged)
