@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "xyplot/PlotArray.h"
+#include "xyplot/PlotArrow.h"
 #include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotFrame.h"
 #include "platform/window/ColorWell.h"
@@ -339,4 +340,32 @@ TEST_F(InspectorTest, TheTableEditorUsesTheDataEditingFontAndTenTabStops)
     EXPECT_EQ(shared->editPlotTable()->document()->defaultTextOption().tabs().size(), 10);
     defaults.removeValue(QStringLiteral("Data editing font"));
     delete shared;
+}
+
+TEST_F(InspectorTest, TheShapeMenuShowsAndChangesTheShapeTypeOfShapesOnly)
+{
+    auto shape = std::make_shared<PlotArrow>(PlotArrow::Oval);
+    plot->addPlotArrowObj(shape);
+    inspector.fillProperties(plot.get());
+    inspector.show();
+    pass();
+    QComboBox *menu = inspector.arrayControls().shapeType;
+    ASSERT_EQ(inspector.currentObject(), shape.get());
+    EXPECT_FALSE(menu->isHidden());
+    EXPECT_EQ(menu->currentIndex(), PlotArrow::Oval);
+
+    canvas.undo.removeAllActions();
+    menu->setCurrentIndex(PlotArrow::DoubleArrow);
+    emit menu->activated(PlotArrow::DoubleArrow);
+    pass();
+    EXPECT_EQ(shape->shapeType(), PlotArrow::DoubleArrow);
+    EXPECT_EQ(canvas.undo.undoActionName(), "Shape Type Change");
+    // Undo brings the menu back with the shape.
+    canvas.undo.undo();
+    pass();
+    EXPECT_EQ(shape->shapeType(), PlotArrow::Oval);
+    EXPECT_EQ(menu->currentIndex(), PlotArrow::Oval);
+
+    inspector.fillProperties_inPlot(set.get(), plot.get());
+    EXPECT_TRUE(menu->isHidden());
 }

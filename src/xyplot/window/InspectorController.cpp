@@ -4,6 +4,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UndoRegistrationOff.h"
 #include "xyplot/PlotArray.h"
+#include "xyplot/PlotArrow.h"
 #include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotFrame.h"
 #include "xyplot/PlotLabels.h"
@@ -399,6 +400,10 @@ QWidget *InspectorController::makeObjectTab()
     c.symbolLineColor = new ColorWell;
     c.symbolFill = new ColorWell;
     c.fillOpacity = opacityBox();
+    c.shapeType = new QComboBox;
+    // In the order of the shape codes: the item index is the code.
+    c.shapeType->addItems({tr_("Arrow"), tr_("Double arrow"), tr_("Rectangle"), tr_("Oval"), tr_("Line")});
+    symbol->addRow(tr_("Shape"), c.shapeType);
     symbol->addRow(tr_("Symbol"), c.symbol);
     symbol->addRow(tr_("Size"), c.symbolSize);
     symbol->addRow(tr_("Stroke width"), c.symbolLineWidth);
@@ -452,6 +457,10 @@ QWidget *InspectorController::makeObjectTab()
     connect(c.barType, &QComboBox::activated, this, onSet([](A &s, int i) { s.changeBarType(i); }));
     connect(c.symbol, &QComboBox::activated, this, onSet([](A &s, int i) { s.changeSymbol(i); }));
     connect(c.pattern, &QComboBox::activated, this, onSet([](A &s, int i) { s.changePattern(i); }));
+    connect(c.shapeType, &QComboBox::activated, this, [this](int index) {
+        if (auto *shape = dynamic_cast<PlotArrow *>(m_current))
+            userChange([&] { shape->changeShape(index); });
+    });
     connect(c.lineColor, &ColorWell::colorChanged, this, onSet([](A &s, const QColor &v) { s.changeColor(v); }));
     connect(c.symbolLineColor, &ColorWell::colorChanged, this,
             onSet([](A &s, const QColor &v) { s.changeSymLineColor(v); }));
@@ -690,6 +699,11 @@ void InspectorController::updateArrayProperties(PlotArray &set)
     setColor(c.symbolFill, set.symbolFillColor());
     setOpacity(c.fillOpacity, 1 - set.transparency());
     c.select->setVisible(!shape);
+    c.shapeType->setVisible(shape);
+    if (QWidget *caption = static_cast<QFormLayout *>(c.symbolBox->layout())->labelForField(c.shapeType))
+        caption->setVisible(shape);
+    if (shape)
+        setIndex(c.shapeType, set.shapeType());
     if (!shape)
         fillMenu(c.select, m_arrayMenu, typeid(PlotArray), &set, false, 0);
     setChecked(c.hideErrorBars, set.hideErrorBars());

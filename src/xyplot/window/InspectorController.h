@@ -158,6 +158,8 @@ public:
         QComboBox *barType = nullptr;
         QComboBox *symbol = nullptr;
         QComboBox *pattern = nullptr;
+        /// Shapes only: the item index is the shape code.
+        QComboBox *shapeType = nullptr;
         ColorWell *symbolLineColor = nullptr;
         ColorWell *errorBarLineColor = nullptr;
         ColorWell *boxFillColor = nullptr;
