@@ -6,6 +6,8 @@
 #include "platform/TestAlertResponder.h"
 #include "language/StringHelpers.h"
 #include "platform/UndoManager.h"
+#include "platform/Document.h"
+#include "platform/window/DocumentWindow.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotDataExport.h"
@@ -770,4 +772,51 @@ TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
 
     delete inspector;
     EXPECT_FALSE(InspectorController::shared());
+}
+
+TEST_F(PlotWindowTest, TheInspectorHidesForOtherWindowsAndGoesWithTheLastPlotWindow)
+{
+    doc->openInspector();
+    settle();
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector && inspector->isVisible());
+
+    // A commands window becoming main hides it; a plot's own sheet or panel does not.
+    Document commands;
+    DocumentWindow commandsWindow(&commands);
+    inspector->mainWindowChanged(window);
+    EXPECT_TRUE(inspector->isVisible());
+    inspector->mainWindowChanged(&commandsWindow);
+    EXPECT_FALSE(inspector->isVisible());
+    EXPECT_EQ(InspectorController::shared(), inspector);
+    doc->openInspector();
+    settle();
+
+    // Closing one of two plot windows keeps it; closing the last releases it.
+    auto *second = new PlotDocument;
+    PlotDocument::showWindowFor(second);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second->window()));
+    second->window()->closeWithoutAsking();
+    settle();
+    EXPECT_EQ(InspectorController::shared(), inspector);
+    delete second;
+    inspector->dataControls().functionExpr->setText(QStringLiteral("x"));
+    inspector->plotExpression();
+    window->closeWithoutAsking();
+    settle();
+    EXPECT_FALSE(InspectorController::shared());
+
+    // Opening a plot again makes a new one with the expression plot defaults.
+    auto *third = new PlotDocument;
+    PlotDocument::showWindowFor(third);
+    third->openInspector();
+    settle();
+    InspectorController *fresh = InspectorController::shared();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->dataControls().functionExpr->text(), "x*cos(2*x)");
+    EXPECT_EQ(fresh->dataControls().functionPts->text(), "200");
+    third->window()->closeWithoutAsking();
+    settle();
+    EXPECT_FALSE(InspectorController::shared());
+    delete third;
 }

@@ -3,12 +3,14 @@
 #include "platform/Alerts.h"
 #include "platform/UndoManager.h"
 #include "platform/UndoRegistrationOff.h"
+#include "platform/window/DocumentWindow.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotFrame.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotText.h"
+#include "xyplot/window/PlotDocument.h"
 #include "platform/window/ColorWell.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -165,6 +168,37 @@ void InspectorController::resetEditStyle()
         s_shared->setEditStyle();
 }
 
+namespace {
+
+bool isPlotWindow(const QWidget *window)
+{
+    const auto *documentWindow = qobject_cast<const DocumentWindow *>(window);
+    return documentWindow && qobject_cast<const PlotDocument *>(documentWindow->document());
+}
+
+} // namespace
+
+void InspectorController::checkInspector(const QWidget *closing)
+{
+    if (!s_shared || closing == s_shared || !isPlotWindow(closing))
+        return;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != closing && window->isVisible() && isPlotWindow(window))
+            return;
+    }
+    InspectorController *inspector = s_shared;
+    s_shared = nullptr;
+    inspector->close();
+    delete inspector;
+}
+
+void InspectorController::mainWindowChanged(const QWidget *window)
+{
+    // Only document windows count as main: the plot windows' own sheets and panels do not.
+    if (qobject_cast<const DocumentWindow *>(window) && !isPlotWindow(window))
+        close();
+}
+
 InspectorController::InspectorController(QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
@@ -182,6 +216,12 @@ InspectorController::InspectorController(QWidget *parent)
     layout->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &InspectorController::tabAboutToChange);
     setTransformAxis(0);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (focus && window->windowHandle() == focus)
+                mainWindowChanged(window);
+        }
+    });
 
     // Every plot object's change comes back as a "Wz" notification, from the inspector, undo, a
     // script or the view alike: one refresh per pass of the event loop brings the controls up.

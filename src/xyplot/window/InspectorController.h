@@ -66,6 +66,11 @@ public:
     static void hideInspector();
     /// Rebuilds the table editor's text style, after the "Data editing font" changed.
     static void resetEditStyle();
+    /// A window about to close: when it is the last visible plot window, the shared inspector
+    /// closes and is released (the next open makes a new one).
+    static void checkInspector(const QWidget *closing);
+    /// A window became main: any window that is not a plot window hides the inspector.
+    void mainWindowChanged(const QWidget *window);
 
     /// Fills every tab for the display list and its selected object.
     void fillProperties(PlotHeader *header);

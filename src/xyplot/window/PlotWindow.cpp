@@ -38,6 +38,7 @@ PlotWindow::PlotWindow(PlotDocument *document)
     // The first plot window of a user opens at a size that shows a plot; later ones where the last was.
     resize(720, 600);
     setFrameAutosaveName(QStringLiteral("Plot"));
+    connect(this, &DocumentWindow::windowWillClose, this, [this] { InspectorController::checkInspector(this); });
 
     auto *live = new QLabel(m_view);
     live->setObjectName(QStringLiteral("liveSize"));
