@@ -727,6 +727,8 @@ TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
     doc->addDataSet();
     auto *sheet = window->findChild<AddDataSetPanel *>();
     ASSERT_TRUE(sheet);
+    EXPECT_FALSE(inspector->isVisible());
+    EXPECT_EQ(InspectorController::shared(), inspector);
     const QString name = sheet->arrayName()->text();
     sheet->okClick();
     settle();

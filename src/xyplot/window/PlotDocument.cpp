@@ -205,6 +205,8 @@ void PlotDocument::addPlotArrow(int tag)
 void PlotDocument::addDataSet()
 {
     removePopupField();
+    // The inspector would otherwise sit over the sheet and edit the plot beneath it.
+    InspectorController::hideInspector();
     auto *panel = new AddDataSetPanel(*m_plotObjects, window());
     QPointer<PlotDocument> self(this);
     panel->startSheet(window(), [self](AddDataSetPanel &sheet, std::optional<QVariantMap> info) {
