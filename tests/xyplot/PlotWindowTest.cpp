@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
@@ -744,8 +745,12 @@ TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)
     plot->addDataSet(QVariantMap());
     settle();
     PlotArray *second = plot->dataSets().back();
+    view->selectObject(second, 1);
+    settle();
     view->selectObject(first, 1);
     settle();
+    // The data tab's data set menu follows the data set selected in the plot.
+    EXPECT_EQ(inspector->dataControls().transformArray->currentData().toInt(), first->objId());
     inspector->panelTabs()->setCurrentIndex(InspectorController::TableTab);
     inspector->editPlotTable()->appendPlainText(QStringLiteral("9\t9"));
     ASSERT_TRUE(inspector->tableChanged());

@@ -338,6 +338,8 @@ void PlotView::selectObject(PlotObject *object, int clickCount)
             m_document->openInspector();
         m_document->setInspectorObject(object);
     }
+    if (object->ptag() == PlotObject::DataSetKind)
+        InspectorController::selectInDataTab(object->objId());
     // A data set keeps the inspector's data and table pages; the inspector decides that itself.
     emit inspectorTabRequested(3);
     if (clickCount > 1)
