@@ -310,50 +310,55 @@ std::vector<std::pair<QString, double>> PlotArray::sortedLabelData() const
     return pairs;
 }
 
-QList<PlotValueList> PlotArray::XErrors() const
+namespace {
+
+/// The error-bar lists of one axis: none, the upper alone, or the upper then the lower.
+QList<PlotValueList> errorLists(const std::optional<PlotValueList> &upper, const std::optional<PlotValueList> &lower)
 {
     QList<PlotValueList> lists;
-    if (m_xplus) {
-        lists.append(*m_xplus);
-        if (m_xminus)
-            lists.append(*m_xminus);
+    if (upper) {
+        lists.append(*upper);
+        if (lower)
+            lists.append(*lower);
     }
     return lists;
+}
+
+} // namespace
+
+QList<PlotValueList> PlotArray::XErrors() const
+{
+    return errorLists(m_xplus, m_xminus);
 }
 
 QList<PlotValueList> PlotArray::YErrors() const
 {
-    QList<PlotValueList> lists;
-    if (m_yplus) {
-        lists.append(*m_yplus);
-        if (m_yminus)
-            lists.append(*m_yminus);
-    }
-    return lists;
+    return errorLists(m_yplus, m_yminus);
+}
+
+void PlotArray::replaceErrors(void (PlotArray::*setter)(const std::optional<PlotValueList> &),
+                              const std::optional<PlotValueList> &upper, const std::optional<PlotValueList> &lower,
+                              const QList<PlotValueList> &lists)
+{
+    // Each clearing step removes the lower list first, then the upper one.
+    if (lower)
+        (this->*setter)(std::nullopt);
+    if (upper)
+        (this->*setter)(std::nullopt);
+    for (int i = 0; i < 2 && i < lists.size(); ++i)
+        (this->*setter)(lists[i]);
+    if (header())
+        header()->setRefreshed(false);
 }
 
 void PlotArray::setXErrors(const QList<PlotValueList> &lists)
 {
-    if (m_xminus)
-        setXErrorBars(std::nullopt);
-    if (m_xplus)
-        setXErrorBars(std::nullopt);
-    for (int i = 0; i < 2 && i < lists.size(); ++i)
-        setXErrorBars(lists[i]);
-    if (header())
-        header()->setRefreshed(false);
+    replaceErrors(&PlotArray::setXErrorBars, m_xplus, m_xminus, lists);
 }
 
 void PlotArray::setYErrors(const QList<PlotValueList> &lists)
 {
-    if (m_yminus)
-        setYErrorBars(std::nullopt);
-    if (m_yplus)
-        setYErrorBars(std::nullopt);
-    for (int i = 0; i < 2 && i < lists.size(); ++i)
-        setYErrorBars(lists[i]);
-    if (header())
-        header()->setRefreshed(false);
+    replaceErrors(&PlotArray::setYErrorBars, m_yplus, m_yminus, lists);
 }
 
 void PlotArray::errorBarsStep(void (PlotArray::*setter)(const std::optional<PlotValueList> &),

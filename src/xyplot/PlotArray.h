@@ -370,6 +370,11 @@ private:
     void initStyle();
     void growRange(double x, double y);
     void recomputeRange(bool xAxis);
+    /// Clears one axis's error bars through `setter` (undoable) and sets up to two lists;
+    /// `upper` and `lower` are that axis's members, read as they change.
+    void replaceErrors(void (PlotArray::*setter)(const std::optional<PlotValueList> &),
+                       const std::optional<PlotValueList> &upper, const std::optional<PlotValueList> &lower,
+                       const QList<PlotValueList> &lists);
     void errorBarsStep(void (PlotArray::*setter)(const std::optional<PlotValueList> &),
                        std::optional<PlotValueList> &upper, std::optional<PlotValueList> &lower,
                        const std::optional<PlotValueList> &list);

@@ -18,15 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr(const char *english)
-{
-    return PlotDocument::localized(QString::fromUtf8(english));
-}
-
-} // namespace
-
 PlotWindow::PlotWindow(PlotDocument *document)
     : DocumentWindow(document)
     , m_plot(document)
