@@ -109,7 +109,7 @@ MaterialPoint::MaterialPoint(qint64 index, const ArchiveFormat &format)
 }
 
 MaterialPoint::MaterialPoint(qint64 index, const ValueLayout &layout, double *values)
-    : m_index(index), m_values(values), m_layout(layout)
+    : m_values(values), m_layout(layout), m_index(index)
 {
     if (values)
         std::fill(values, values + layout.doubles, 0.0);

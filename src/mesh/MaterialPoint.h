@@ -53,7 +53,7 @@ struct ParticleOutline
     QPainterPath path(double factor = 1.0, double cx = 0.0, double cy = 0.0) const;
 };
 
-class MaterialPoint
+class alignas(64) MaterialPoint
 {
 public:
     /// The optional arrays, each present exactly when its `mpmOrder` position holds 'Y'.
@@ -312,11 +312,33 @@ private:
     /// What the archived plastic-strain slots of the particle's material hold (0 without one).
     int altStrainContains(const MaterialPointDocument &doc) const;
 
+    // The members are grouped by the cache line they sit on: a value load and its colouring
+    // touch only the first line, building outlines the second one too, and the rest is read
+    // by particular quantities only. Millions of particles are streamed through this way, so
+    // the particle is aligned to a line to keep the groups apart.
+
+    // First line: the values' place, the plot value and colour, what culling and sizes read.
+    /// The optional arrays and history values, laid out by m_layout: the step list's block, or
+    /// m_ownValues for a particle made on its own.
+    double *m_values = nullptr;
+    double m_plotValue = 0.0;
+    QColor m_color = QColor(Qt::black);
+    ValueLayout m_layout;
+    /// History values stored so far (the list length).
+    quint8 m_historyCount = 0;
+    bool m_hasXiEta = false;
+    qint32 m_inElem = 0;
+    qint32 m_material = 0;
     qint64 m_index = 0;
+
+    // Second line: the position and the outline around it.
+    Point3 m_pt;
+    ParticleOutline m_outline;
+    qint32 m_elementCrossings = 0;
+
     double m_mass = 1.0;
     double m_thickness = 0.0;
     double m_matAngle[3] = {0.0, 0.0, 0.0};
-    Point3 m_pt;
     Point3 m_origpos;
     double m_workEnergy = 0.0;
     double m_deltaTemp = 0.0;
@@ -325,18 +347,5 @@ private:
     double m_heatEnergy = 0.0;
     double m_xi = 0.0;
     double m_eta = 0.0;
-    double m_plotValue = 0.0;
-    /// The optional arrays and history values, laid out by m_layout: the step list's block, or
-    /// m_ownValues for a particle made on its own.
-    double *m_values = nullptr;
     std::unique_ptr<double[]> m_ownValues;
-    QColor m_color = QColor(Qt::black);
-    ParticleOutline m_outline;
-    qint32 m_inElem = 0;
-    qint32 m_material = 0;
-    qint32 m_elementCrossings = 0;
-    ValueLayout m_layout;
-    /// History values stored so far (the list length).
-    quint8 m_historyCount = 0;
-    bool m_hasXiEta = false;
 };
