@@ -54,7 +54,8 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
     // is written once, while it is in the cache.
     if (layout.doubles > 0)
         m_values.reset(new double[size_t(count) * layout.doubles]);
-    m_points = static_cast<MaterialPoint *>(::operator new(sizeof(MaterialPoint) * size_t(count)));
+    m_points = static_cast<MaterialPoint *>(
+        ::operator new(sizeof(MaterialPoint) * size_t(count), std::align_val_t(alignof(MaterialPoint))));
     double *values = m_values.get();
 
     const auto makeAndFill = [&](qsizetype begin, qsizetype end) {
@@ -89,7 +90,8 @@ MaterialPointList::~MaterialPointList()
 MaterialPointList::MaterialPointList(MaterialPointList &&other) noexcept
     : m_points(std::exchange(other.m_points, nullptr)),
       m_size(std::exchange(other.m_size, 0)),
-      m_values(std::move(other.m_values))
+      m_values(std::move(other.m_values)),
+      m_outlineRecord(std::exchange(other.m_outlineRecord, std::nullopt))
 {
 }
 
@@ -100,6 +102,7 @@ MaterialPointList &MaterialPointList::operator=(MaterialPointList &&other) noexc
         m_points = std::exchange(other.m_points, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_values = std::move(other.m_values);
+        m_outlineRecord = std::exchange(other.m_outlineRecord, std::nullopt);
     }
     return *this;
 }
@@ -108,6 +111,8 @@ void MaterialPointList::truncate(qsizetype n)
 {
     if (n < 0)
         n = 0;
+    if (n < m_size)
+        m_outlineRecord.reset();
     while (m_size > n)
         m_points[--m_size].~MaterialPoint();
 }
@@ -132,7 +137,8 @@ void MaterialPointList::releaseInBackground(MaterialPointList &&list)
 void MaterialPointList::release()
 {
     truncate(0);
-    ::operator delete(m_points);
+    ::operator delete(m_points, std::align_val_t(alignof(MaterialPoint)));
     m_points = nullptr;
     m_values.reset();
+    m_outlineRecord.reset();
 }

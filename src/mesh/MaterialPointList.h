@@ -4,10 +4,12 @@
 
 #include "mesh/MaterialPoint.h"
 
+#include <QRectF>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ArchiveFormat;
 
@@ -43,6 +45,19 @@ public:
 
     /// Keeps the first n particles (n at most size()).
     void truncate(qsizetype n);
+
+    /// What the particles' outlines were last built from (the outline shape and the step whose
+    /// sizes they have) and the extent they cover. Positions and sizes stay as they are while
+    /// a list lives, so outlines of that shape need not be built again; dropping particles
+    /// forgets the record.
+    struct OutlineRecord
+    {
+        int shape = 0;
+        int step = 0;
+        QRectF extent;
+    };
+    const std::optional<OutlineRecord> &outlineRecord() const { return m_outlineRecord; }
+    void setOutlineRecord(const std::optional<OutlineRecord> &record) { m_outlineRecord = record; }
     /// Lets a large list go on a thread of its own: giving back the memory of millions of
     /// particles takes the system a while, and a step replaced by the next need not wait for
     /// it. One list goes at a time; the last is waited for when the application ends.
@@ -55,4 +70,5 @@ private:
     MaterialPoint *m_points = nullptr;
     qsizetype m_size = 0;
     std::unique_ptr<double[]> m_values;
+    std::optional<OutlineRecord> m_outlineRecord;
 };

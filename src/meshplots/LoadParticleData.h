@@ -25,6 +25,9 @@ public:
                      const ParticleShapeOptions &shape);
     /// The task's own copy of the plot expression (component 35).
     void setExpr(const ParticleExpressionContext &expression) { m_expression = expression; }
+    /// The particles keep the outlines they have: only their values are loaded, and the
+    /// caller knows the extent.
+    void keepOutlines() { m_buildOutlines = false; }
 
     qsizetype imin() const { return m_imin; }
     qsizetype imax() const { return m_imax; }
@@ -50,6 +53,7 @@ private:
     ResultsDocument *m_doc;
     ParticleShapeOptions m_shape;
     std::optional<ParticleExpressionContext> m_expression;
+    bool m_buildOutlines = true;
     double m_dmin = 0.0;
     double m_dmax = 0.0;
     QRectF m_clipBounds;

@@ -1,8 +1,7 @@
 #include "meshplots/ParticleSlices.h"
 
 #include "mesh/PhysicalCoreCount.h"
-
-#include <QThreadPool>
+#include "platform/ParallelParts.h"
 
 #include <algorithm>
 
@@ -33,15 +32,16 @@ void runParticleSlices(qsizetype count, int cores, const std::function<void(qsiz
     if (cores <= 0)
         cores = std::max(1, PhysicalCoreCount.load());
     const std::vector<ParticleSlice> slices = particleSlices(count, cores);
-    if (slices.size() == 1) {
-        work(slices.front().start, slices.front().end);
+    if (slices.size() <= 1) {
+        if (!slices.empty())
+            work(slices.front().start, slices.front().end);
         return;
     }
-    if (slices.empty())
-        return;
-    QThreadPool pool;
-    pool.setMaxThreadCount(cores);
-    for (const ParticleSlice &slice : slices)
-        pool.start([&work, slice] { work(slice.start, slice.end); });
-    pool.waitForDone();
+    // The threads take runs of particles in turn rather than one slice each, so that a core
+    // the system lends to someone else for a while leaves its share to the others.
+    constexpr qsizetype kRun = 16384;
+    const qsizetype runs = (count + kRun - 1) / kRun;
+    ParallelParts::run(int(runs), int(slices.size()), [&work, count](int r) {
+        work(qsizetype(r) * kRun, std::min(count, qsizetype(r + 1) * kRun));
+    });
 }

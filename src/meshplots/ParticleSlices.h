@@ -21,7 +21,8 @@ struct ParticleSlice
 /// no particles.
 std::vector<ParticleSlice> particleSlices(qsizetype count, int cores);
 
-/// Runs `work`(start, end) for every slice of `count` particles, on a private pool of `cores`
-/// threads (0: the physical core count); a single slice runs on the calling thread. Returns
-/// when every slice is done.
+/// Runs `work`(start, end) over all `count` particles in contiguous runs, on as many threads as
+/// particleSlices gives slices for `cores` cores (0: the physical core count), each thread taking
+/// the next run not yet taken; a single slice runs on the calling thread. Returns when every
+/// run is done.
 void runParticleSlices(qsizetype count, int cores, const std::function<void(qsizetype, qsizetype)> &work);

@@ -25,13 +25,27 @@ ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSourc
     if (component == 35)
         expression.emplace(source.expression());
 
-    const std::vector<ParticleSlice> slices = particleSlices(document.plotPoints().size(), cores);
+    MaterialPointList &points = document.plotPoints();
+    // An outline follows the particle's position and size only, unless it is deformed by the
+    // strains: such outlines are built once for a step and shape, and every further load of
+    // other values keeps them and their extent.
+    const bool deforms = (shape.mpmOptions & ParticleShapeOptions::SquareShape) &&
+                         (shape.mpmOptions & ParticleShapeOptions::DeformedShape) && shape.maxElongation > 0.0f;
+    const int outlineShape = shape.mpmOptions & ParticleShapeOptions::SquareShape ? ParticleOutline::Rectangle
+                                                                                   : ParticleOutline::Oval;
+    const std::optional<MaterialPointList::OutlineRecord> built = points.outlineRecord();
+    const bool keepOutlines =
+        !deforms && built && built->shape == outlineShape && built->step == document.currentStep();
+
+    const std::vector<ParticleSlice> slices = particleSlices(points.size(), cores);
     std::vector<std::unique_ptr<LoadParticleData>> tasks;
     tasks.reserve(slices.size());
     for (const ParticleSlice &s : slices) {
         tasks.push_back(std::make_unique<LoadParticleData>(s.start, s.end, &source, &document, shape));
         if (expression)
             tasks.back()->setExpr(*expression);
+        if (keepOutlines)
+            tasks.back()->keepOutlines();
     }
     result.tasks = int(tasks.size());
 
@@ -55,7 +69,12 @@ ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSourc
             result.maximum = std::max(result.maximum, task->dmax());
             extent = extent.isNull() ? task->clipBounds() : extent.united(task->clipBounds());
         }
+        if (keepOutlines)
+            extent = built->extent;
         result.clip.addRect(extent);
+        points.setOutlineRecord(deforms ? std::nullopt
+                                        : std::optional(MaterialPointList::OutlineRecord{
+                                              outlineShape, document.currentStep(), extent}));
     }
     if (component == 28) {
         result.minimum = 0.0;

@@ -2,6 +2,7 @@
 // one pass over every particle.
 #include "MeshPlotFixtures.h"
 
+#include "mesh/SpectrumSettings.h"
 #include "meshplots/MoviePlotSource.h"
 #include "meshplots/ParticleSlices.h"
 #include "meshplots/ParticleValueLoader.h"
@@ -183,6 +184,136 @@ TEST_F(ParticleValueLoaderTest, AStepWithoutParticlesLoadsNothingAndDoesNotFail)
     EXPECT_TRUE(result.clip.isEmpty());
     EXPECT_EQ(source.dataMin(), 0.0);
     EXPECT_EQ(source.dataMax(), 1.0);
+}
+
+/// The rainbow for the length of a test, so that colours tell values apart.
+struct Rainbow
+{
+    Rainbow()
+    {
+        SpectrumSettings::shared().setScheme(2);
+        SpectrumSettings::shared().setBrightness(0.8f);
+    }
+    ~Rainbow()
+    {
+        SpectrumSettings::shared().setScheme(0);
+        SpectrumSettings::shared().setBrightness(0.0f);
+    }
+};
+
+/// What a load leaves on the particles and in its result, to compare two roads by.
+struct LoadedState
+{
+    std::vector<double> values;
+    std::vector<QRgb> colours;
+    std::vector<ParticleOutline> outlines;
+    QRectF clip;
+    double minimum = 0.0, maximum = 0.0;
+
+    LoadedState(ResultsDocument &doc, const ParticleLoadResult &result)
+        : clip(result.clip.boundingRect()), minimum(result.minimum), maximum(result.maximum)
+    {
+        for (const MaterialPoint &p : doc.mpmPoints()) {
+            values.push_back(p.plotValue());
+            colours.push_back(p.color().rgba());
+            outlines.push_back(p.baseParticlePath());
+        }
+    }
+    void expectSame(const LoadedState &other, const char *what) const
+    {
+        EXPECT_EQ(values, other.values) << what;
+        EXPECT_EQ(colours, other.colours) << what;
+        EXPECT_EQ(clip, other.clip) << what;
+        EXPECT_EQ(minimum, other.minimum) << what;
+        EXPECT_EQ(maximum, other.maximum) << what;
+        ASSERT_EQ(outlines.size(), other.outlines.size()) << what;
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            const ParticleOutline &a = outlines[i], &b = other.outlines[i];
+            ASSERT_EQ(a.shape, b.shape) << what << " particle " << i;
+            ASSERT_EQ(a.roundJoins, b.roundJoins) << what << " particle " << i;
+            ASSERT_TRUE(std::equal(a.x, a.x + 4, b.x) && std::equal(a.y, a.y + 4, b.y)) << what << " particle " << i;
+        }
+    }
+};
+
+TEST_F(ParticleValueLoaderTest, ReloadsThatKeepTheOutlinesLeaveWhatAFreshLoadLeaves)
+{
+    const Rainbow rainbow;
+    ParticleShapeOptions square;
+    square.mpmOptions = ParticleShapeOptions::DrawParticles | ParticleShapeOptions::SquareShape;
+    ParticleShapeOptions deformed = square;
+    deformed.mpmOptions |= ParticleShapeOptions::DeformedShape;
+    struct Load
+    {
+        int component;
+        ParticleShapeOptions shape;
+        const char *what;
+    };
+    // Each load follows the one before on the same document; the fresh document loads only it.
+    const Load loads[] = {
+        {1, ParticleShapeOptions(), "first load"},
+        {19, ParticleShapeOptions(), "other component, outlines kept"},
+        {35, ParticleShapeOptions(), "expression, outlines kept"},
+        {2, square, "square shape"},
+        {29, square, "square kept"},
+        {3, deformed, "deformed shape"},
+        {1, deformed, "deformed again"},
+        {28, ParticleShapeOptions(), "back to ovals"},
+    };
+    for (const Load &load : loads) {
+        MoviePlotSource source(PlotMPMParticles2D), freshSource(PlotMPMParticles2D);
+        for (MoviePlotSource *s : {&source, &freshSource}) {
+            s->setPlotComp(load.component);
+            s->setExpressionText("#sxx * 2 + #syy");
+            s->setGlobalRanges(false);
+        }
+        const ParticleLoadResult reloaded = loadMPMDataParallel(*doc, source, load.shape, 8);
+        const LoadedState kept(*doc, reloaded);
+        std::unique_ptr<ResultsDocument> fresh = parseResults(*s_path);
+        ASSERT_TRUE(fresh->readArchive(int(fresh->archives().size()) - 1));
+        const ParticleLoadResult plain = loadMPMDataParallel(*fresh, freshSource, load.shape, 8);
+        kept.expectSame(LoadedState(*fresh, plain), load.what);
+    }
+
+    // Particles dropped from the step take their outlines out of the kept extent, and another
+    // step gets outlines of its own.
+    MoviePlotSource source(PlotMPMParticles2D);
+    source.setPlotComp(1);
+    const qsizetype half = doc->mpmPoints().size() / 2;
+    QRectF before = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8).clip.boundingRect();
+    doc->plotPoints().truncate(half);
+    QRectF expected;
+    for (const MaterialPoint &p : doc->mpmPoints())
+        expected = expected.isNull() ? p.baseParticlePath().bounds() : expected.united(p.baseParticlePath().bounds());
+    const QRectF after = loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8).clip.boundingRect();
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(doc->readArchive(0));
+    loadMPMDataParallel(*doc, source, ParticleShapeOptions(), 8);
+    for (const MaterialPoint &p : doc->mpmPoints())
+        ASSERT_NE(p.baseParticlePath().shape, ParticleOutline::None);
+}
+
+TEST_F(ParticleValueLoaderTest, ColoursAreTheSameOnOneThreadAndOnMany)
+{
+    const Rainbow rainbow;
+    std::vector<QRgb> colours[2];
+    for (int k = 0; k < 2; ++k) {
+        MoviePlotSource source(PlotMPMParticles2D);
+        source.setPlotComp(19);
+        source.setThreads(k == 0 ? 1 : 8);
+        loadMPMDataParallel(*doc, source, ParticleShapeOptions(), k == 0 ? 1 : 8);
+        for (const MaterialPoint &p : doc->mpmPoints())
+            colours[k].push_back(p.color().rgba());
+    }
+    EXPECT_EQ(colours[0], colours[1]);
+    // Runs of many particles are shared out in turn: every particle is coloured once.
+    std::vector<int> visits(100'000, 0);
+    runParticleSlices(qsizetype(visits.size()), 8, [&](qsizetype start, qsizetype end) {
+        for (qsizetype i = start; i < end; ++i)
+            ++visits[size_t(i)];
+    });
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), qsizetype(visits.size()));
 }
 
 TEST(MoviePlotSource, ANarrowRangeColoursAsIfOneWiderOnEachSide)
