@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 bool ResultsDocument::readArchive(int index)
 {
     if (index < 0 || size_t(index) >= m_archives.size())
@@ -14,7 +16,12 @@ bool ResultsDocument::readArchive(int index)
     auto step = std::make_shared<LoadedArchiveStep>();
     if (!archive.readThisArchive(step->points, step->cracks, m_arch))
         return false;
-    m_step = std::move(step);
+    std::shared_ptr<LoadedArchiveStep> previous = std::exchange(m_step, std::move(step));
+    // Giving back millions of particles takes a while: when no plot holds the replaced step
+    // any more, its particles go on a thread of their own.
+    if (previous.use_count() == 1)
+        MaterialPointList::releaseInBackground(std::move(previous->points));
+    previous.reset();
     m_currentLoaded = index;
     m_currentStep = archive.step();
     m_readTime = double(timer.nsecsElapsed()) / 1e9;
