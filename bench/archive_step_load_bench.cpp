@@ -202,7 +202,9 @@ void BM_NumpyFromFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ReadArchiveStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+// As many rounds as numpy's: a movie loads step after step, and after the first two the memory
+// of the step before last is reused.
+BENCHMARK(BM_ReadArchiveStep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kNumpyRounds);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NumpyFromFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kNumpyRounds);
 

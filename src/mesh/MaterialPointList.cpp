@@ -3,6 +3,8 @@
 #include "platform/ParallelParts.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -19,15 +21,39 @@ constexpr qsizetype kParticlesPerThread = 65536;
 /// Particles a thread takes at a time.
 constexpr qsizetype kChunk = 16384;
 
-/// The thread that lets the last large list go.
+constexpr std::align_val_t kPointAlignment{alignof(MaterialPoint)};
+
+/// The thread that lets the last large list go, and the storage it keeps for a while.
 struct Releaser
 {
-    std::mutex mutex;
+    /// Serialises releases: one list goes at a time.
+    std::mutex starting;
     std::thread thread;
+    /// Guards what follows.
+    std::mutex mutex;
+    std::condition_variable wake;
+    MaterialPointList::Storage spare;
+    /// Changes whenever the spare is taken or replaced.
+    quint64 spareStamp = 0;
+    /// Tells a thread waiting with its spare to return at once (it leaves the spare).
+    bool stop = false;
+
     ~Releaser()
     {
+        stopWaiting();
+        spare.free();
+    }
+    void stopWaiting()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
         if (thread.joinable())
             thread.join();
+        const std::lock_guard<std::mutex> lock(mutex);
+        stop = false;
     }
 };
 
@@ -35,6 +61,26 @@ Releaser &releaser()
 {
     static Releaser instance;
     return instance;
+}
+
+/// Whether storage of `have` entries serves a list of `need`: large enough, and not so much
+/// larger that a small list holds on to the memory of a large one.
+bool fits(size_t have, size_t need)
+{
+    return have >= need && have - need <= need / 4;
+}
+
+/// The spare storage when it fits a list of `points` particles of `values` doubles; empty
+/// storage otherwise.
+MaterialPointList::Storage takeSpare(size_t points, size_t values)
+{
+    Releaser &r = releaser();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (!r.spare.points || !fits(r.spare.pointCapacity, points) || !fits(r.spare.valueCapacity, values))
+        return {};
+    ++r.spareStamp;
+    r.wake.notify_all();
+    return std::exchange(r.spare, MaterialPointList::Storage());
 }
 
 } // namespace
@@ -50,13 +96,27 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
     if (count <= 0)
         return;
     const MaterialPoint::ValueLayout layout = MaterialPoint::valueLayout(format, MaterialPoint::highestHistory(format));
-    // Left uninitialised here: each particle zeroes its own part as it is made, so the block
-    // is written once, while it is in the cache.
-    if (layout.doubles > 0)
-        m_values.reset(new double[size_t(count) * layout.doubles]);
-    m_points = static_cast<MaterialPoint *>(
-        ::operator new(sizeof(MaterialPoint) * size_t(count), std::align_val_t(alignof(MaterialPoint))));
-    double *values = m_values.get();
+    const size_t valueCount = size_t(count) * layout.doubles;
+    // Left uninitialised here: each particle zeroes its own part as it is made, so the
+    // storage is written once, while it is in the cache.
+    if (count >= kParticlesPerThread)
+        m_storage = takeSpare(size_t(count), valueCount);
+    if (!m_storage.points) {
+        if (valueCount > 0) {
+            m_storage.values = static_cast<double *>(::operator new(sizeof(double) * valueCount));
+            m_storage.valueCapacity = valueCount;
+        }
+        try {
+            m_storage.points =
+                static_cast<MaterialPoint *>(::operator new(sizeof(MaterialPoint) * size_t(count), kPointAlignment));
+        } catch (...) {
+            m_storage.free();
+            throw;
+        }
+        m_storage.pointCapacity = size_t(count);
+    }
+    m_points = m_storage.points;
+    double *values = valueCount > 0 ? m_storage.values : nullptr;
 
     const auto makeAndFill = [&](qsizetype begin, qsizetype end) {
         for (qsizetype first = begin; first < end; first += kSlice) {
@@ -90,7 +150,7 @@ MaterialPointList::~MaterialPointList()
 MaterialPointList::MaterialPointList(MaterialPointList &&other) noexcept
     : m_points(std::exchange(other.m_points, nullptr)),
       m_size(std::exchange(other.m_size, 0)),
-      m_values(std::move(other.m_values)),
+      m_storage(std::exchange(other.m_storage, Storage())),
       m_outlineRecord(std::exchange(other.m_outlineRecord, std::nullopt))
 {
 }
@@ -101,7 +161,7 @@ MaterialPointList &MaterialPointList::operator=(MaterialPointList &&other) noexc
         release();
         m_points = std::exchange(other.m_points, nullptr);
         m_size = std::exchange(other.m_size, 0);
-        m_values = std::move(other.m_values);
+        m_storage = std::exchange(other.m_storage, Storage());
         m_outlineRecord = std::exchange(other.m_outlineRecord, std::nullopt);
     }
     return *this;
@@ -124,21 +184,54 @@ void MaterialPointList::releaseInBackground(MaterialPointList &&list)
         return;
     }
     Releaser &r = releaser();
-    const std::lock_guard<std::mutex> lock(r.mutex);
-    if (r.thread.joinable())
-        r.thread.join();
+    const std::lock_guard<std::mutex> serial(r.starting);
+    r.stopWaiting();
     try {
-        r.thread = std::thread([doomed = std::move(list)]() mutable { doomed.release(); });
+        r.thread = std::thread([&r, doomed = std::move(list)]() mutable {
+            Storage storage = doomed.takeStorage();
+            std::unique_lock<std::mutex> lock(r.mutex);
+            Storage older = std::exchange(r.spare, storage);
+            const quint64 stamp = ++r.spareStamp;
+            lock.unlock();
+            older.free();
+            lock.lock();
+            // Kept until a list takes it, a newer one replaces it, or the time is up.
+            if (r.wake.wait_for(lock, std::chrono::milliseconds(kSpareMilliseconds),
+                                [&] { return r.stop || r.spareStamp != stamp; }))
+                return;
+            Storage idle = std::exchange(r.spare, Storage());
+            ++r.spareStamp;
+            lock.unlock();
+            idle.free();
+        });
     } catch (const std::system_error &) {
         // No thread to be had: the list went with the task that could not start.
     }
 }
 
-void MaterialPointList::release()
+bool MaterialPointList::hasSpareMemory()
+{
+    Releaser &r = releaser();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    return r.spare.points != nullptr;
+}
+
+void MaterialPointList::Storage::free()
+{
+    ::operator delete(points, kPointAlignment);
+    ::operator delete(values);
+    *this = Storage();
+}
+
+MaterialPointList::Storage MaterialPointList::takeStorage()
 {
     truncate(0);
-    ::operator delete(m_points, std::align_val_t(alignof(MaterialPoint)));
     m_points = nullptr;
-    m_values.reset();
     m_outlineRecord.reset();
+    return std::exchange(m_storage, Storage());
+}
+
+void MaterialPointList::release()
+{
+    takeStorage().free();
 }

@@ -60,15 +60,34 @@ public:
     void setOutlineRecord(const std::optional<OutlineRecord> &record) { m_outlineRecord = record; }
     /// Lets a large list go on a thread of its own: giving back the memory of millions of
     /// particles takes the system a while, and a step replaced by the next need not wait for
-    /// it. One list goes at a time; the last is waited for when the application ends.
+    /// it. One list goes at a time; the last is waited for when the application ends. Its
+    /// memory is kept for a few seconds, for a next list of about its size to be made in: a
+    /// movie stepping through millions of particles then reuses the memory of the step before
+    /// last instead of the system handing out and clearing new pages for every step.
     static void releaseInBackground(MaterialPointList &&list);
+    /// How long the memory of a released list waits for a next list.
+    static constexpr int kSpareMilliseconds = 5000;
+    /// Whether memory of a released list is waiting now (for tests).
+    static bool hasSpareMemory();
+
+    /// The particles' and the values' storage, as allocated.
+    struct Storage
+    {
+        MaterialPoint *points = nullptr;
+        size_t pointCapacity = 0;
+        double *values = nullptr;
+        size_t valueCapacity = 0;
+        void free();
+    };
 
 private:
     void release();
+    /// Destroys the particles and hands over the storage, leaving the list empty.
+    Storage takeStorage();
 
     /// Raw storage: the particles are constructed in place, each once.
     MaterialPoint *m_points = nullptr;
     qsizetype m_size = 0;
-    std::unique_ptr<double[]> m_values;
+    Storage m_storage;
     std::optional<OutlineRecord> m_outlineRecord;
 };

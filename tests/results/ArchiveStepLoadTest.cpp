@@ -3,6 +3,7 @@
 #include "MPMResultsFolder.h"
 
 #include "mesh/MaterialPoint.h"
+#include "mesh/MaterialPointList.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "results/ArchiveFileStream.h"
 #include "results/ResultsDocument.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -200,13 +202,9 @@ MPMResultsFolder::Step numberedStep(int step, int count)
 
 /// Everything a load of the archives as they are on disk leaves: whether it worked, the
 /// particles and the crack sizes, in order.
-std::vector<double> loaded(const MPMResultsFolder &results, int index)
+std::vector<double> loadedValues(const ResultsDocument &document, bool loadedIt)
 {
-    ResultsDocument document;
-    document.setFilePath(results.resultsPath());
-    document.setResults(results.text());
-    EXPECT_TRUE(document.decodeResults(false).isNull());
-    std::vector<double> values{double(document.readArchive(index))};
+    std::vector<double> values{double(loadedIt)};
     for (const MaterialPoint &p : document.mpmPoints()) {
         const double *v = p.values(MaterialPoint::Vel);
         values.insert(values.end(), {double(p.index()), double(p.inElem()), p.pt().x, p.pt().y, v ? v[0] : -1.0,
@@ -215,6 +213,27 @@ std::vector<double> loaded(const MPMResultsFolder &results, int index)
     for (const CrackHeader &crack : document.mpmCracks())
         values.push_back(crack.numSegments());
     return values;
+}
+
+std::vector<double> loaded(const MPMResultsFolder &results, int index)
+{
+    ResultsDocument document;
+    document.setFilePath(results.resultsPath());
+    document.setResults(results.text());
+    EXPECT_TRUE(document.decodeResults(false).isNull());
+    const bool ok = document.readArchive(index);
+    return loadedValues(document, ok);
+}
+
+/// Waits until a released list's memory is kept (or, with `kept` false, given back).
+bool waitForSpare(bool kept, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        if (MaterialPointList::hasSpareMemory() == kept)
+            return true;
+        QThread::msleep(10);
+    }
+    return MaterialPointList::hasSpareMemory() == kept;
 }
 
 } // namespace
@@ -288,4 +307,55 @@ TEST(ArchiveStepLoad, AHeldStepOutlivesTheLoadOfAnotherAndTheClearingOfTheResult
     EXPECT_TRUE(document.mpmPoints().isEmpty());
     ASSERT_EQ(held->points.size(), 2);
     EXPECT_EQ(held->points[1].pt().x, x);
+}
+
+TEST(ArchiveStepLoad, StepsMadeInTheMemoryOfAReleasedStepLoadAsFreshOnes)
+{
+    MPMResultsFolder results;
+    // Large enough to be released on the releasing thread; the second step differs everywhere.
+    results.steps = {numberedStep(0, 140'003), numberedStep(10, 140'003)};
+    for (standin::ParticleRecord &p : results.steps[1].particles) {
+        p.position[0] += 3.0;
+        p.velocity[0] = -p.velocity[0] - 1.0;
+        p.element = 3 - p.element;
+    }
+    results.writeArchives();
+    // Each loaded into a document of its own, in memory never used before.
+    const std::vector<double> expected[2] = {loaded(results, 0), loaded(results, 1)};
+    ASSERT_EQ(expected[0].size(), expected[1].size());
+    ASSERT_NE(expected[0], expected[1]);
+
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    ASSERT_TRUE(document.readArchive(0));
+    const MaterialPoint *first[2] = {&document.mpmPoints()[0], nullptr};
+    ASSERT_TRUE(document.readArchive(1));
+    first[1] = &document.mpmPoints()[0];
+    ASSERT_TRUE(waitForSpare(true, 5000));
+    // Back and forth, each step made where the step before last was.
+    for (int round = 0; round < 4; ++round) {
+        const int index = round % 2;
+        const bool ok = document.readArchive(index);
+        EXPECT_EQ(&document.mpmPoints()[0], first[index]) << round;
+        EXPECT_TRUE(loadedValues(document, ok) == expected[index]) << round;
+        ASSERT_TRUE(waitForSpare(true, 5000));
+    }
+
+    // A load that fails after taking the kept memory leaves the step shown as it was, and the
+    // next load that works is a fresh one again.
+    QFile file(results.archivePath(0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    QByteArray bad = good;
+    bad.replace(0, 8, QByteArray(8, 'x'));
+    overwrite(results.archivePath(0), bad);
+    EXPECT_FALSE(document.readArchive(0));
+    EXPECT_TRUE(loadedValues(document, true) == expected[1]);
+    overwrite(results.archivePath(0), good);
+    const bool ok = document.readArchive(0);
+    EXPECT_TRUE(loadedValues(document, ok) == expected[0]);
+
+    // Memory nothing takes goes back after a while.
+    EXPECT_TRUE(waitForSpare(false, MaterialPointList::kSpareMilliseconds + 5000));
 }
