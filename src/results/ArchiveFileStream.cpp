@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 std::atomic<qint64> g_blockBytes = qint64(8) << 20;
-/// Enough buffers for the decoding threads to work on blocks while the next one is read.
+/// Enough buffers for the decoding threads to work on blocks while the next ones are read.
 constexpr int kBuffers = 6;
+/// Threads reading blocks at once: copying a file out of the system's cache is work for more
+/// than one core.
+constexpr int kReaders = 3;
 
 } // namespace
 
@@ -33,7 +39,25 @@ ArchiveFileStream::ArchiveFileStream(QFile &file, qint64 count, qint64 recordByt
         m_buffers.emplace_back(new char[size_t(m_blockRecords * recordBytes)]);
     m_held.assign(size_t(buffers), -1);
     m_needed.assign(size_t(buffers), 0);
-    m_thread = std::thread([this, &file] { readBlocks(file); });
+    // Each reader reads its blocks at their place in the file, without moving the file's
+    // position.
+    const int fd = file.handle();
+    const qint64 start = file.pos();
+    const int readers = fd < 0 ? 1 : int(std::min<qint64>(kReaders, buffers));
+    m_readers = readers;
+    try {
+        for (int r = 0; r < readers; ++r)
+            m_threads.emplace_back([this, &file, fd, start, r, readers] { readBlocks(file, fd, start, r, readers); });
+    } catch (...) {
+        // Every reader is needed for its share of the blocks: without one none reads on.
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        joinReaders();
+        throw;
+    }
 }
 
 ArchiveFileStream::~ArchiveFileStream()
@@ -43,28 +67,46 @@ ArchiveFileStream::~ArchiveFileStream()
         m_stop = true;
     }
     m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    joinReaders();
 }
 
-void ArchiveFileStream::readBlocks(QFile &file)
+void ArchiveFileStream::joinReaders()
 {
-    const size_t buffers = m_buffers.size();
-    for (qint64 block = 0; block < m_blocks; ++block) {
-        const size_t slot = size_t(block) % buffers;
+    for (std::thread &thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+void ArchiveFileStream::readBlocks(QFile &file, int fd, qint64 start, int reader, int readers)
+{
+    const qint64 buffers = qint64(m_buffers.size());
+    for (qint64 block = reader; block < m_blocks; block += readers) {
+        const size_t slot = size_t(block % buffers);
         {
-            // The buffer is free once every record of the block it held was decoded.
+            // The buffer is free once the block before in it arrived and every record of it
+            // was decoded (readers read in turns, so it may still be on its way).
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stop || m_needed[slot] == 0; });
-            if (m_stop)
+            m_changed.wait(lock, [&] {
+                return m_stop || m_failed || ((block < buffers || m_held[slot] == block - buffers) && m_needed[slot] == 0);
+            });
+            if (m_stop || m_failed)
                 break;
         }
         const qint64 records = std::min(m_blockRecords, m_count - block * m_blockRecords);
         const qint64 bytes = records * m_recordBytes;
         char *data = m_buffers[slot].get();
+        const qint64 offset = start + block * m_blockRecords * m_recordBytes;
         qint64 done = 0;
         while (done < bytes) {
-            const qint64 n = file.read(data + done, bytes - done);
+            qint64 n = 0;
+            if (fd >= 0) {
+                n = ::pread(fd, data + done, size_t(bytes - done), off_t(offset + done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+            } else {
+                n = file.read(data + done, bytes - done);
+            }
             if (n <= 0)
                 break;
             done += n;
@@ -85,7 +127,7 @@ void ArchiveFileStream::readBlocks(QFile &file)
     }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_finished = true;
+        m_finished = ++m_readersDone == m_readers;
     }
     m_changed.notify_all();
 }
@@ -119,7 +161,6 @@ void ArchiveFileStream::done(qint64 first, qint64 n)
 
 bool ArchiveFileStream::finish()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    joinReaders();
     return !m_failed;
 }

@@ -1,6 +1,6 @@
-// Reads the records of a large archive file block by block on a thread of its own, into a few
-// buffers that are used again and again, so that the records already read are decoded while the
-// next block is read and the file is never held whole.
+// Reads the records of a large archive file block by block on a few threads of its own, into a
+// few buffers that are used again and again, so that the records already read are decoded while
+// the next blocks are read and the file is never held whole.
 #pragma once
 
 #include <QtGlobal>
@@ -20,7 +20,7 @@ public:
     /// Starts reading `count` records of `recordBytes` bytes from `file`, open for reading and
     /// positioned at the first. The file must not be used otherwise until finish() returned.
     ArchiveFileStream(QFile &file, qint64 count, qint64 recordBytes);
-    /// Stops reading (after the block being read) and waits for the thread.
+    /// Stops reading (after the blocks being read) and waits for the threads.
     ~ArchiveFileStream();
     ArchiveFileStream(const ArchiveFileStream &) = delete;
     ArchiveFileStream &operator=(const ArchiveFileStream &) = delete;
@@ -34,7 +34,7 @@ public:
     /// Tells that `n` records from `first` on (in one block) are no longer needed. Every record
     /// must be told of once, so that the block's buffer goes to a later block.
     void done(qint64 first, qint64 n);
-    /// Waits until the reading thread ended; false when the records could not all be read.
+    /// Waits until the reading threads ended; false when the records could not all be read.
     bool finish();
 
     /// Bytes read at a time (8 MiB unless set); tests make it small to stream small files.
@@ -42,7 +42,10 @@ public:
     static void setBlockBytes(qint64 bytes);
 
 private:
-    void readBlocks(QFile &file);
+    /// Reader `reader` of `readers` reads blocks reader, reader + readers, ... of the records
+    /// from byte `start` on, through `fd` (or, without one, through the file in order).
+    void readBlocks(QFile &file, int fd, qint64 start, int reader, int readers);
+    void joinReaders();
 
     qint64 m_count;
     qint64 m_recordBytes;
@@ -56,7 +59,9 @@ private:
     bool m_failed = false;
     bool m_stop = false;
     bool m_finished = false;
+    int m_readers = 1;
+    int m_readersDone = 0;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
