@@ -322,7 +322,8 @@ private:
     /// m_ownValues for a particle made on its own.
     double *m_values = nullptr;
     double m_plotValue = 0.0;
-    QColor m_color = QColor(Qt::black);
+    /// Black, made at compile time: QColor(Qt::black) is a call for each of millions.
+    QColor m_color = QColor(0, 0, 0);
     ValueLayout m_layout;
     /// History values stored so far (the list length).
     quint8 m_historyCount = 0;
