@@ -39,7 +39,7 @@ std::string snapshot(const ResultsDocument &document, const QString &message)
             << element->hasFEAStorage();
         const Rect3 &extent = element->extent();
         out << " extent " << extent.origin.x << ' ' << extent.origin.y << ' ' << extent.size.x << ' ' << extent.size.y;
-        if (const ElementOutline *outline = element->elemPath()) {
+        if (const std::optional<ElementOutline> outline = element->elemPath()) {
             out << " outline";
             for (int i = 0; i < outline->count(); ++i)
                 out << ' ' << outline->point(i).x() << ',' << outline->point(i).y();
