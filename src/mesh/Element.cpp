@@ -233,8 +233,18 @@ void Element::shapeFunction(double *N, double xi, double eta) const
 
 bool Element::ptInElement(const Point3 &point) const
 {
-    const std::optional<ElementOutline> path = elemPath();
-    return path && path->contains(point.x, point.y);
+    if (!m_hasOutline)
+        return false;
+    // The crossing rule counts a side only when its ends lie on both sides of the point's y:
+    // with every point above it, or none, the point is outside, and a search through a large
+    // mesh answers most elements without making their outlines.
+    const int *storage = outlineSlots();
+    int above = 0;
+    for (int i = 0; i < m_outlinePoints; ++i)
+        above += double(std::bit_cast<float>(storage[2 * i + 1])) > point.y;
+    if (above == 0 || above == m_outlinePoints)
+        return false;
+    return elemPath()->contains(point.x, point.y);
 }
 
 int Element::nearestNode(const Point3 &point, const NodeList &nodes, bool displaced) const

@@ -193,8 +193,21 @@ TEST(Element, KeptOutlineAndExtentMatchTheOutlineMadeFromTheNodes)
             EXPECT_EQ(extent.size.y, double(maxY) - double(minY)) << typeName(type);
             EXPECT_EQ(extent.origin.z, 0.0);
             EXPECT_EQ(extent.size.z, 0.0);
-            const Point3 inside = Point3FromXY(Rect3MidX(extent), Rect3MidY(extent));
-            EXPECT_EQ(element->ptInElement(inside), plain->contains(inside.x, inside.y)) << typeName(type);
+            // Points around and across the element, and on the heights of its outline points.
+            std::vector<Point3> probes;
+            for (int i = -1; i <= 7; ++i) {
+                for (int j = -1; j <= 7; ++j)
+                    probes.push_back(Point3FromXY(extent.origin.x + extent.size.x * i / 6.0,
+                                                  extent.origin.y + extent.size.y * j / 6.0));
+            }
+            for (int i = 0; i < plain->count(); ++i)
+                probes.push_back(Point3FromXY(Rect3MidX(extent), plain->point(i).y()));
+            int inside = 0;
+            for (const Point3 &p : probes) {
+                EXPECT_EQ(element->ptInElement(p), plain->contains(p.x, p.y)) << typeName(type) << ' ' << p.x << ' ' << p.y;
+                inside += element->ptInElement(p);
+            }
+            EXPECT_GT(inside, 0) << typeName(type);
         }
     }
 }
