@@ -319,7 +319,9 @@ protected:
     /// Stores each node number minus one for the first `count` local nodes, repeats the first
     /// after the last, and keeps `number` as the element's number. `storage` is the class's own
     /// array of slotCount(count, outlinePoints) ints, where nodes and outline are kept: sized
-    /// per class, so that a mesh of small elements carries no room for the largest.
+    /// per class, so that a mesh of small elements carries no room for the largest. The class
+    /// declares it without an initializer, since it is filled here, before the class's own
+    /// members are made.
     Element(int *storage, int outlinePoints, const int *nodeNumbers, int count, qint64 number);
 
     /// Turns the natural derivatives just computed into Cartesian ones and fills N/r, as
