@@ -3,7 +3,7 @@
 #include <cmath>
 
 CSTriangle::CSTriangle(const int *nodeNumbers, qint64 number)
-    : Element3(nodeNumbers, 3, number)
+    : Element3(m_slots, 3, nodeNumbers, 3, number)
 {
 }
 

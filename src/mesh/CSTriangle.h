@@ -25,4 +25,7 @@ public:
                const Point3 *coords) const override;
     void findCoords(Point3 &point, double xi, double eta, const Point3 *coords) const override;
     int numnds() const override { return 3; }
+
+private:
+    int m_slots[slotCount(3, 3)];
 };

@@ -6,12 +6,12 @@ constexpr double NodeEta[8] = {-1.0, -1.0, 1.0, 1.0, -1.0, 0.0, 1.0, 0.0};
 } // namespace
 
 EightNodeIso::EightNodeIso(const int *nodeNumbers, qint64 number)
-    : Element(nodeNumbers, 8, number)
+    : Element(m_slots, 8, nodeNumbers, 8, number)
 {
 }
 
 EightNodeIso::EightNodeIso(const int *nodeNumbers, int count, qint64 number)
-    : Element(nodeNumbers, count, number)
+    : Element(m_slots, 8, nodeNumbers, count, number)
 {
 }
 

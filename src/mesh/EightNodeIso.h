@@ -19,4 +19,8 @@ public:
 protected:
     /// For the 9-node subclass, which shares the outline and the first eight nodes.
     EightNodeIso(const int *nodeNumbers, int count, qint64 number);
+
+private:
+    /// Room for the 9-node subclass's centre node too.
+    int m_slots[slotCount(9, 8)];
 };

@@ -5,8 +5,13 @@
 #include <algorithm>
 
 EightNodeIsoBrick::EightNodeIsoBrick(const int *nodeNumbers, qint64 number)
-    : Element(nodeNumbers, 8, number)
+    : Element(m_slots, 0, nodeNumbers, 8, number)
 {
+}
+
+Rect3 EightNodeIsoBrick::extent() const
+{
+    return m_extent;
 }
 
 std::optional<ElementOutline> EightNodeIsoBrick::makeElemPath(const NodeList &nodes, bool displaced)

@@ -12,7 +12,9 @@ public:
 
     int elementType() const override { return 7; }
     /// No outline; the undeformed call sets the extent to the 3D box of the eight nodes.
+    /// The undeformed call sets the extent: the box of the nodes, without an outline.
     std::optional<ElementOutline> makeElemPath(const NodeList &nodes, bool displaced) override;
+    Rect3 extent() const override;
     /// (smallest, largest) of width, height and depth.
     SideRange sideRange() const override;
     /// The two faces as closed loops and the four edges between them, undeformed, in the colour
@@ -20,4 +22,8 @@ public:
     void glStroke(PlotDrawingContextGL &context, const NodeList &nodes) const override;
     int numnds() const override { return 8; }
     bool solidElement() const override { return true; }
+
+private:
+    Rect3 m_extent;
+    int m_slots[slotCount(8, 0)];
 };

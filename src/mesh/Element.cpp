@@ -17,6 +17,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -29,8 +30,11 @@ constexpr double NewtonTolerance = 0.001;
 constexpr int NewtonSteps = 100;
 } // namespace
 
-Element::Element(const int *nodeNumbers, int count, qint64 number)
+Element::Element(int *storage, int outlinePoints, const int *nodeNumbers, int count, qint64 number)
     : m_index(number)
+    , m_node(storage)
+    , m_nodeCount(quint8(count))
+    , m_outlineCapacity(quint8(outlinePoints))
 {
     for (int i = 0; i < count; ++i)
         m_node[i] = nodeNumbers[i] - 1;
@@ -72,16 +76,30 @@ void Element::setFEAMat(int material, double angle, double thickness)
     m_angle = angle;
     m_thickness = thickness;
     m_hasFEAStorage = true;
-    m_feaValues.reset();
+    if (m_extras)
+        m_extras->feaValues.reset();
+}
+
+ElementExtras &Element::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<ElementExtras>();
+    return *m_extras;
 }
 
 double *Element::feaValuesForWriting()
 {
     if (!m_hasFEAStorage)
         return nullptr;
-    if (!m_feaValues)
-        m_feaValues = std::make_unique<double[]>(size_t(9 * numnds()));
-    return m_feaValues.get();
+    std::unique_ptr<double[]> &values = extras().feaValues;
+    if (!values)
+        values = std::make_unique<double[]>(size_t(9 * numnds()));
+    return values.get();
+}
+
+void Element::setEnergy(double energy)
+{
+    extras().energy = energy;
 }
 
 void Element::setForceX(double fx, double fy, int local)
@@ -112,9 +130,10 @@ void Element::setSigZ(double szz, int local)
 
 Point3 Element::forceOnNode(int local) const
 {
-    if (!m_hasFEAStorage || !m_feaValues || local < 0 || local >= numnds())
+    const double *values = extrasOrNone().feaValues.get();
+    if (!m_hasFEAStorage || !values || local < 0 || local >= numnds())
         return Point3Zero();
-    const double *force = &m_feaValues[size_t(3 * local)];
+    const double *force = values + 3 * local;
     return Point3FromXYZ(force[0], force[1], force[2]);
 }
 
@@ -123,18 +142,71 @@ const double *Element::stressOnNode(int local) const
     static constexpr double NoStress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     if (!m_hasFEAStorage || local < 0 || local >= numnds())
         return nullptr;
-    return m_feaValues ? &m_feaValues[size_t(3 * numnds() + 6 * local)] : NoStress;
+    const double *values = extrasOrNone().feaValues.get();
+    return values ? values + 3 * numnds() + 6 * local : NoStress;
 }
 
 void Element::setElemPath(const NodeList &nodes)
 {
-    m_elemPath = makeElemPath(nodes, false);
+    const std::optional<ElementOutline> path = makeElemPath(nodes, false);
+    m_hasOutline = path.has_value();
+    m_outlinePoints = 0;
+    m_outlineClosed = false;
+    if (!path)
+        return;
+    int count = path->count();
+    m_outlineClosed = count > 1 && path->point(count - 1) == path->point(0);
+    if (m_outlineClosed)
+        --count;
+    // Every outline a class makes fits its storage; points beyond them are dropped as the
+    // outline itself drops points beyond its capacity.
+    count = std::min(count, int(m_outlineCapacity));
+    int *storage = outlineSlots();
+    for (int i = 0; i < count; ++i) {
+        const QPointF p = path->point(i);
+        storage[2 * i] = std::bit_cast<int>(float(p.x()));
+        storage[2 * i + 1] = std::bit_cast<int>(float(p.y()));
+    }
+    m_outlinePoints = quint8(count);
+}
+
+std::optional<ElementOutline> Element::elemPath() const
+{
+    if (!m_hasOutline)
+        return std::nullopt;
+    ElementOutline path;
+    const int *storage = outlineSlots();
+    for (int i = 0; i < m_outlinePoints; ++i)
+        path.append(double(std::bit_cast<float>(storage[2 * i])), double(std::bit_cast<float>(storage[2 * i + 1])));
+    if (m_outlineClosed)
+        path.append(double(std::bit_cast<float>(storage[0])), double(std::bit_cast<float>(storage[1])));
+    return path;
+}
+
+Rect3 Element::extent() const
+{
+    if (!m_hasOutline || m_outlinePoints == 0)
+        return Rect3();
+    const int *storage = outlineSlots();
+    float minX = std::bit_cast<float>(storage[0]), maxX = minX;
+    float minY = std::bit_cast<float>(storage[1]), maxY = minY;
+    for (int i = 1; i < m_outlinePoints; ++i) {
+        const float x = std::bit_cast<float>(storage[2 * i]), y = std::bit_cast<float>(storage[2 * i + 1]);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    return Rect3Make(minX, minY, 0.0, double(maxX) - double(minX), double(maxY) - double(minY), 0.0);
 }
 
 void Element::setDispPath(const NodeList &nodes)
 {
     std::optional<ElementOutline> path = makeElemPath(nodes, true);
-    m_dispPath = path ? std::make_unique<ElementOutline>(*path) : nullptr;
+    if (path)
+        extras().dispPath = *path;
+    else if (m_extras)
+        m_extras->dispPath.reset();
 }
 
 // ---- coordinates
@@ -161,7 +233,18 @@ void Element::shapeFunction(double *N, double xi, double eta) const
 
 bool Element::ptInElement(const Point3 &point) const
 {
-    return m_elemPath && m_elemPath->contains(point.x, point.y);
+    if (!m_hasOutline)
+        return false;
+    // The crossing rule counts a side only when its ends lie on both sides of the point's y:
+    // with every point above it, or none, the point is outside, and a search through a large
+    // mesh answers most elements without making their outlines.
+    const int *storage = outlineSlots();
+    int above = 0;
+    for (int i = 0; i < m_outlinePoints; ++i)
+        above += double(std::bit_cast<float>(storage[2 * i + 1])) > point.y;
+    if (above == 0 || above == m_outlinePoints)
+        return false;
+    return elemPath()->contains(point.x, point.y);
 }
 
 int Element::nearestNode(const Point3 &point, const NodeList &nodes, bool displaced) const
@@ -201,20 +284,9 @@ void Element::faceStart(Point3 &start, Point3 &slope, int face, int half, const 
 std::optional<ElementOutline> Element::makeElemPath(const NodeList &nodes, bool displaced)
 {
     ElementOutline path;
-    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
     auto add = [&](int local) {
         const Point3 p = nodes[size_t(m_node[local])].ptDisplaced(displaced);
         path.append(p.x, p.y);
-        const float x = float(p.x), y = float(p.y);
-        if (path.count() == 1) {
-            minX = maxX = x;
-            minY = maxY = y;
-        } else {
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
     };
 
     const int faces = numFaces();
@@ -230,14 +302,13 @@ std::optional<ElementOutline> Element::makeElemPath(const NodeList &nodes, bool 
             add(k + 1);
         }
     }
-    if (!displaced)
-        m_extent = Rect3Make(minX, minY, 0.0, double(maxX) - double(minX), double(maxY) - double(minY), 0.0);
     return path;
 }
 
 SideRange Element::sideRange() const
 {
-    const double w = m_extent.size.x, h = m_extent.size.y;
+    const Rect3 box = extent();
+    const double w = box.size.x, h = box.size.y;
     return {float(std::min(w, h)), float(std::max(w, h))};
 }
 
@@ -249,10 +320,11 @@ void Element::getCentroidXi(double &xi, double &eta) const
 
 Point3 Element::plotLimits() const
 {
-    double low = m_plotValues[0], high = m_plotValues[0];
+    const double *values = plotValues();
+    double low = values[0], high = values[0];
     for (int i = 1, n = numnds(); i < n; ++i) {
-        low = std::min(low, m_plotValues[i]);
-        high = std::max(high, m_plotValues[i]);
+        low = std::min(low, values[i]);
+        high = std::max(high, values[i]);
     }
     return Point3FromXYZ(low, high, 0.0);
 }
@@ -304,13 +376,14 @@ double Element::findValueAtXi(double xi, double eta) const
     double N[MaxNodes] = {};
     shapeFunction(N, xi, eta);
     const int n = numnds();
+    const double *values = plotValues();
     double value = 0.0;
     for (int i = 0; i < n; ++i)
-        value += N[i] * m_plotValues[i];
+        value += N[i] * values[i];
     if (std::isnan(value)) {
         qWarning("(xi,eta) = (%lf,%lf)", xi, eta);
         for (int i = 0; i < n; ++i)
-            qWarning("%d %lf %lf", i, N[i], m_plotValues[i]);
+            qWarning("%d %lf %lf", i, N[i], values[i]);
     }
     return value;
 }
@@ -343,12 +416,13 @@ void Element::finishCartesian(const double *N, double *dNdxi, double *dNdeta, do
 
 void Element::stroke(PlotDrawingContext2D &context) const
 {
-    if (!m_elemPath)
+    const std::optional<ElementOutline> path = elemPath();
+    if (!path)
         return;
     QPainter *painter = context.painter();
     painter->setPen(QPen(meshLineColor, double(meshLineWidth * context.pixel())));
     painter->setBrush(Qt::NoBrush);
-    m_elemPath->stroke(*painter);
+    path->stroke(*painter);
 }
 
 void Element::glStroke(PlotDrawingContextGL &, const NodeList &) const {}
@@ -377,12 +451,13 @@ void Element::strokeNumberAt(PlotDrawingContext2D &context, bool displaced, cons
 
 void Element::strokeDisplaced(PlotDrawingContext2D &context) const
 {
-    if (!m_dispPath)
+    const ElementOutline *path = dispPath();
+    if (!path)
         return;
     QPainter *painter = context.painter();
     painter->setPen(QPen(displacedMeshColor, double(meshLineWidth * context.pixel())));
     painter->setBrush(Qt::NoBrush);
-    m_dispPath->stroke(*painter);
+    path->stroke(*painter);
 }
 
 void Element::findCoords(Point3 &point, double xi, double eta, const Point3 *coords) const

@@ -6,6 +6,7 @@
 
 #include "inputmodel/geometry/Point3.h"
 #include "inputmodel/geometry/Rect3.h"
+#include "mesh/ElementExtras.h"
 #include "mesh/ElementOutline.h"
 #include "mesh/NodalPoint.h"
 
@@ -69,7 +70,7 @@ public:
     void setSigX(double sxx, double syy, double sxy, int local);
     /// The out-of-plane stress of local node `local` (slot 2).
     void setSigZ(double szz, int local);
-    void setEnergy(double energy) { m_energy = energy; }
+    void setEnergy(double energy);
     /// Builds and keeps the undeformed outline; this also sets the extent.
     void setElemPath(const NodeList &nodes);
     /// Builds and keeps the displaced outline (node positions plus displacements).
@@ -88,7 +89,7 @@ public:
     int material() const { return m_material; }
     double angle() const { return m_angle; }
     double thickness() const { return m_thickness; }
-    double energy() const { return m_energy; }
+    double energy() const { return extrasOrNone().energy; }
     /// Whether setFEAMat gave the element force and stress storage (FEA results only).
     bool hasFEAStorage() const { return m_hasFEAStorage; }
     /// The stored force of a local node; zero without FEA storage.
@@ -96,14 +97,18 @@ public:
     /// The six stress slots of a local node; null without FEA storage.
     const double *stressOnNode(int local) const;
     /// The bounding box of the undeformed element, set with the undeformed outline.
-    const Rect3 &extent() const { return m_extent; }
-    /// The undeformed and displaced outlines; null until built (interfaces and bricks have no
-    /// undeformed one).
-    const ElementOutline *elemPath() const { return m_elemPath ? &*m_elemPath : nullptr; }
-    const ElementOutline *dispPath() const { return m_dispPath.get(); }
+    virtual Rect3 extent() const;
+    /// The undeformed outline; none until built (interfaces and bricks have none). Made from
+    /// the element's own copy of its points, so it is handed out by value.
+    std::optional<ElementOutline> elemPath() const;
+    /// The displaced outline; null until built.
+    const ElementOutline *dispPath() const
+    {
+        return m_extras && m_extras->dispPath ? &*m_extras->dispPath : nullptr;
+    }
     /// The current plot value of each node in local order.
-    double *plotValues() { return m_plotValues; }
-    const double *plotValues() const { return m_plotValues; }
+    double *plotValues() { return extras().plotValues; }
+    const double *plotValues() const { return extrasOrNone().plotValues; }
 
     // ---- coordinates and mapping (a coordinate array holds one Point3 per node, local order)
 
@@ -123,8 +128,8 @@ public:
 
     // ---- the virtual interface
 
-    /// The outline of the undeformed or displaced element; the undeformed call also sets the
-    /// extent. Answers none for classes without such an outline.
+    /// The outline of the undeformed or displaced element; answers none for classes without
+    /// such an outline.
     virtual std::optional<ElementOutline> makeElemPath(const NodeList &nodes, bool displaced);
     virtual SideRange sideRange() const;
     /// The starting guess of the natural-coordinate search.
@@ -269,12 +274,12 @@ public:
     /// does, there are none, or its value rests on a node without one.
     bool getValue(double &value, const QPointF &point) const;
     /// The sub-element lists (parallel); empty until allocated.
-    const std::vector<QPainterPath> &subPaths() const { return m_subPaths; }
-    const std::vector<double> &subValues() const { return m_subValues; }
-    const std::vector<QColor> &subColors() const { return m_subColors; }
+    const std::vector<QPainterPath> &subPaths() const { return extrasOrNone().subPaths; }
+    const std::vector<double> &subValues() const { return extrasOrNone().subValues; }
+    const std::vector<QColor> &subColors() const { return extrasOrNone().subColors; }
     /// Whether local node `local`'s plot value is a value (extrapolation can leave a node
     /// without one).
-    bool hasPlotValue(int local) const { return !(m_missingValues & (1u << local)); }
+    bool hasPlotValue(int local) const { return !(extrasOrNone().missingValues & (1u << local)); }
 
     // ---- class side
 
@@ -307,9 +312,17 @@ public:
     static void setDispColor(const QColor &color);
 
 protected:
+    /// The ints a class keeps for `nodes` local nodes (and the repeat of the first) and for an
+    /// outline of `outlinePoints` points without its closing one.
+    static constexpr int slotCount(int nodes, int outlinePoints) { return nodes + 1 + 2 * outlinePoints; }
+
     /// Stores each node number minus one for the first `count` local nodes, repeats the first
-    /// after the last, and keeps `number` as the element's number.
-    Element(const int *nodeNumbers, int count, qint64 number);
+    /// after the last, and keeps `number` as the element's number. `storage` is the class's own
+    /// array of slotCount(count, outlinePoints) ints, where nodes and outline are kept: sized
+    /// per class, so that a mesh of small elements carries no room for the largest. The class
+    /// declares it without an initializer, since it is filled here, before the class's own
+    /// members are made.
+    Element(int *storage, int outlinePoints, const int *nodeNumbers, int count, qint64 number);
 
     /// Turns the natural derivatives just computed into Cartesian ones and fills N/r, as
     /// CartesianDerivatives asks (Jacobian from `coords`).
@@ -318,18 +331,11 @@ protected:
     void strokeNumberAt(PlotDrawingContext2D &context, bool displaced, const NodeList &nodes, double xi,
                         double eta) const;
 
-    /// The extent of the undeformed element; classes with their own outline rules set it.
-    Rect3 m_extent;
-
-    /// The sub-element lists of the contour plot and whether each rests only on node values.
-    std::vector<QPainterPath> m_subPaths;
-    std::vector<double> m_subValues;
-    std::vector<QColor> m_subColors;
-    std::vector<bool> m_subValid;
-    /// Local nodes (bits) whose plot value is missing.
-    quint32 m_missingValues = 0;
+    /// The results and plot data, made on first use; the shared empty ones until then.
+    ElementExtras &extras();
+    const ElementExtras &extrasOrNone() const { return m_extras ? *m_extras : ElementExtras::none(); }
     /// Whether the sub-element values all rest on node values.
-    bool allPlotValues() const { return m_missingValues == 0; }
+    bool allPlotValues() const { return extrasOrNone().missingValues == 0; }
     /// The sub-element paths of an n-by-n cell split of the natural square, from `coords`.
     void quadrilateralSubPaths(const Point3 *coords, int density);
     /// Drops the sub-element lists.
@@ -342,20 +348,24 @@ protected:
     void setSubValue(size_t i, double xi, double eta);
 
 private:
-    qint64 m_index = 0;
-    int m_node[MaxNodes + 1] = {};
-    double m_plotValues[MaxNodes] = {};
-    std::optional<ElementOutline> m_elemPath;
-    std::unique_ptr<ElementOutline> m_dispPath;
-    int m_material = 0;
-    bool m_hasFEAStorage = false;
-    double m_angle = 0.0;
-    double m_thickness = 0.0;
-    double m_energy = 0.0;
-    /// FEA only: three force components per node, then six stress slots per node. Made by the
-    /// first force or stress stored: until then every value reads as zero, so a mesh without
-    /// element results holds no storage for them.
-    std::unique_ptr<double[]> m_feaValues;
+    /// The stored outline points (x then y of each, as float bits) after the node storage.
+    int *outlineSlots() const { return m_node + m_nodeCount + 1; }
     /// The storage, made zeroed when there is none yet; null without FEA storage.
     double *feaValuesForWriting();
+
+    qint64 m_index = 0;
+    /// The class's storage: node positions, then the undeformed outline.
+    int *m_node = nullptr;
+    std::unique_ptr<ElementExtras> m_extras;
+    double m_angle = 0.0;
+    double m_thickness = 0.0;
+    int m_material = 0;
+    quint8 m_nodeCount = 0;
+    quint8 m_outlineCapacity = 0;
+    /// Stored outline points; the closing point (the first again) is not stored.
+    quint8 m_outlinePoints = 0;
+    bool m_hasOutline : 1 = false;
+    /// Whether the outline ends on its first point again (the stored points leave it out).
+    bool m_outlineClosed : 1 = false;
+    bool m_hasFEAStorage : 1 = false;
 };

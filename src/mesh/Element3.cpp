@@ -1,7 +1,7 @@
 #include "mesh/Element3.h"
 
-Element3::Element3(const int *nodeNumbers, int count, qint64 number)
-    : Element(nodeNumbers, count, number)
+Element3::Element3(int *storage, int outlinePoints, const int *nodeNumbers, int count, qint64 number)
+    : Element(storage, outlinePoints, nodeNumbers, count, number)
 {
 }
 

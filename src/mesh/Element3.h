@@ -15,5 +15,5 @@ public:
     void setPlotValues() override;
 
 protected:
-    Element3(const int *nodeNumbers, int count, qint64 number);
+    Element3(int *storage, int outlinePoints, const int *nodeNumbers, int count, qint64 number);
 };

@@ -163,7 +163,7 @@ double Element::getNode_value_angle_source(int local, int component, double angl
         const Point3 f = forceOnNode(local);
         return rot.vector(f.x, f.y, component - 1019);
     }
-    case 1021: return m_energy;
+    case 1021: return energy();
     case 1022: {
         if (!expression)
             return MeshExpressionContext::FailedValue;
@@ -198,19 +198,21 @@ double Element::getNode_value_angle_source(int local, int component, double angl
 void Element::getPlotValues(int component, double angle, const MeshPlotDocument &doc,
                             MeshExpressionContext *expression)
 {
-    m_missingValues = 0;
+    ElementExtras &x = extras();
+    x.missingValues = 0;
     for (int i = 0, n = numnds(); i < n; ++i)
-        m_plotValues[i] = getNode_value_angle_source(i, component, angle, doc, expression);
+        x.plotValues[i] = getNode_value_angle_source(i, component, angle, doc, expression);
 }
 
 void Element::getPlotValuesFromNodes(const NodeList &nodes)
 {
-    m_missingValues = 0;
+    ElementExtras &x = extras();
+    x.missingValues = 0;
     for (int i = 0, n = numnds(); i < n; ++i) {
         const NodalPoint &node = node_nodes(i, nodes);
-        m_plotValues[i] = node.plotValue();
+        x.plotValues[i] = node.plotValue();
         if (!node.hasPlotValue())
-            m_missingValues |= 1u << i;
+            x.missingValues |= 1u << i;
     }
 }
 
@@ -218,10 +220,12 @@ void Element::getPlotValuesFromNodes(const NodeList &nodes)
 
 void Element::clearSubElements()
 {
-    m_subPaths.clear();
-    m_subValues.clear();
-    m_subColors.clear();
-    m_subValid.clear();
+    if (!m_extras)
+        return;
+    m_extras->subPaths.clear();
+    m_extras->subValues.clear();
+    m_extras->subColors.clear();
+    m_extras->subValid.clear();
 }
 
 void Element::subElementCoords(Point3 *coords, const NodeList &nodes, bool displaced) const
@@ -234,10 +238,11 @@ void Element::subElementCoords(Point3 *coords, const NodeList &nodes, bool displ
 
 void Element::resetSubElements(size_t count)
 {
-    m_subPaths.assign(count, QPainterPath());
-    m_subValues.assign(count, 0.0);
-    m_subColors.assign(count, QColor(Qt::red));
-    m_subValid.assign(count, true);
+    ElementExtras &x = extras();
+    x.subPaths.assign(count, QPainterPath());
+    x.subValues.assign(count, 0.0);
+    x.subColors.assign(count, QColor(Qt::red));
+    x.subValid.assign(count, true);
 }
 
 void Element::quadrilateralSubPaths(const Point3 *coords, int density)
@@ -253,7 +258,7 @@ void Element::quadrilateralSubPaths(const Point3 *coords, int density)
             findCoords(corners[1], xi1, eta0, coords);
             findCoords(corners[2], xi1, eta1, coords);
             findCoords(corners[3], xi0, eta1, coords);
-            m_subPaths[size_t(i * density + j)] = closedPath(corners, 4);
+            extras().subPaths[size_t(i * density + j)] = closedPath(corners, 4);
         }
     }
 }
@@ -261,7 +266,7 @@ void Element::quadrilateralSubPaths(const Point3 *coords, int density)
 void Element::allocateSubElements(const NodeList &nodes, int density, bool displaced, bool nowDisplaced)
 {
     const size_t count = size_t(density) * size_t(density);
-    if (!m_subPaths.empty() && m_subPaths.size() == count && displaced == nowDisplaced)
+    if (!subPaths().empty() && subPaths().size() == count && displaced == nowDisplaced)
         return;
     Point3 coords[MaxNodes];
     subElementCoords(coords, nodes, displaced);
@@ -270,15 +275,17 @@ void Element::allocateSubElements(const NodeList &nodes, int density, bool displ
 
 void Element::setSubValue(size_t i, double xi, double eta)
 {
-    m_subValues[i] = findValueAtXi(xi, eta);
-    m_subValid[i] = allPlotValues() && std::isfinite(m_subValues[i]);
+    const double value = findValueAtXi(xi, eta);
+    ElementExtras &x = extras();
+    x.subValues[i] = value;
+    x.subValid[i] = allPlotValues() && std::isfinite(value);
 }
 
 void Element::setPlotValues()
 {
-    if (m_subPaths.empty())
+    if (subPaths().empty())
         return;
-    const int n = int(std::lround(std::sqrt(double(m_subPaths.size()))));
+    const int n = int(std::lround(std::sqrt(double(subPaths().size()))));
     const double d = 2.0 / n;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j)
@@ -288,19 +295,23 @@ void Element::setPlotValues()
 
 void Element::setColorsFrom(double min, double scale)
 {
-    for (size_t i = 0; i < m_subValues.size(); ++i)
-        m_subColors[i] = m_subValid[i] ? SpectrumColor((m_subValues[i] - min) * scale) : QColor();
+    if (!m_extras)
+        return;
+    ElementExtras &x = *m_extras;
+    for (size_t i = 0; i < x.subValues.size(); ++i)
+        x.subColors[i] = x.subValid[i] ? SpectrumColor((x.subValues[i] - min) * scale) : QColor();
 }
 
 void Element::fill(PlotDrawingContext2D &context) const
 {
-    if (m_subPaths.empty())
+    const ElementExtras &x = extrasOrNone();
+    if (x.subPaths.empty())
         return;
     QPainter *painter = context.painter();
     const double width = double(context.pixel()) * (isInterfaceElement(elementType()) ? 4.0 : 1.0);
     painter->setPen(QPen(Qt::black, width));
-    for (size_t i = 0; i < m_subPaths.size(); ++i) {
-        const QColor &color = m_subColors[i];
+    for (size_t i = 0; i < x.subPaths.size(); ++i) {
+        const QColor &color = x.subColors[i];
         // A sub-element without a value is left for the background to show.
         if (!color.isValid())
             continue;
@@ -309,18 +320,19 @@ void Element::fill(PlotDrawingContext2D &context) const
             painter->setPen(QPen(color, width));
         if (painter->brush().color() != color || painter->brush().style() != Qt::SolidPattern)
             painter->setBrush(color);
-        painter->drawPath(m_subPaths[i]);
+        painter->drawPath(x.subPaths[i]);
     }
     painter->setBrush(Qt::NoBrush);
 }
 
 bool Element::getValue(double &value, const QPointF &point) const
 {
-    for (size_t i = 0; i < m_subPaths.size(); ++i) {
-        if (m_subPaths[i].contains(point)) {
-            if (!m_subValid[i])
+    const ElementExtras &x = extrasOrNone();
+    for (size_t i = 0; i < x.subPaths.size(); ++i) {
+        if (x.subPaths[i].contains(point)) {
+            if (!x.subValid[i])
                 return false;
-            value = m_subValues[i];
+            value = x.subValues[i];
             return true;
         }
     }
@@ -344,12 +356,12 @@ void Element3::allocateSubElements(const NodeList &nodes, int density, bool disp
             findCoords(corners[0], xi0, eta0, coords);
             findCoords(corners[1], xi1, eta0, coords);
             findCoords(corners[2], xi0, eta1, coords);
-            m_subPaths[k++] = closedPath(corners, 3);
+            extras().subPaths[k++] = closedPath(corners, 3);
             if (j < density - i - 1) {
                 findCoords(corners[0], xi1, eta0, coords);
                 findCoords(corners[1], xi1, eta1, coords);
                 findCoords(corners[2], xi0, eta1, coords);
-                m_subPaths[k++] = closedPath(corners, 3);
+                extras().subPaths[k++] = closedPath(corners, 3);
             }
         }
     }
@@ -357,10 +369,10 @@ void Element3::allocateSubElements(const NodeList &nodes, int density, bool disp
 
 void Element3::setPlotValues()
 {
-    if (m_subPaths.empty())
+    if (subPaths().empty())
         return;
     // n^2 triangles: recover n from the list size.
-    const int n = int(std::lround(std::sqrt(double(m_subPaths.size()))));
+    const int n = int(std::lround(std::sqrt(double(subPaths().size()))));
     const double d = 1.0 / n;
     size_t k = 0;
     for (int i = 0; i < n; ++i) {
@@ -403,7 +415,7 @@ void Interface::allocateSubElements(const NodeList &nodes, int density, bool dis
         clearSubElements();
         return;
     }
-    if (!m_subPaths.empty() && m_subPaths.size() == size_t(density) && displaced == nowDisplaced)
+    if (!subPaths().empty() && subPaths().size() == size_t(density) && displaced == nowDisplaced)
         return;
     Point3 coords[MaxNodes];
     subElementCoords(coords, nodes, displaced);
@@ -421,15 +433,15 @@ void Interface::allocateSubElements(const NodeList &nodes, int density, bool dis
         findCoords(corners[1], xi1, 0.0, coords);
         findCoords(corners[2], xi1, 0.0, second);
         findCoords(corners[3], xi0, 0.0, second);
-        m_subPaths[size_t(k)] = closedPath(corners, 4);
+        extras().subPaths[size_t(k)] = closedPath(corners, 4);
     }
 }
 
 void Interface::setPlotValues()
 {
-    if (m_subPaths.empty())
+    if (subPaths().empty())
         return;
-    const int n = int(m_subPaths.size());
+    const int n = int(subPaths().size());
     const double d = 2.0 / n;
     for (int k = 0; k < n; ++k)
         setSubValue(size_t(k), -1.0 + (k + 0.5) * d, 0.0);

@@ -16,8 +16,11 @@ bool sameComponent(double a, double b)
 }
 } // namespace
 
+// The element of most large meshes: a million of them fill 112 MB.
+static_assert(sizeof(FourNodeIso) <= 112);
+
 FourNodeIso::FourNodeIso(const int *nodeNumbers, qint64 number)
-    : Element(nodeNumbers, 4, number)
+    : Element(m_slots, 4, nodeNumbers, 4, number)
 {
 }
 

@@ -15,4 +15,7 @@ public:
     void shape(double *N, double *dNdxi, double *dNdeta, double *asbe, int type, double xi, double eta,
                const Point3 *coords) const override;
     void getNode_xi_eta_nodes(int local, double &xi, double &eta, const Point3 *coords) const override;
+
+private:
+    int m_slots[slotCount(4, 4)];
 };

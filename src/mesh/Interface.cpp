@@ -4,9 +4,14 @@
 
 #include <algorithm>
 
-Interface::Interface(const int *nodeNumbers, int count, qint64 number)
-    : Element(nodeNumbers, count, number)
+Interface::Interface(int *storage, const int *nodeNumbers, int count, qint64 number)
+    : Element(storage, 0, nodeNumbers, count, number)
 {
+}
+
+Rect3 Interface::extent() const
+{
+    return m_extent;
 }
 
 std::optional<ElementOutline> Interface::makeElemPath(const NodeList &nodes, bool displaced)

@@ -10,7 +10,9 @@ class Interface : public Element
 public:
     /// No undeformed outline (the extent is the box over all nodes); the displaced one runs
     /// through every node in local order and back.
+    /// The undeformed call sets the extent: the box of the nodes, without an outline.
     std::optional<ElementOutline> makeElemPath(const NodeList &nodes, bool displaced) override;
+    Rect3 extent() const override;
     /// Both sides are the larger of the extent's width and height.
     SideRange sideRange() const override;
     /// Interpolated over the first face.
@@ -41,10 +43,11 @@ public:
     void setPlottingTraction(bool traction) { m_plottingTraction = traction; }
 
 protected:
-    Interface(const int *nodeNumbers, int count, qint64 number);
+    Interface(int *storage, const int *nodeNumbers, int count, qint64 number);
     /// Logged when asked for derivatives, which interfaces do not have.
     void refuseDerivatives(int type, const char *message) const;
 
 private:
+    Rect3 m_extent;
     bool m_plottingTraction = false;
 };

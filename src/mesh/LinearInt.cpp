@@ -1,7 +1,7 @@
 #include "mesh/LinearInt.h"
 
 LinearInt::LinearInt(const int *nodeNumbers, qint64 number)
-    : Interface(nodeNumbers, 4, number)
+    : Interface(m_slots, nodeNumbers, 4, number)
 {
 }
 

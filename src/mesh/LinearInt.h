@@ -15,4 +15,7 @@ public:
     void shape(double *N, double *dNdxi, double *dNdeta, double *asbe, int type, double xi, double eta,
                const Point3 *coords) const override;
     int numnds() const override { return 4; }
+
+private:
+    int m_slots[slotCount(4, 0)];
 };

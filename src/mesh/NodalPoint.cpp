@@ -1,6 +1,7 @@
 #include "mesh/NodalPoint.h"
 
 #include "inputmodel/geometry/Tolerance.h"
+#include "mesh/ElementStore.h"
 #include "mesh/PlotDrawingContext2D.h"
 
 #include <QPainter>
@@ -11,6 +12,85 @@ namespace {
 QColor nodeColor = Qt::black;
 float nodeRadius = 2.0f;
 } // namespace
+
+// A mesh of a million nodes is one block of 64 MB: keep it so.
+static_assert(sizeof(NodalPoint) <= 64);
+
+const NodalPoint::Results NodalPoint::NoResults;
+
+NodalPoint::NodalPoint(const NodalPoint &other)
+    : m_pt(other.m_pt)
+    , m_plotValue(other.m_plotValue)
+    , m_weight(other.m_weight)
+    , m_absWeight(other.m_absWeight)
+    , m_results(other.m_results ? &NoResults : nullptr)
+    , m_index(other.m_index)
+    , m_numpts(other.m_numpts)
+    , m_noPlotValue(other.m_noPlotValue)
+{
+    if (other.ownsResults())
+        resultsForWriting() = *other.m_results;
+}
+
+NodalPoint::NodalPoint(NodalPoint &&other) noexcept
+    : m_pt(other.m_pt)
+    , m_plotValue(other.m_plotValue)
+    , m_weight(other.m_weight)
+    , m_absWeight(other.m_absWeight)
+    , m_results(other.m_results)
+    , m_index(other.m_index)
+    , m_numpts(other.m_numpts)
+    , m_noPlotValue(other.m_noPlotValue)
+{
+    other.m_results = nullptr;
+}
+
+NodalPoint &NodalPoint::operator=(const NodalPoint &other)
+{
+    if (this != &other) {
+        NodalPoint copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+NodalPoint &NodalPoint::operator=(NodalPoint &&other) noexcept
+{
+    if (this != &other) {
+        releaseResults();
+        m_pt = other.m_pt;
+        m_plotValue = other.m_plotValue;
+        m_weight = other.m_weight;
+        m_absWeight = other.m_absWeight;
+        m_results = other.m_results;
+        m_index = other.m_index;
+        m_numpts = other.m_numpts;
+        m_noPlotValue = other.m_noPlotValue;
+        other.m_results = nullptr;
+    }
+    return *this;
+}
+
+NodalPoint::~NodalPoint()
+{
+    releaseResults();
+}
+
+void NodalPoint::releaseResults() noexcept
+{
+    if (ownsResults()) {
+        m_results->~Results();
+        ElementStore::release(const_cast<Results *>(m_results));
+    }
+    m_results = nullptr;
+}
+
+NodalPoint::Results &NodalPoint::resultsForWriting()
+{
+    if (!ownsResults())
+        m_results = new (ElementStore::allocate(sizeof(Results))) Results();
+    return *const_cast<Results *>(m_results);
+}
 
 NodalPoint NodalPoint::ptWithX(double x, double y, double z, int number, bool fea)
 {
@@ -24,28 +104,30 @@ void NodalPoint::initWithX(double x, double y, double z, int number, bool fea)
     *this = NodalPoint();
     m_pt = Point3FromXYZ(x, y, z);
     m_index = number;
-    m_hasFEAStorage = fea;
+    m_results = fea ? &NoResults : nullptr;
 }
 
 void NodalPoint::setDisplace(const Point3 &displacement)
 {
-    if (m_hasFEAStorage)
-        m_displace = displacement;
+    if (m_results)
+        resultsForWriting().displace = displacement;
 }
 
 void NodalPoint::setStress(const double values[6])
 {
-    if (!m_hasFEAStorage)
+    if (!m_results)
         return;
+    double *stress = resultsForWriting().stress;
     for (int i = 0; i < 6; ++i)
-        m_stress[i] = values[i];
+        stress[i] = values[i];
 }
 
 Point3 NodalPoint::ptDisplaced(bool displaced) const
 {
-    if (!displaced || !m_hasFEAStorage)
+    if (!displaced || !m_results)
         return m_pt;
-    return Point3FromXYZ(m_pt.x + m_displace.x, m_pt.y + m_displace.y, m_pt.z + m_displace.z);
+    const Point3 &d = m_results->displace;
+    return Point3FromXYZ(m_pt.x + d.x, m_pt.y + d.y, m_pt.z + d.z);
 }
 
 void NodalPoint::zeroPlotValue()
@@ -54,7 +136,7 @@ void NodalPoint::zeroPlotValue()
     m_weight = 0.0;
     m_absWeight = 0.0;
     m_numpts = 0;
-    m_hasPlotValue = true;
+    m_noPlotValue = false;
 }
 
 void NodalPoint::addPlotValue(double value, double weight)
@@ -73,7 +155,7 @@ void NodalPoint::normPlotValue()
     // dividing by what is left of them would give an unbounded or undefined value.
     if (!(std::fabs(m_weight) > 1e-10 * m_absWeight)) {
         m_plotValue = 0.0;
-        m_hasPlotValue = false;
+        m_noPlotValue = true;
         return;
     }
     m_plotValue /= m_weight;
@@ -86,10 +168,11 @@ void NodalPoint::loadForMeshPlot(int component, double angle)
 
 double NodalPoint::meshPlotValue(int component, double angle) const
 {
-    if (!m_hasFEAStorage)
+    if (!m_results)
         return 0.0;
-    const double xx = m_stress[0], yy = m_stress[1], zz = m_stress[2], xy = m_stress[3];
-    const double ux = m_displace.x, uy = m_displace.y;
+    const double *stress = m_results->stress;
+    const double xx = stress[0], yy = stress[1], zz = stress[2], xy = stress[3];
+    const double ux = m_results->displace.x, uy = m_results->displace.y;
     // The stored components serve unrotated when the angle counts as 0, so that an unrotated
     // plot shows the file's values bit for bit.
     const bool rotated = !NearlyEqual(angle, 0.0);

@@ -15,12 +15,18 @@ class NodalPoint;
 /// The nodes of a results mesh in node-number order: node n sits at position n - 1.
 using NodeList = std::vector<NodalPoint>;
 
-/// Nodes are values, not separately allocated objects: a mesh of a million nodes is one block.
-/// The FEA storage lives inline and is flagged, so that a node made without it answers none.
+/// Nodes are values, not separately allocated objects: a mesh of a million nodes is one block of
+/// 64 bytes a node. The FEA displacement and stress are made on the first value stored, so that
+/// a mesh without nodal results holds no room for them; until then they read as zero.
 class NodalPoint
 {
 public:
     NodalPoint() = default;
+    NodalPoint(const NodalPoint &other);
+    NodalPoint(NodalPoint &&other) noexcept;
+    NodalPoint &operator=(const NodalPoint &other);
+    NodalPoint &operator=(NodalPoint &&other) noexcept;
+    ~NodalPoint();
 
     /// A new node at (x, y, z) with the 1-based `number`; with `fea` it carries zeroed
     /// displacement and stress storage.
@@ -32,11 +38,11 @@ public:
     /// The node number as drawn ("%d"); made when asked, so a large mesh holds no label texts.
     QString nodeLabel() const { return QString::number(m_index); }
 
-    bool hasFEAStorage() const { return m_hasFEAStorage; }
+    bool hasFEAStorage() const { return m_results != nullptr; }
     /// The nodal displacement; null for a node without FEA storage.
-    const Point3 *displace() const { return m_hasFEAStorage ? &m_displace : nullptr; }
+    const Point3 *displace() const { return m_results ? &m_results->displace : nullptr; }
     /// The averaged nodal stress xx, yy, zz, xy and two unused slots; null without FEA storage.
-    const double *stress() const { return m_hasFEAStorage ? m_stress : nullptr; }
+    const double *stress() const { return m_results ? m_results->stress : nullptr; }
     /// Fill the FEA storage; a node without it ignores them.
     void setDisplace(const Point3 &displacement);
     void setStress(const double values[6]);
@@ -47,7 +53,7 @@ public:
     double plotValue() const { return m_plotValue; }
     void setPlotValue(double value) { m_plotValue = value; }
     double weight() const { return m_weight; }
-    int numpts() const { return m_numpts; }
+    int numpts() const { return int(m_numpts); }
     /// The weighted mean: reset, add value times weight, divide by the summed weight. Weights
     /// may be negative (a particle just outside its element); when they cancel to about 0 the
     /// node has no value (hasPlotValue false, plot value 0) instead of an unbounded one.
@@ -55,7 +61,7 @@ public:
     void addPlotValue(double value, double weight);
     void normPlotValue();
     /// False only after normPlotValue found the weights summing to about 0.
-    bool hasPlotValue() const { return m_hasPlotValue; }
+    bool hasPlotValue() const { return !m_noPlotValue; }
 
     /// Sets the plot value from the FEA nodal results for a mesh PlotComponent, with tensor and
     /// vector components turned `angle` degrees counter-clockwise: 1002 to 1005 stresses, 1006
@@ -75,14 +81,25 @@ public:
     static void setRadius(float radius);
 
 private:
+    struct Results
+    {
+        Point3 displace;
+        double stress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    };
+    /// What a node with FEA storage answers before a value is stored: shared and never written.
+    static const Results NoResults;
+    /// The results to write, made when the node has none of its own yet.
+    Results &resultsForWriting();
+    void releaseResults() noexcept;
+    bool ownsResults() const { return m_results && m_results != &NoResults; }
+
     Point3 m_pt;
-    int m_index = 0;
-    bool m_hasFEAStorage = false;
-    int m_numpts = 0;
-    Point3 m_displace;
-    double m_stress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     double m_plotValue = 0.0;
     double m_weight = 0.0;
     double m_absWeight = 0.0;
-    bool m_hasPlotValue = true;
+    /// Null without FEA storage, NoResults until the first value, else the node's own block.
+    const Results *m_results = nullptr;
+    int m_index = 0;
+    quint32 m_numpts : 31 = 0;
+    quint32 m_noPlotValue : 1 = 0;
 };

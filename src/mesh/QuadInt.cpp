@@ -1,7 +1,7 @@
 #include "mesh/QuadInt.h"
 
 QuadInt::QuadInt(const int *nodeNumbers, qint64 number)
-    : Interface(nodeNumbers, 6, number)
+    : Interface(m_slots, nodeNumbers, 6, number)
 {
 }
 

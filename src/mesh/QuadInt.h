@@ -15,4 +15,7 @@ public:
                const Point3 *coords) const override;
     int numnds() const override { return 6; }
     bool hasMidSideNodes() const override { return true; }
+
+private:
+    int m_slots[slotCount(6, 0)];
 };

@@ -6,7 +6,7 @@ constexpr double NodeEta[6] = {0.0, 1.0, 0.0, 0.5, 0.5, 0.0};
 } // namespace
 
 SixNodeIso::SixNodeIso(const int *nodeNumbers, qint64 number)
-    : Element3(nodeNumbers, 6, number)
+    : Element3(m_slots, 6, nodeNumbers, 6, number)
 {
 }
 

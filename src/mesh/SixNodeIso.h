@@ -16,4 +16,7 @@ public:
     int numnds() const override { return 6; }
     bool hasMidSideNodes() const override { return true; }
     void getNode_xi_eta_nodes(int local, double &xi, double &eta, const Point3 *coords) const override;
+
+private:
+    int m_slots[slotCount(6, 6)];
 };

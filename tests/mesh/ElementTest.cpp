@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 using namespace ElementFixtures;
 
 TEST(Element, ConstructionStoresListPositionsAndRepeatsTheFirst)
@@ -115,7 +119,7 @@ TEST(Element, OutlinesVisitCornersAndMidSideNodesInOrder)
         const NodeList nodes = nodesAt(shapeOf(c.type));
         const auto element = elementOn(c.type);
         element->setElemPath(nodes);
-        const ElementOutline *path = element->elemPath();
+        const std::optional<ElementOutline> path = element->elemPath();
         ASSERT_TRUE(path) << typeName(c.type);
         ASSERT_EQ(path->count(), int(c.order.size())) << typeName(c.type);
         for (size_t i = 0; i < c.order.size(); ++i) {
@@ -148,6 +152,99 @@ TEST(Element, ExtentsIncludeMidSideNodesAndIgnoreTheDisplacedOutline)
     const SideRange sides = element->sideRange();
     EXPECT_EQ(sides.first, 2.0f);
     EXPECT_EQ(sides.second, 2.5f);
+}
+
+TEST(Element, KeptOutlineAndExtentMatchTheOutlineMadeFromTheNodes)
+{
+    // The element keeps its outline points itself and answers the outline and the extent from
+    // them: they must equal what the outline made from the nodes gives, for every class, on
+    // coordinates that single precision rounds, and after the outline is made again.
+    quint32 seed = 12345;
+    auto jitter = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (double(seed >> 8) / double(1u << 24) - 0.5) * 0.3;
+    };
+    for (const int type : {1, 2, 3, 4, 8}) {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Point3> points = shapeOf(type);
+            for (Point3 &p : points)
+                p = Point3FromXY(1000.0 / 3.0 + p.x + jitter(), -0.1 + p.y + jitter());
+            const NodeList nodes = nodesAt(points);
+            const auto element = elementOn(type);
+            element->setElemPath(nodesAt(shapeOf(type)));
+            element->setElemPath(nodes);
+            const std::optional<ElementOutline> plain = element->makeElemPath(nodes, false);
+            const std::optional<ElementOutline> kept = element->elemPath();
+            ASSERT_TRUE(plain && kept) << typeName(type);
+            ASSERT_EQ(kept->count(), plain->count()) << typeName(type);
+            float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+            for (int i = 0; i < plain->count(); ++i) {
+                EXPECT_EQ(kept->point(i), plain->point(i)) << typeName(type) << " point " << i;
+                const float x = float(plain->point(i).x()), y = float(plain->point(i).y());
+                minX = i == 0 ? x : std::min(minX, x);
+                maxX = i == 0 ? x : std::max(maxX, x);
+                minY = i == 0 ? y : std::min(minY, y);
+                maxY = i == 0 ? y : std::max(maxY, y);
+            }
+            const Rect3 extent = element->extent();
+            EXPECT_EQ(extent.origin.x, double(minX)) << typeName(type);
+            EXPECT_EQ(extent.origin.y, double(minY)) << typeName(type);
+            EXPECT_EQ(extent.size.x, double(maxX) - double(minX)) << typeName(type);
+            EXPECT_EQ(extent.size.y, double(maxY) - double(minY)) << typeName(type);
+            EXPECT_EQ(extent.origin.z, 0.0);
+            EXPECT_EQ(extent.size.z, 0.0);
+            // Points around and across the element, and on the heights of its outline points.
+            std::vector<Point3> probes;
+            for (int i = -1; i <= 7; ++i) {
+                for (int j = -1; j <= 7; ++j)
+                    probes.push_back(Point3FromXY(extent.origin.x + extent.size.x * i / 6.0,
+                                                  extent.origin.y + extent.size.y * j / 6.0));
+            }
+            for (int i = 0; i < plain->count(); ++i)
+                probes.push_back(Point3FromXY(Rect3MidX(extent), plain->point(i).y()));
+            int inside = 0;
+            for (const Point3 &p : probes) {
+                EXPECT_EQ(element->ptInElement(p), plain->contains(p.x, p.y)) << typeName(type) << ' ' << p.x << ' ' << p.y;
+                inside += element->ptInElement(p);
+            }
+            EXPECT_GT(inside, 0) << typeName(type);
+        }
+    }
+}
+
+TEST(Element, PlotValuesAndFEAResultsShareTheirLateStorage)
+{
+    const NodeList nodes = nodesAt(quad4(), true);
+    const auto element = elementOn(2);
+    // Nothing stored yet reads as zero and unmissing.
+    EXPECT_EQ(std::as_const(*element).plotValues()[3], 0.0);
+    EXPECT_TRUE(element->hasPlotValue(2));
+    EXPECT_TRUE(element->subPaths().empty());
+    EXPECT_EQ(element->forceOnNode(1).x, 0.0);
+
+    element->plotValues()[2] = 7.5;
+    element->setFEAMat(3, 30.0, 2.0);
+    EXPECT_EQ(element->plotValues()[2], 7.5);
+    element->setForceX(1.0, 2.0, 1);
+    element->setSigZ(-4.0, 3);
+    element->setEnergy(0.25);
+    element->setDispPath(nodes);
+    element->allocateSubElements(nodes, 2, false, false);
+    EXPECT_EQ(element->subPaths().size(), 4u);
+    EXPECT_EQ(element->plotValues()[2], 7.5);
+    EXPECT_EQ(element->forceOnNode(1).y, 2.0);
+    EXPECT_EQ(element->stressOnNode(3)[2], -4.0);
+    EXPECT_EQ(element->energy(), 0.25);
+    ASSERT_TRUE(element->dispPath());
+
+    // New material data drops the forces and stresses only.
+    element->setFEAMat(3, 30.0, 2.0);
+    EXPECT_EQ(element->forceOnNode(1).y, 0.0);
+    EXPECT_EQ(element->stressOnNode(3)[2], 0.0);
+    EXPECT_EQ(element->energy(), 0.25);
+    EXPECT_EQ(element->plotValues()[2], 7.5);
+    EXPECT_TRUE(element->dispPath());
+    EXPECT_EQ(element->subPaths().size(), 4u);
 }
 
 TEST(Element, InterfacesAndBricksHaveNoUndeformedOutline)

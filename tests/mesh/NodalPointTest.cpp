@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(NodalPoint, StorageOnlyForFEANodes)
 {
     NodalPoint mpm = NodalPoint::ptWithX(1, 2, 3, 17, false);
@@ -28,6 +30,51 @@ TEST(NodalPoint, StorageOnlyForFEANodes)
     EXPECT_EQ(fea.ptDisplaced(true).x, 1.5);
     EXPECT_EQ(fea.ptDisplaced(true).y, 1.0);
     EXPECT_EQ(fea.ptDisplaced(false).y, 2.0);
+}
+
+TEST(NodalPoint, CopiesAndMovesKeepResultsOfTheirOwn)
+{
+    // The displacement and stress are made on the first value: copies, moves and a growing
+    // list must keep each node's values and storage flag, and never share them.
+    const double stress[6] = {1.0, 2.0, 3.0, 4.0, 0.0, 0.0};
+    NodalPoint original = NodalPoint::ptWithX(1, 2, 0, 5, true);
+    original.setStress(stress);
+    NodalPoint copy = original;
+    copy.setDisplace(Point3FromXY(0.5, 0.5));
+    EXPECT_EQ(original.displace()->x, 0.0);
+    EXPECT_EQ(copy.stress()[3], 4.0);
+    EXPECT_EQ(copy.index(), 5);
+
+    NodalPoint bare = NodalPoint::ptWithX(0, 0, 0, 6, true);
+    NodalPoint bareCopy(bare);
+    ASSERT_TRUE(bareCopy.hasFEAStorage());
+    EXPECT_EQ(bareCopy.stress()[0], 0.0);
+    bareCopy.setStress(stress);
+    EXPECT_EQ(bare.stress()[0], 0.0);
+
+    NodalPoint moved = std::move(copy);
+    EXPECT_EQ(moved.ptDisplaced(true).x, 1.5);
+    copy = moved;
+    moved = NodalPoint::ptWithX(9, 9, 9, 9, false);
+    EXPECT_FALSE(moved.hasFEAStorage());
+    EXPECT_EQ(copy.ptDisplaced(true).y, 2.5);
+    copy = copy;
+    EXPECT_EQ(copy.stress()[2], 3.0);
+
+    NodeList nodes;
+    for (int i = 0; i < 100; ++i) {
+        nodes.push_back(NodalPoint::ptWithX(i, 0, 0, i + 1, i % 3 != 0));
+        if (i % 2 == 0)
+            nodes.back().setDisplace(Point3FromXY(i, -i));
+    }
+    NodeList copied = nodes;
+    nodes.clear();
+    for (int i = 0; i < 100; ++i) {
+        const NodalPoint &node = copied[size_t(i)];
+        ASSERT_EQ(node.hasFEAStorage(), i % 3 != 0) << i;
+        if (node.hasFEAStorage())
+            EXPECT_EQ(node.displace()->y, i % 2 == 0 ? -i : 0.0) << i;
+    }
 }
 
 TEST(NodalPoint, MeshValuesRotateByTheAngle)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -39,7 +41,7 @@ std::string snapshot(const ResultsDocument &document, const QString &message)
             << element->hasFEAStorage();
         const Rect3 &extent = element->extent();
         out << " extent " << extent.origin.x << ' ' << extent.origin.y << ' ' << extent.size.x << ' ' << extent.size.y;
-        if (const ElementOutline *outline = element->elemPath()) {
+        if (const std::optional<ElementOutline> outline = element->elemPath()) {
             out << " outline";
             for (int i = 0; i < outline->count(); ++i)
                 out << ' ' << outline->point(i).x() << ',' << outline->point(i).y();
@@ -64,6 +66,38 @@ std::pair<std::string, std::string> bothWays(const QString &text, const QString 
         results[way] = snapshot(document, message);
     }
     return {results[0], results[1]};
+}
+
+/// The elements whose kept outline or extent differ from those made from the document's nodes
+/// again, as text; empty when all agree.
+std::string outlinesMadeAgainDiffer(const ResultsDocument &document)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (const auto &element : document.elements()) {
+        const Rect3 kept = element->extent();
+        const std::optional<ElementOutline> keptOutline = element->elemPath();
+        const std::optional<ElementOutline> outline = element->makeElemPath(document.nodes(), false);
+        bool same = bool(keptOutline) == bool(outline);
+        float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+        for (int i = 0; same && outline && i < outline->count(); ++i) {
+            same = keptOutline->count() == outline->count() && keptOutline->point(i) == outline->point(i);
+            const float x = float(outline->point(i).x()), y = float(outline->point(i).y());
+            minX = i == 0 ? x : std::min(minX, x);
+            maxX = i == 0 ? x : std::max(maxX, x);
+            minY = i == 0 ? y : std::min(minY, y);
+            maxY = i == 0 ? y : std::max(maxY, y);
+        }
+        // Classes without an outline keep the extent their outline call gives.
+        const Rect3 made = outline ? Rect3Make(minX, minY, 0.0, double(maxX) - double(minX),
+                                               double(maxY) - double(minY), 0.0)
+                                   : element->extent();
+        same = same && kept.origin.x == made.origin.x && kept.origin.y == made.origin.y
+               && kept.size.x == made.size.x && kept.size.y == made.size.y;
+        if (!same)
+            out << "element " << element->index() << " type " << element->elementType() << '\n';
+    }
+    return out.str();
 }
 
 /// An FEA mesh of `columns` x `rows` nodes and 4-node elements over its cells, with slanted
@@ -184,6 +218,34 @@ TEST_F(ResultsTableSlicesTest, TextsCutShortAndDamagedReadAsInOnePass)
                 QLatin1Char(alphabet[random.bounded(int(sizeof alphabet - 1))]);
         const auto [once, sliced] = bothWays(copy);
         ASSERT_EQ(once, sliced) << "round " << round;
+    }
+}
+
+TEST_F(ResultsTableSlicesTest, KeptOutlinesAreThoseMadeFromTheNodesAgain)
+{
+    // Elements keep their outline points themselves; on good, damaged and cut texts, read in one
+    // slice or many, what they answer is what the nodes give.
+    ResultsFixture interface = ResultsFixture::feaMesh(2);
+    interface.elements.push_back({6, {1, 2, 3, 3, 2, 1}});
+    const QString good = grid(30, 20).text();
+    const QString texts[] = {good, interface.text(), ResultsFixture::mpmMesh(12).text(),
+                             ResultsFixture::mpmMesh(11).text(), good.left(good.size() * 3 / 4),
+                             QString(good).replace(QStringLiteral("    301    302    332    331\n"),
+                                                   QStringLiteral("    301    302    332   6000\n"))};
+    for (const qsizetype sliceBytes : {qsizetype(1) << 40, qsizetype(16)}) {
+        ResultsTableSlices::setSliceBytes(sliceBytes);
+        int index = 0;
+        for (const QString &text : texts) {
+            ResultsDocument document;
+            document.setResults(text);
+            document.decodeResults(false);
+            EXPECT_FALSE(document.elements().empty()) << "text " << index;
+            // The cut and the damaged texts stop within the element table.
+            if (index >= 4)
+                EXPECT_LT(document.elements().size(), 551u) << "text " << index;
+            EXPECT_EQ(outlinesMadeAgainDiffer(document), "") << "text " << index << " slices of " << sliceBytes;
+            ++index;
+        }
     }
 }
 

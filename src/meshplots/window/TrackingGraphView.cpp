@@ -62,7 +62,9 @@ void TrackingGraphView::trackPoint(const QPointF &model)
     const ElementList &elements = doc->elements();
     const bool displaced = showInDisplaced();
     auto contains = [&](const Element &e) {
-        const ElementOutline *outline = displaced ? e.dispPath() : e.elemPath();
+        if (!displaced)
+            return e.ptInElement(p);
+        const ElementOutline *outline = e.dispPath();
         return outline && outline->contains(p.x, p.y);
     };
     if (m_currentElem < 0 || m_currentElem >= qint64(elements.size()) || !contains(*elements[size_t(m_currentElem)])) {

@@ -56,7 +56,7 @@ private:
     Element *elementOnOutline(const QPointF &point) const
     {
         for (const std::unique_ptr<Element> &element : m_elements) {
-            const ElementOutline *outline = element->elemPath();
+            const std::optional<ElementOutline> outline = element->elemPath();
             if (!outline || outline->count() < 2)
                 continue;
             const Rect3 &extent = element->extent();
