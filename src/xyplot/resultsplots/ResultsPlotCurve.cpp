@@ -24,15 +24,20 @@ std::shared_ptr<PlotArray> addCurve(PlotHeader &plot, const std::vector<QPointF>
     std::shared_ptr<PlotArray> curve = plot.beginArray(int(std::max<size_t>(points.size(), 1)));
     for (const QPointF &p : points)
         curve->addPtX(p.x(), p.y());
-    curve->setPlotName(name);
-    curve->setColor(colorOfNewCurve(plot));
-    if (plot.numObjects() - PlotHeader::numBasic == 1) {
-        if (auto *x = dynamic_cast<PlotLabels *>(plot.findPlotElement(PlotObject::XAxisTitleKind)))
-            x->setLabel(xTitle);
-        if (auto *y = dynamic_cast<PlotLabels *>(plot.findPlotElement(PlotObject::YAxisTitleKind)))
-            y->setLabel(yTitle);
-    }
+    styleCurve(plot, *curve, name, xTitle, yTitle);
     return curve;
+}
+
+void styleCurve(PlotHeader &plot, PlotArray &curve, const QString &name, const QString &xTitle, const QString &yTitle)
+{
+    curve.setPlotName(name);
+    curve.setColor(colorOfNewCurve(plot));
+    if (plot.numObjects() - PlotHeader::numBasic != 1)
+        return;
+    if (auto *x = dynamic_cast<PlotLabels *>(plot.findPlotElement(PlotObject::XAxisTitleKind)))
+        x->setLabel(xTitle);
+    if (auto *y = dynamic_cast<PlotLabels *>(plot.findPlotElement(PlotObject::YAxisTitleKind)))
+        y->setLabel(yTitle);
 }
 
 QString timeAxisTitle(const ResultsDocument &doc)

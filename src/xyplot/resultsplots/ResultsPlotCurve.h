@@ -20,6 +20,9 @@ namespace ResultsPlotCurve {
 /// The colour of the curve just added: black for the first, then DefaultPlotColors in turn.
 QColor colorOfNewCurve(const PlotHeader &plot);
 
+/// Names and colours a curve already in the plot; the first curve also sets the axis titles.
+void styleCurve(PlotHeader &plot, PlotArray &curve, const QString &name, const QString &xTitle, const QString &yTitle);
+
 /// Appends a data set of the points named `name`; the first curve of the plot also sets the
 /// axis titles. Answers the new data set.
 std::shared_ptr<PlotArray> addCurve(PlotHeader &plot, const std::vector<QPointF> &points, const QString &name,

@@ -114,6 +114,29 @@ void PlotDocument::attachWindow(PlotWindow *window, PlotView *view)
     m_plotObjects->setPlotView(view);
 }
 
+QStringList PlotDocument::toolbarAllowedItemIdentifiers() const
+{
+    return {QStringLiteral("NSToolbarSeparatorItem"),    QStringLiteral("NSToolbarSpaceItem"),
+            QStringLiteral("NSToolbarFlexibleSpaceItem"), QStringLiteral("NSToolbarCustomizeToolbarItem"),
+            QStringLiteral("NSToolbarPrintItem"),        QStringLiteral("ShowInspector"),
+            QStringLiteral("ExportPDF"),                 QStringLiteral("MouseLocation"),
+            QStringLiteral("DisplaySize"),               QStringLiteral("AddPlotTool"),
+            QStringLiteral("AddTextLabel"),              QStringLiteral("AddArrow")};
+}
+
+QStringList PlotDocument::toolbarDefaultItemIdentifiers() const
+{
+    return {QStringLiteral("MouseLocation"), QStringLiteral("AddTextLabel"),
+            QStringLiteral("AddArrow"),      QStringLiteral("AddPlotTool"),
+            QStringLiteral("NSToolbarFlexibleSpaceItem"), QStringLiteral("DisplaySize"),
+            QStringLiteral("ShowInspector")};
+}
+
+bool PlotDocument::setCustomItem(QToolBar *, const QString &)
+{
+    return false;
+}
+
 QString PlotDocument::localized(const QString &english)
 {
     return PlotHeader::localized(english);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -21,6 +22,7 @@ class PlotObject;
 class PlotView;
 class PlotWindow;
 class QMimeData;
+class QToolBar;
 class QWidget;
 
 class PlotDocument : public Document
@@ -46,6 +48,19 @@ public:
     PlotWindow *window() const;
     /// Binds the display list to the window's view (the window's set-up).
     void attachWindow(PlotWindow *window, PlotView *view);
+    /// The window has made its view and toolbar; subclasses start their work here.
+    virtual void windowControllerDidLoadNib(PlotWindow *window) { Q_UNUSED(window) }
+
+    // ---- toolbar
+
+    /// The identifiers the toolbar may show ("NSToolbarFlexibleSpaceItem" and the like for
+    /// spaces and separators).
+    virtual QStringList toolbarAllowedItemIdentifiers() const;
+    /// The identifiers of a new window's toolbar, in order.
+    virtual QStringList toolbarDefaultItemIdentifiers() const;
+    /// A subclass adds its own item for an identifier to the toolbar and answers true; false
+    /// leaves the item to the window.
+    virtual bool setCustomItem(QToolBar *toolBar, const QString &identifier);
 
     // ---- size display
 

@@ -45,6 +45,7 @@ PlotWindow::PlotWindow(PlotDocument *document)
         resize(int(saved.width()), int(saved.height()) + m_toolBar->sizeHint().height());
     m_view->setFocus(Qt::OtherFocusReason);
     document->showSize();
+    document->windowControllerDidLoadNib(this);
     // A freshly made plot is not edited, whatever its set-up registered.
     QTimer::singleShot(100, document, [document] { document->updateChangeCount(Document::ChangeCleared); });
 }
@@ -76,6 +77,16 @@ void PlotWindow::setupToolBar()
     m_toolBar = addToolBar(tr("Plot"));
     m_toolBar->setObjectName(QStringLiteral("plotToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QStringList allowed = m_plot->toolbarAllowedItemIdentifiers();
+    for (const QString &id : m_plot->toolbarDefaultItemIdentifiers()) {
+        if (!allowed.contains(id) || m_plot->setCustomItem(m_toolBar, id))
+            continue;
+        addStandardItem(id);
+    }
+}
+
+void PlotWindow::addStandardItem(const QString &id)
+{
     PlotDocument *doc = m_plot;
     auto add = [this](const QString &id, const QString &label, const QString &tip, QStyle::StandardPixmap icon,
                       std::function<void()> action) {
@@ -86,16 +97,47 @@ void PlotWindow::setupToolBar()
         return item;
     };
 
-    // Mouse location, the default's first item.
-    auto [x, y] = addReadouts(QStringLiteral("MouseLocation"), tr("The x-y location of the mouse pointer when over the plot"),
-                              QStringLiteral("showXLoc"), QStringLiteral("showYLoc"));
-    x->setText(tr("x: ---"));
-    y->setText(tr("y: ---"));
-    doc->setLocationFields(x, y);
+    if (id == u"MouseLocation") {
+        auto [x, y] = addReadouts(id, tr("The x-y location of the mouse pointer when over the plot"),
+                                  QStringLiteral("showXLoc"), QStringLiteral("showYLoc"));
+        x->setText(tr("x: ---"));
+        y->setText(tr("y: ---"));
+        doc->setLocationFields(x, y);
+    } else if (id == u"AddTextLabel") {
+        add(id, tr("Add Text"), tr("Add text label to the plot"), QStyle::SP_FileDialogDetailedView,
+            [doc] { doc->addPlotText(); });
+    } else if (id == u"AddArrow") {
+        addShapeButton();
+    } else if (id == u"AddPlotTool") {
+        add(id, tr("Add Data Set"), tr("Add data set to the plot"), QStyle::SP_FileDialogNewFolder,
+            [doc] { doc->addDataSet(); });
+    } else if (id == u"NSToolbarFlexibleSpaceItem") {
+        auto *spacer = new QWidget;
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_toolBar->addWidget(spacer);
+    } else if (id == u"NSToolbarSpaceItem") {
+        auto *spacer = new QWidget;
+        spacer->setFixedWidth(16);
+        m_toolBar->addWidget(spacer);
+    } else if (id == u"NSToolbarSeparatorItem") {
+        m_toolBar->addSeparator();
+    } else if (id == u"DisplaySize") {
+        auto [w, h] = addReadouts(id, tr("The size of the plot"), QStringLiteral("showXSize"), QStringLiteral("showYSize"));
+        doc->setSizeFields(w, h);
+    } else if (id == u"ShowInspector") {
+        add(id, tr("Inspector"), tr("Show inspector window"), QStyle::SP_FileDialogInfoView,
+            [doc] { doc->openInspector(); });
+    } else if (id == u"ExportPDF") {
+        add(id, tr("Export PDF"), tr("Export the plot as a PDF file"), QStyle::SP_DialogSaveButton,
+            [doc] { doc->saveGraphics(); });
+    } else if (id == u"NSToolbarPrintItem") {
+        add(id, tr("Print"), tr("Print your plot"), QStyle::SP_DialogSaveButton, [doc] { doc->print(); });
+    }
+}
 
-    add(QStringLiteral("AddTextLabel"), tr("Add Text"), tr("Add text label to the plot"), QStyle::SP_FileDialogDetailedView,
-        [doc] { doc->addPlotText(); });
-
+void PlotWindow::addShapeButton()
+{
+    PlotDocument *doc = m_plot;
     // "Add Shape": a click adds an arrow, holding the button opens the menu of shapes.
     m_addArrow = new QToolButton;
     m_addArrow->setObjectName(QStringLiteral("AddArrow"));
@@ -126,20 +168,6 @@ void PlotWindow::setupToolBar()
     m_addArrow->setMenu(shapes);
     connect(m_addArrow, &QToolButton::clicked, this, [doc] { doc->addPlotArrow(0); });
     m_toolBar->addWidget(m_addArrow);
-
-    add(QStringLiteral("AddPlotTool"), tr("Add Data Set"), tr("Add data set to the plot"), QStyle::SP_FileDialogNewFolder,
-        [doc] { doc->addDataSet(); });
-
-    auto *spacer = new QWidget;
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolBar->addWidget(spacer);
-
-    auto [w, h] = addReadouts(QStringLiteral("DisplaySize"), tr("The size of the plot"), QStringLiteral("showXSize"),
-                              QStringLiteral("showYSize"));
-    doc->setSizeFields(w, h);
-
-    add(QStringLiteral("ShowInspector"), tr("Inspector"), tr("Show inspector window"), QStyle::SP_FileDialogInfoView,
-        [doc] { doc->openInspector(); });
 }
 
 void PlotWindow::addDocumentMenus(QMenuBar *bar)

@@ -37,7 +37,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    /// The document's default items, each made by the document or else by the window.
     void setupToolBar();
+    void addStandardItem(const QString &id);
+    void addShapeButton();
     /// A toolbar item of two read-out fields, one above the other.
     std::pair<QLabel *, QLabel *> addReadouts(const QString &id, const QString &tip, const QString &first,
                                               const QString &second);
