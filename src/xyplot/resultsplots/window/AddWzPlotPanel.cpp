@@ -117,6 +117,11 @@ void AddWzPlotPanel::setQuantityMenu(const QList<MenuItem> &items)
     }
 }
 
+TwoDPlotDocument *AddWzPlotPanel::sourcePlotDoc() const
+{
+    return m_sourcePlotDoc.data();
+}
+
 ResultsDocument *AddWzPlotPanel::resDoc() const
 {
     return m_sourcePlotDoc ? m_sourcePlotDoc->resDoc() : nullptr;

@@ -115,7 +115,7 @@ public:
     const QString &expression() const { return m_expression; }
     const QString &expressionTitle() const { return m_expressionTitle; }
     const QString &menuText() const { return m_menuText; }
-    TwoDPlotDocument *sourcePlotDoc() const { return m_sourcePlotDoc; }
+    TwoDPlotDocument *sourcePlotDoc() const;
     /// The linked results document of the source document; none when there is none.
     ResultsDocument *resDoc() const;
     /// The tensor and vector positions the menus show.
