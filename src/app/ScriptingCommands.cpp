@@ -9,6 +9,7 @@
 #include "platform/DocumentController.h"
 #include "results/ResultsDocument.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 using Result = ScriptingRegistry::Result;
@@ -142,6 +143,18 @@ void ScriptingCommands::installResultsDocumentCommands()
     registry.registerCommand(kind, QStringLiteral("readGlobal"),
                              on<ResultsDocument>([](ResultsDocument &d, const QVariantMap &arguments) {
                                  return Result{d.scriptReadGlobal(arguments), {}};
+                             }));
+    registry.registerCommand(kind, QStringLiteral("plotVsTime"),
+                             on<ResultsDocument>([](ResultsDocument &d, const QVariantMap &arguments) {
+                                 auto *plot = qobject_cast<Document *>(d.handlePlotVsTimeScriptCommand(arguments));
+                                 if (!plot)
+                                     return Result::failure(LocalizedMessage("A time plot cannot be opened now."));
+                                 const QString name = plot->filePath().isEmpty() ? plot->displayName()
+                                                                                 : QFileInfo(plot->filePath()).fileName();
+                                 return Result{QVariantMap{{QStringLiteral("name"), name},
+                                                           {QStringLiteral("address"),
+                                                            ScriptingRegistry::shared().addressOf(plot)}},
+                                               {}};
                              }));
     registry.registerCommand(kind, QStringLiteral("findNode"),
                              on<ResultsDocument>([](ResultsDocument &d, const QVariantMap &arguments) {

@@ -50,8 +50,10 @@ public:
         };
     }
 
-private:
+    /// The application's commands (message panel, log, dialogs) on the objects of a kind.
     static void installApplicationCommands(const QString &kind);
+
+private:
     static void installCommandsDocumentCommands();
     static void installResultsDocumentCommands();
 };

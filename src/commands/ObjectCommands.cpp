@@ -2,6 +2,7 @@
 // object: lists and dictionaries, commands documents (interpret, run, export) and results
 // documents (crack closure, node lookup, plots).
 #include "commands/RunServer.h"
+#include "commands/ResultsPlotService.h"
 
 #include "commands/ScriptApplication.h"
 #include "language/CommandDocument.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -570,7 +573,7 @@ void RunServer::plotCommand(const ScriptValue &target, QStringList &command, boo
     QString settingsName;
     if (!readObjectName(&name, badName, command) || !m_read.string(&settingsName))
         return;
-    const ISDictType *settings = scriptObjectForKey(settingsName).dict();
+    ISDictType *settings = scriptObjectForKey(settingsName).dict();
     if (!settings) {
         outputError(LocalizedMessage(notSettings), &command);
         return;
@@ -605,9 +608,68 @@ void RunServer::plotCommand(const ScriptValue &target, QStringList &command, boo
             return;
         }
     }
-    // The plot documents these curves come from are not part of the application yet.
-    outputError(LocalizedMessage(timePlot ? "Time plots are not available yet." : "X-Y plots are not available yet."),
-                &command);
+    if (timePlot) {
+        doTimePlotCommand(target, name, *settings);
+        return;
+    }
+    // The mesh x-y plot documents these curves come from are not part of the application yet.
+    outputError(LocalizedMessage("X-Y plots are not available yet."), &command);
+}
+
+void RunServer::doTimePlotCommand(const ScriptValue &target, const QString &name, ISDictType &settings)
+{
+    runResultsPlot(target, name, settings, QStringLiteral("VKSTimePlotDocument"), false);
+}
+
+void RunServer::runResultsPlot(const ScriptValue &target, const QString &name, ISDictType &settings,
+                               const QString &documentType, bool superpose)
+{
+    settings.wqis_setObject(ScriptValue(QStringLiteral("true")), QStringLiteral("proceed"));
+    QVariantMap request;
+    for (const ISDictType::Entry &entry : settings.dict()) {
+        const ScriptValue &value = entry.second;
+        if (value.isNumber())
+            request.insert(entry.first, value.number());
+        else if (value.isText())
+            request.insert(entry.first, value.textForm());
+    }
+    ResultsPlotService *plots = ResultsPlotService::shared();
+    QPointer<QObject> plot;
+    onMain([&] {
+        if (plots)
+            plot = plots->openPlot(target.object(), documentType, request, superpose);
+    });
+    // The document plots by itself once its window has loaded: at least one wait, then as long
+    // as its request runs. A document that goes away ends the wait.
+    bool plotting = true;
+    while (plotting) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        onMain([&] { plotting = plots && plot && plots->isPlotting(plot); });
+    }
+    QVariantList data;
+    onMain([&] {
+        if (plots && plot)
+            data = plots->selectedData(plot);
+    });
+    if (data.size() < 2) {
+        storeObject(name, getNoneType());
+    } else {
+        auto curve = ISListType::initWithList();
+        for (qsizetype i = 0; i < 2; ++i) {
+            auto column = ISListType::initWithList();
+            for (const QVariant &value : data[i].toList())
+                column->wqis_addObject(ScriptValue(value.toDouble()));
+            curve->wqis_addObject(ScriptValue(column));
+        }
+        storeObject(name, ScriptValue(curve));
+    }
+    const ScriptValue close = settings.wqis_objectForKey(u"close");
+    if (!close.isAbsent() && close.textForm() != QLatin1StringView("no")) {
+        onMain([&] {
+            if (plots && plot)
+                plots->closePlot(plot);
+        });
+    }
 }
 
 void RunServer::doObjectTimeplot(const ScriptValue &target, QStringList &command)

@@ -360,6 +360,16 @@ private:
                        bool ownScript = false);
     /// The plot commands' checks up to the plot itself.
     void plotCommand(const ScriptValue &target, QStringList &command, bool timePlot);
+    /// What timeplot and xyplot share once their arguments are read: "proceed" becomes "true"
+    /// in the settings themselves; a plot document of `documentType` is opened for the results
+    /// target on the main thread with every setting (`superpose`: an open one of these results
+    /// may take the request); the worker waits in 0.1 s steps while it plots; its selected data
+    /// set is stored under `name` as a list of its x list and y list (the none value without
+    /// one); and the document is closed when "close" is there and is not "no".
+    void runResultsPlot(const ScriptValue &target, const QString &name, ISDictType &settings,
+                        const QString &documentType, bool superpose);
+    /// The time plot branch of timeplot.
+    void doTimePlotCommand(const ScriptValue &target, const QString &name, ISDictType &settings);
 
     InterpretController *m_controller; ///< main thread only; null once detached
     QPointer<Document> m_scriptCommands;

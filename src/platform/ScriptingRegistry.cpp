@@ -104,6 +104,27 @@ QObject *ScriptingRegistry::resolve(const QString &address, QString *error) cons
     return nullptr;
 }
 
+QString ScriptingRegistry::addressOf(const QObject *object) const
+{
+    if (object && object == m_application.data())
+        return ApplicationKind;
+    const auto *target = qobject_cast<const Document *>(object);
+    if (!target)
+        return QString();
+    for (const auto &[kind, types] : m_documentTypes) {
+        if (!types.contains(target->fileType()))
+            continue;
+        int position = 0;
+        for (const Document *document : DocumentController::shared().documents()) {
+            if (types.contains(document->fileType()))
+                ++position;
+            if (document == target)
+                return QStringLiteral("%1:%2").arg(kind).arg(position);
+        }
+    }
+    return QString();
+}
+
 ScriptingRegistry::Result ScriptingRegistry::callOn(const QString &kind, QObject *target, const QString &command,
                                                     const QVariantMap &arguments) const
 {

@@ -52,6 +52,9 @@ public:
     /// either the document's 1-based position among the open documents of that kind (in the
     /// order they opened) or the path of its file. Null, with `error` set, when none matches.
     QObject *resolve(const QString &address, QString *error) const;
+    /// The address by position of an open document whose type belongs to a kind ("plots:2");
+    /// empty for any other object.
+    QString addressOf(const QObject *object) const;
     /// The kind of an address ("application", or the text before its ":").
     static QString kindOfAddress(const QString &address);
 

@@ -3,6 +3,7 @@
 // validation of their menu and toolbar items, and the labels of plotted components.
 #include "results/ResultsDocument.h"
 
+#include "commands/ResultsPlotService.h"
 #include "language/LocalizedMessage.h"
 #include "language/StringHelpers.h"
 
@@ -60,6 +61,14 @@ void ResultsDocument::startPlot(const PlotRequest &request)
     Alerts::beginSheet({LocalizedMessage("These plots are not available yet."), QString(), {},
                         AlertStyle::Informational},
                        m_resControl ? m_resControl->windowObject() : nullptr);
+}
+
+QObject *ResultsDocument::handlePlotVsTimeScriptCommand(const QVariantMap &arguments)
+{
+    ResultsPlotService *plots = ResultsPlotService::shared();
+    if (!plots)
+        return nullptr;
+    return plots->openPlot(this, kTimePlotType, arguments.value(QStringLiteral("properties")).toMap(), false);
 }
 
 void ResultsDocument::beginMovie(const QString &senderIdentifier, const QString &senderTitle)

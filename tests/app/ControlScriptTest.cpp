@@ -225,8 +225,9 @@ TEST_F(ControlScriptTest, PlotCommandsOfAResultsDocument)
         {"settings that are no dictionary", "r.timeplot c, r\n",
          "The second argument in an 'timeplot' must be a settings dictionary.", ""},
         {"bad curve name", "r.timeplot 1c, s\n", "The first argument in an 'timeplot' command must be a valid object name.", ""},
-        {"time plot of a quantity", "s.setstringforkey \"Particle Plot\", menutext\nr.timeplot c, s\n",
-         "Time plots are not available yet.", ""},
+        // Results without archives give no curve; the script goes on.
+        {"time plot of a quantity", "s.setstringforkey Velocity, menutext\nr.timeplot c, s\nWriteLine @c.class\n",
+         "The archived results do not hold \"Velocity\", so it cannot be plotted against time.", "none\n"},
         {"x-y plot", "r.xyplot c, s\n", "X-Y plots are not available yet.", ""},
         {"x-y plot settings", "r.xyplot c, r\n", "The second argument in an 'XYPlot' must be a settings dictionary.", ""},
         {"plot table", "r.plottable\n", "The 'plottable' command not implemented yet.", ""},

@@ -13,6 +13,7 @@
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotText.h"
+#include "xyplot/resultsplots/window/TimePlotDocument.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotView.h"
 #include "xyplot/window/PlotWindow.h"
@@ -228,7 +229,9 @@ Result setElementProperty(PlotDocument &d, const QVariantMap &arguments)
 void PlotScripting::install()
 {
     ScriptingRegistry &registry = ScriptingRegistry::shared();
-    registry.registerDocumentKind(PlotsKind, {PlotDocument::TypeName});
+    registry.registerDocumentKind(PlotsKind, {PlotDocument::TypeName, TimePlotDocument::TypeName});
+    // A plot hands the message and log commands to the application, as every document does.
+    ScriptingCommands::installApplicationCommands(PlotsKind);
     AppScripting::setPlotDocumentClass(&PlotDocument::staticMetaObject);
     // The application's element of every plot document, by name and by the address scripts use.
     registry.registerCommand(ScriptingRegistry::ApplicationKind, QStringLiteral("orderedPlots"),

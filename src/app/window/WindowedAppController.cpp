@@ -21,6 +21,9 @@
 #include "platform/window/DocumentWindow.h"
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
+#include "xyplot/resultsplots/window/AddWzPlotPanel.h"
+#include "xyplot/resultsplots/window/ResultsPlotWindows.h"
+#include "xyplot/resultsplots/window/TimePlotDocument.h"
 #include "xyplot/window/PlotDocument.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -115,6 +118,11 @@ void WindowedAppController::registerWindowFactories()
                                         [] { return new PlotDocument; }});
     }
     documents.setWindowFactory(PlotDocument::TypeName, withMenus(&PlotDocument::showWindowFor));
+    // Results plots have no file of their own: they are made from a results document.
+    if (!documents.typeNamed(TimePlotDocument::TypeName))
+        documents.registerDocumentType({TimePlotDocument::TypeName, {}, [] { return new TimePlotDocument; }});
+    documents.setWindowFactory(TimePlotDocument::TypeName, withMenus(&PlotDocument::showWindowFor));
+    ResultsPlotWindows::install();
 }
 
 void WindowedAppController::installPlotWindows()
@@ -122,6 +130,7 @@ void WindowedAppController::installPlotWindows()
     MovieController::Services services;
     services.showHelp = [this] { showHelp(); };
     services.showExpressionPanel = [this] { showExpressionPanel(); };
+    AddWzPlotPanel::setExpressionPanel([this] { showExpressionPanel(); });
     services.setPlotExprEnabled = [this](bool enabled) { setPlotExprEnabled(enabled); };
     services.installMenus = &MainMenu::install;
     MeshPlotWindows::install(std::move(services));

@@ -8,6 +8,7 @@
 #include "meshplots/window/GlutRuntime.h"
 #include "platform/Alerts.h"
 #include "results/ResultsDocument.h"
+#include "xyplot/resultsplots/window/ResultsPlotWindows.h"
 
 namespace MeshPlotWindows {
 
@@ -82,6 +83,8 @@ void install(MovieController::Services services)
             showPlotWindow(document, request.plotType);
             return;
         }
+        if (ResultsPlotWindows::start(document, request))
+            return;
         Alerts::beginSheet({LocalizedMessage("These plots are not available yet."), QString(), {},
                             AlertStyle::Informational},
                            resultsWindow(document));
