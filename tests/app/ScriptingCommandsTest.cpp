@@ -2,6 +2,7 @@
 // over a private D-Bus session bus, against real documents in their windows.
 #include "app/AppController.h"
 #include "app/ScriptingCommands.h"
+#include "app/window/PlotScripting.h"
 #include "app/window/WindowScripting.h"
 #include "app/window/WindowedAppController.h"
 #include "language/CommandDocument.h"
@@ -11,6 +12,8 @@
 #include "platform/TestAlertResponder.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
+#include "xyplot/PlotHeader.h"
+#include "xyplot/resultsplots/window/TimePlotDocument.h"
 
 #include "support/TestEnvironment.h"
 
@@ -144,6 +147,20 @@ TEST_F(ScriptingCommandsTest, AScriptedRunWithSavingRunsTheSolverAndItsResultsAn
     const Result header = call(results, "findSection", {{"secName", "HEADER"}});
     EXPECT_FALSE(header.value.toString().isEmpty());
     EXPECT_EQ(call("results:1", "findNode", {{"coordinates", "not a list"}}).value.toInt(), 0);
+
+    // A time plot of these results with the request a script hands over; it answers the
+    // plot's address, under which its curve is read.
+    PlotScripting::install();
+    const QVariantMap request{{"menutext", "Velocity"}, {"initialpoint", 1250}, {"proceed", "true"}};
+    const Result plot = call(results, "plotVsTime", {{"properties", request}});
+    ASSERT_TRUE(plot.ok()) << qPrintable(plot.error);
+    const QString address = plot.value.toMap().value("address").toString();
+    QString unresolved;
+    auto *timePlot = qobject_cast<TimePlotDocument *>(ScriptingRegistry::shared().resolve(address, &unresolved));
+    ASSERT_TRUE(timePlot) << qPrintable(address) << qPrintable(unresolved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timePlot->inPlotThread() && timePlot->plotObjects()->numDataObjects() == 1; },
+                                60000));
+    EXPECT_EQ(call(address, "selectedPlot").value.toMap().value("name").toString(), "Velocity x (pt 1250)");
 
     ASSERT_TRUE(call(results, "closeNoSave").ok());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -15,8 +15,16 @@
 #include "platform/TestAlertResponder.h"
 #include "results/window/ResultsController.h"
 #include "support/TestEnvironment.h"
+#include "xyplot/PlotArray.h"
+#include "xyplot/PlotHeader.h"
+#include "xyplot/resultsplots/window/AddPlotController.h"
+#include "xyplot/resultsplots/window/TimePlotDocument.h"
+#include "xyplot/window/PlotWindow.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -151,3 +159,39 @@ TEST_F(ExampleRoadTest, TheFEAExampleMeshPlotWritesAStillPNGAndPDF)
 }
 
 } // namespace
+
+TEST_F(ExampleRoadTest, TheTimePlotsButtonPlotsAParticlesVelocityOverTheArchives)
+{
+    ResultsController *results = openExample("MPMExample.kvcmd", "TarvekMPM");
+    ASSERT_TRUE(results);
+    results->toolbarItem("TimePlotsItem")->trigger();
+    TimePlotDocument *plot = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Document *document : DocumentController::shared().documents()) {
+            if (auto *found = qobject_cast<TimePlotDocument *>(document))
+                plot = found;
+        }
+        return plot && plot->sheet() && plot->sheet()->isVisible();
+    }));
+    EXPECT_FALSE(plot->inPlotThread()); // the sheet waits for the user
+    AddPlotController *sheet = plot->sheet();
+    sheet->component()->setCurrentIndex(sheet->component()->findText("Velocity"));
+    sheet->selectComponent();
+    EXPECT_TRUE(sheet->vectorComponent()->isEnabled());
+    EXPECT_FALSE(sheet->crackNumber()->isEnabled());
+    // A particle of the striking disk, which moves.
+    sheet->ptNumField()->setText("1250");
+    sheet->vectorComponent()->setCurrentIndex(1);
+    screenshot(sheet, "time-plot-sheet");
+    QTest::mouseClick(sheet->plotButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !plot->inPlotThread() && plot->plotObjects()->numDataObjects() == 1; }));
+    const PlotArray *curve = plot->plotObjects()->dataObjectAtIndex(0);
+    EXPECT_EQ(curve->plotName(), "Velocity y (pt 1250)");
+    EXPECT_LT(curve->yData()[0], 0.0);
+    EXPECT_EQ(curve->count(), 7u);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+        << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+    plot->window()->resize(900, 650);
+    screenshot(plot->window(), "time-plot-velocity");
+}
