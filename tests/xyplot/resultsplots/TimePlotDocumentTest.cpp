@@ -13,8 +13,11 @@
 #include "xyplot/PlotLabels.h"
 #include "xyplot/resultsplots/window/AddPlotController.h"
 #include "xyplot/resultsplots/window/TimePlotDocument.h"
+#include "xyplot/window/PlotWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QToolBar>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +94,7 @@ TEST_F(TimePlotDocumentTest, aScriptsRequestGivesOneCurvePerOpeningAndLaterCurve
     TimePlotDocument *d = open({{"menutext", "Velocity"}, {"initialpoint", 2}, {"proceed", "true"}});
     EXPECT_TRUE(d->validateMenuString("Add Time Plot"));
     ASSERT_TRUE(plotted(d, 1));
+    EXPECT_TRUE(d->window()->toolBar()->findChild<QAction *>("AddPlot")->isEnabled());
     const PlotArray *first = d->plotObjects()->dataObjectAtIndex(0);
     EXPECT_EQ(first->plotName(), "Velocity x (pt 2)");
     ASSERT_EQ(first->count(), 4u);
@@ -193,4 +197,7 @@ TEST_F(TimePlotDocumentTest, withoutResultsNothingCanBeAddedAndNoScriptWaits)
     EXPECT_TRUE(made->validateMenuString("Add Text"));
     ASSERT_TRUE(waitUntil([&] { return !made->inPlotThread(); }));
     EXPECT_EQ(made->sheet(), nullptr);
+    const QAction *addPlot = made->window()->toolBar()->findChild<QAction *>("AddPlot");
+    ASSERT_TRUE(addPlot);
+    EXPECT_FALSE(addPlot->isEnabled());
 }

@@ -56,6 +56,9 @@ bool TimePlotDocument::setCustomItem(QToolBar *toolBar, const QString &identifie
                                        tr("Add Time Plot"));
     item->setObjectName(identifier);
     item->setToolTip(tr("Add time plot"));
+    // Enabled once a results document is linked, which happens after the window loaded.
+    item->setEnabled(validateMenuString(item->text()));
+    m_addPlotItem = item;
     connect(item, &QAction::triggered, this, [this] { addTimePlot(); });
     return true;
 }
@@ -72,6 +75,8 @@ void TimePlotDocument::addTwoDPlot()
 
 void TimePlotDocument::addTimePlot()
 {
+    if (m_addPlotItem)
+        m_addPlotItem->setEnabled(validateMenuString(m_addPlotItem->text()));
     if (!resDoc()) {
         // Nothing to plot from: a script waiting for this request goes on.
         setInPlotThread(false);
@@ -116,7 +121,10 @@ void TimePlotDocument::plotGlobalResults()
 void TimePlotDocument::plotNow(int code)
 {
     const ResultsDocument *results = resDoc();
-    if (!results || !sheet() || (m_worker && m_worker->isRunning())) {
+    // One request at a time; the running one keeps its flag.
+    if (m_worker && m_worker->isRunning())
+        return;
+    if (!results || !sheet()) {
         setInPlotThread(false);
         return;
     }

@@ -6,9 +6,12 @@
 
 #include "xyplot/resultsplots/window/TwoDPlotDocument.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class AddPlotController;
+class QAction;
 class TimePlotWorker;
 
 class TimePlotDocument : public TwoDPlotDocument
@@ -42,4 +45,5 @@ public:
 private:
     void plotGlobalResults();
     std::unique_ptr<TimePlotWorker> m_worker;
+    QPointer<QAction> m_addPlotItem;
 };
