@@ -8,7 +8,6 @@
 #include "WindowedAppFixture.h"
 
 #include <QFile>
-#include <QTextStream>
 
 namespace {
 
@@ -20,23 +19,6 @@ protected:
         WindowedAppTest::SetUp();
         ScriptApplication::install(&AppScripting::shared());
     }
-
-    /// Writes the control script (after its "Script" line) into the folder and runs it in
-    /// batch mode; the status, with what it printed in `out` and `err`.
-    int runBatch(const QByteArray &text, QString *out, QString *err)
-    {
-        const QString script = folder + "/script.kvcmd";
-        QFile file(script);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Script\n" + text);
-        file.close();
-        QTextStream outStream(out);
-        QTextStream errStream(err);
-        const int status = BatchMode::run({"--batch", script}, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
-    }
 };
 
 TEST_F(BatchControlScriptTest, AScriptRunsAnExampleAndNamesItsResults)
@@ -44,7 +26,7 @@ TEST_F(BatchControlScriptTest, AScriptRunsAnExampleAndNamesItsResults)
     copyExample("FEAExample.kvcmd");
     QString out;
     QString err;
-    EXPECT_EQ(runBatch("Open cmds, \"FEAExample.kvcmd\"\n"
+    EXPECT_EQ(runBatchScript("Open cmds, \"FEAExample.kvcmd\"\n"
                        "cmds.run res, \"FEAExample.fea\"\n"
                        "#n = @res.name\n"
                        "WriteLine #n\n",
@@ -62,7 +44,7 @@ TEST_F(BatchControlScriptTest, AScriptExportsItsOwnOutput)
 {
     QString out;
     QString err;
-    EXPECT_EQ(runBatch("WriteLine \"caf\xc3\xa9\"\nExport \"out.txt\"\n", &out, &err), BatchMode::Success)
+    EXPECT_EQ(runBatchScript("WriteLine \"caf\xc3\xa9\"\nExport \"out.txt\"\n", &out, &err), BatchMode::Success)
         << qPrintable(err);
     QFile exported(folder + "/out.txt");
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));

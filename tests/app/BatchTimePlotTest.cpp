@@ -16,7 +16,6 @@
 #include "WindowedAppFixture.h"
 
 #include <QFile>
-#include <QTextStream>
 
 namespace {
 
@@ -32,13 +31,6 @@ protected:
 
     int runBatch(const QByteArray &text, QString *out, QString *err)
     {
-        const QString script = folder + "/script.kvcmd";
-        QFile file(script);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Script\n" + text);
-        file.close();
-        QTextStream outStream(out);
-        QTextStream errStream(err);
         // Each plot document that closes is noted with its curves' names and the number of time
         // plots opened by then.
         QObject guard;
@@ -56,10 +48,7 @@ protected:
                 note += " [" + set->plotName() + "]";
             closed << note;
         });
-        const int status = BatchMode::run({"--batch", script}, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return status;
+        return runBatchScript(text, out, err);
     }
 
     QStringList closed;

@@ -1,6 +1,7 @@
 #include "WindowedAppFixture.h"
 
 #include "app/AppController.h"
+#include "app/BatchMode.h"
 #include "app/window/WindowedAppController.h"
 #include "platform/DocumentController.h"
 #include "platform/TestAlertResponder.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QTest>
+#include <QTextStream>
 
 namespace {
 const char *const kSolverKeys[] = {"MPM Code Path", "FEA Code Path", "DTD Validation"};
@@ -54,4 +56,19 @@ QString WindowedAppTest::copyExample(const QString &name) const
 bool WindowedAppTest::waitFor(const std::function<bool()> &done)
 {
     return QTest::qWaitFor(done, 60000);
+}
+
+int WindowedAppTest::runBatchScript(const QByteArray &text, QString *out, QString *err) const
+{
+    const QString script = folder + "/script.kvcmd";
+    QFile file(script);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Script\n" + text);
+    file.close();
+    QTextStream outStream(out);
+    QTextStream errStream(err);
+    const int status = BatchMode::run({"--batch", script}, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return status;
 }

@@ -2,6 +2,7 @@
 // the solver paths pointing at the stand-ins, a fresh folder, and a clean slate afterwards.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ protected:
 
     /// Copies one of the application's example analyses into the test folder; its new path.
     QString copyExample(const QString &name) const;
+    /// Writes a control script (after its "Script" line) into the folder and runs it in batch
+    /// mode; the status, with what it printed in `out` and `err`.
+    int runBatchScript(const QByteArray &text, QString *out, QString *err) const;
     /// Runs the event loop until `done` holds, for at most a minute.
     static bool waitFor(const std::function<bool()> &done);
 

@@ -22,22 +22,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+/// Runs the event loop until `done` holds, for at most 20 s.
 bool waitUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return QTest::qWaitFor(done, 20000);
 }
 
 QString title(const PlotHeader &plot, int kind)

@@ -19,8 +19,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QProgressBar>
 #include <QThread>
 #include <QToolBar>
@@ -93,13 +93,10 @@ public:
     bool onMain = true;
 };
 
+/// Runs the event loop until `done` holds, for at most 20 s.
 bool waitUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return QTest::qWaitFor(done, 20000);
 }
 
 class TwoDPlotDocumentTest : public ::testing::Test

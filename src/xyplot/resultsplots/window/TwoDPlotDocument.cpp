@@ -124,13 +124,11 @@ void TwoDPlotDocument::setAddPlot(std::unique_ptr<AddWzPlotPanel> sheet)
 
 QStringList TwoDPlotDocument::toolbarAllowedItemIdentifiers() const
 {
-    return {QStringLiteral("NSToolbarSeparatorItem"),    QStringLiteral("NSToolbarSpaceItem"),
-            QStringLiteral("NSToolbarFlexibleSpaceItem"), QStringLiteral("NSToolbarCustomizeToolbarItem"),
-            QStringLiteral("NSToolbarPrintItem"),        QStringLiteral("ShowInspector"),
-            QStringLiteral("ExportPDF"),                 QStringLiteral("MouseLocation"),
-            QStringLiteral("DisplaySize"),               QStringLiteral("AddPlot"),
-            QStringLiteral("PlottingProgress"),          QStringLiteral("AddTextLabel"),
-            QStringLiteral("AddArrow")};
+    // A results plot adds its curves by computing them, not through the data set sheet.
+    QStringList allowed = PlotDocument::toolbarAllowedItemIdentifiers();
+    allowed.removeAll(QStringLiteral("AddPlotTool"));
+    allowed << QStringLiteral("AddPlot") << QStringLiteral("PlottingProgress");
+    return allowed;
 }
 
 QStringList TwoDPlotDocument::toolbarDefaultItemIdentifiers() const
