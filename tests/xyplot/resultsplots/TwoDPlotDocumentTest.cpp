@@ -272,3 +272,15 @@ TEST_F(TwoDPlotDocumentTest, expressionsTheArchivesCannotGiveAreRefused)
     EXPECT_TRUE(d->expression().isEmpty());
     EXPECT_TRUE(d->codes.isEmpty());
 }
+
+TEST_F(TwoDPlotDocumentTest, aRequestRightAfterAnotherRunsAfterIt)
+{
+    TestPlotDocument *d = open({});
+    ASSERT_TRUE(waitUntil([&] { return d->addPlot() && d->addPlot()->isVisible(); }));
+    d->addCurve({{0, 1}}, "kept", "x", "y");
+    d->addPlot()->cancelButton();
+    for (int i = 0; i < 3; ++i)
+        d->plotNow(19);
+    ASSERT_TRUE(waitUntil([&] { return !d->inPlotThread() && !d->workerRunning(); }));
+    EXPECT_EQ(d->plotObjects()->numDataObjects(), 4);
+}

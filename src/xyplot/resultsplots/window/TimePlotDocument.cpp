@@ -82,7 +82,7 @@ void TimePlotDocument::addTimePlot()
         setInPlotThread(false);
         return;
     }
-    if (m_worker && m_worker->isRunning())
+    if (m_requestRunning)
         return;
     if (!addPlot())
         setAddPlot(std::make_unique<AddPlotController>());
@@ -122,7 +122,7 @@ void TimePlotDocument::plotNow(int code)
 {
     const ResultsDocument *results = resDoc();
     // One request at a time; the running one keeps its flag.
-    if (m_worker && m_worker->isRunning())
+    if (m_requestRunning)
         return;
     if (!results || !sheet()) {
         setInPlotThread(false);
@@ -135,7 +135,9 @@ void TimePlotDocument::plotNow(int code)
     TimePlotSettings settings = sheet()->settings(expression(), expressionTitle());
     settings.code = code;
     beginRequest(int(results->archives().size()));
+    // The last request has ended; its thread may still be on its way out.
     m_worker.reset();
+    m_requestRunning = true;
     m_worker = std::make_unique<TimePlotWorker>(*results, settings, inPlotThreadFlag(), this);
     m_worker->setProgress([this] { incrementProgress(); });
     const QString xTitle = ResultsPlotCurve::timeAxisTitle(*results);
@@ -154,6 +156,7 @@ void TimePlotDocument::plotNow(int code)
             if (!result.message.isNull())
                 reportPlotError(localized(QStringLiteral("The time plot ended early.")), result.message);
         }
+        m_requestRunning = false;
         resumePlotting();
     });
     m_worker->start();

@@ -46,4 +46,6 @@ private:
     void plotGlobalResults();
     std::unique_ptr<TimePlotWorker> m_worker;
     QPointer<QAction> m_addPlotItem;
+    /// From the start of a request until its curve (or its alert) is in the plot.
+    bool m_requestRunning = false;
 };

@@ -22,6 +22,7 @@
 #include <QToolBar>
 
 #include <exception>
+#include <utility>
 
 TwoDPlotDocument::TwoDPlotDocument(QObject *parent)
     : PlotDocument(parent)
@@ -208,12 +209,18 @@ void TwoDPlotDocument::beginRequest(int progressMaximum)
 
 bool TwoDPlotDocument::startWorker(std::function<void()> work)
 {
-    if (workerRunning() || m_closing)
+    if (m_closing)
         return false;
     if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
+        // The last request is ending (or, asked for twice, still running): it ends first, its
+        // calls to this thread being served meanwhile. What runs meanwhile may close this
+        // document or start another request.
+        QThread *previous = std::exchange(m_worker, nullptr);
+        while (!previous->wait(10))
+            QCoreApplication::sendPostedEvents();
+        delete previous;
+        if (m_closing || m_worker)
+            return false;
     }
     m_stop = false;
     m_inPlotThread = true;
@@ -242,14 +249,14 @@ bool TwoDPlotDocument::workerRunning() const
 
 void TwoDPlotDocument::stopWorker()
 {
-    if (!m_worker)
-        return;
-    m_stop = true;
-    // The worker may be waiting for a call on this thread: run such calls while waiting.
-    while (!m_worker->wait(10))
-        QCoreApplication::sendPostedEvents();
-    delete m_worker;
-    m_worker = nullptr;
+    while (m_worker) {
+        m_stop = true;
+        QThread *running = std::exchange(m_worker, nullptr);
+        // The worker may be waiting for a call on this thread: run such calls while waiting.
+        while (!running->wait(10))
+            QCoreApplication::sendPostedEvents();
+        delete running;
+    }
 }
 
 void TwoDPlotDocument::onMainThread(const std::function<void()> &call)

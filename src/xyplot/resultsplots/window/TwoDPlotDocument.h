@@ -87,7 +87,8 @@ public:
     void beginRequest(int progressMaximum);
     /// Runs `work` on a new worker thread; the request flag is set first and cleared when the
     /// work ends however it ends (finished, thrown or stopped). `work` reaches the plot only
-    /// through onMainThread. One request at a time: false while one runs.
+    /// through onMainThread. One request at a time: an earlier one still running is waited for
+    /// first. False, starting nothing, once the document closes.
     bool startWorker(std::function<void()> work);
     /// Whether the worker should end early (the document closes).
     bool stopRequested() const { return m_stop.load(); }
