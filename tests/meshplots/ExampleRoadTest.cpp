@@ -194,4 +194,17 @@ TEST_F(ExampleRoadTest, TheTimePlotsButtonPlotsAParticlesVelocityOverTheArchives
         << qPrintable(TestEnvironment::alerts().messages().join('\n'));
     plot->window()->resize(900, 650);
     screenshot(plot->window(), "time-plot-velocity");
+
+    // A particle's own time plot, as the mesh plot windows' context menu asks for it.
+    ResultsDocument *doc = qobject_cast<ResultsDocument *>(results->document());
+    doc->particleTimePlot("Time Plot of Particle 17");
+    TimePlotDocument *second = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Document *document : DocumentController::shared().documents()) {
+            if (auto *found = qobject_cast<TimePlotDocument *>(document); found && found != plot)
+                second = found;
+        }
+        return second && second->sheet() && second->sheet()->isVisible();
+    }));
+    EXPECT_EQ(second->sheet()->ptNumField()->text(), "17");
 }

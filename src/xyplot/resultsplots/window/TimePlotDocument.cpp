@@ -135,9 +135,10 @@ void TimePlotDocument::plotNow(int code)
     TimePlotSettings settings = sheet()->settings(expression(), expressionTitle());
     settings.code = code;
     beginRequest(int(results->archives().size()));
-    // The last request has ended; its thread may still be on its way out.
-    m_worker.reset();
+    // The last request has ended; its thread may still be on its way out. Set first: what runs
+    // while it is waited for must not start another request.
     m_requestRunning = true;
+    m_worker.reset();
     m_worker = std::make_unique<TimePlotWorker>(*results, settings, inPlotThreadFlag(), this);
     m_worker->setProgress([this] { incrementProgress(); });
     const QString xTitle = ResultsPlotCurve::timeAxisTitle(*results);
