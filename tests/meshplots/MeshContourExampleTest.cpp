@@ -5,29 +5,13 @@
 
 #include "xyplot/resultsplots/MeshContourSampler.h"
 
-#include "mesh/PlotValueSource.h"
+#include "mesh/FixedPlotValueSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-class StressSource : public PlotValueSource
-{
-public:
-    qint32 plotComp() const override { return 1002; }
-    PlotType plotType() const override { return PlotFEAMesh2D; }
-    double stressAngle() const override { return 0.0; }
-    QString expression() const override { return {}; }
-    PlotDrawingContext *plotView() const override { return nullptr; }
-    void adjustRangeFor(qint32, double &, double &) const override {}
-    qint32 rangeComp() const override { return -1; }
-    void setRangeComp(qint32) override {}
-    void setDataMin(double) override {}
-    void setDataMax(double) override {}
-    void setSpectrum(ResultsDocument *) override {}
-};
 
 /// The plot value of the element's node at `point`; NaN when the element has none there.
 double nodalValueAt(const ResultsDocument &doc, const Point3 &point)
@@ -48,7 +32,7 @@ TEST(MeshContourExampleTest, AVerticalLineThroughTheFEAExampleEndsOnTheNodalValu
     ASSERT_FALSE(input.isEmpty());
     auto doc = parseResults(standinResults("TarvekFEA", input));
     ASSERT_TRUE(doc);
-    StressSource source;
+    FixedPlotValueSource source(1002, PlotFEAMesh2D);
     Element::load2DPlotData(*doc, 1002, source);
 
     // x = 1.25 runs through the midside nodes of the first column of elements only.
