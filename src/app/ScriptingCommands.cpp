@@ -37,6 +37,18 @@ Result fromMessage(const QString &message)
     return message.isNull() ? Result{} : Result::failure(message);
 }
 
+/// The plot document a plot command opened, by its name and scripting address.
+Result plotResult(QObject *opened, const char *failure)
+{
+    auto *plot = qobject_cast<Document *>(opened);
+    if (!plot)
+        return Result::failure(LocalizedMessage(failure));
+    const QString name = plot->filePath().isEmpty() ? plot->displayName() : QFileInfo(plot->filePath()).fileName();
+    return Result{QVariantMap{{QStringLiteral("name"), name},
+                              {QStringLiteral("address"), ScriptingRegistry::shared().addressOf(plot)}},
+                  {}};
+}
+
 } // namespace
 
 void ScriptingCommands::install(AppController *app, WindowHooks windowHooks)
@@ -146,15 +158,13 @@ void ScriptingCommands::installResultsDocumentCommands()
                              }));
     registry.registerCommand(kind, QStringLiteral("plotVsTime"),
                              on<ResultsDocument>([](ResultsDocument &d, const QVariantMap &arguments) {
-                                 auto *plot = qobject_cast<Document *>(d.handlePlotVsTimeScriptCommand(arguments));
-                                 if (!plot)
-                                     return Result::failure(LocalizedMessage("A time plot cannot be opened now."));
-                                 const QString name = plot->filePath().isEmpty() ? plot->displayName()
-                                                                                 : QFileInfo(plot->filePath()).fileName();
-                                 return Result{QVariantMap{{QStringLiteral("name"), name},
-                                                           {QStringLiteral("address"),
-                                                            ScriptingRegistry::shared().addressOf(plot)}},
-                                               {}};
+                                 return plotResult(d.handlePlotVsTimeScriptCommand(arguments),
+                                                   "A time plot cannot be opened now.");
+                             }));
+    registry.registerCommand(kind, QStringLiteral("plotVsXY"),
+                             on<ResultsDocument>([](ResultsDocument &d, const QVariantMap &arguments) {
+                                 return plotResult(d.handlePlotVsXYScriptCommand(arguments),
+                                                   "A mesh x-y plot cannot be opened now.");
                              }));
     registry.registerCommand(kind, QStringLiteral("findNode"),
                              on<ResultsDocument>([](ResultsDocument &d, const QVariantMap &arguments) {

@@ -608,17 +608,21 @@ void RunServer::plotCommand(const ScriptValue &target, QStringList &command, boo
             return;
         }
     }
-    if (timePlot) {
+    if (timePlot)
         doTimePlotCommand(target, name, *settings);
-        return;
-    }
-    // The mesh x-y plot documents these curves come from are not part of the application yet.
-    outputError(LocalizedMessage("X-Y plots are not available yet."), &command);
+    else
+        doXYPlotCommand(target, name, *settings);
 }
 
 void RunServer::doTimePlotCommand(const ScriptValue &target, const QString &name, ISDictType &settings)
 {
     runResultsPlot(target, name, settings, QStringLiteral("VKSTimePlotDocument"), false);
+}
+
+void RunServer::doXYPlotCommand(const ScriptValue &target, const QString &name, ISDictType &settings)
+{
+    const bool superpose = !settings.wqis_objectForKey(u"superpose").isAbsent();
+    runResultsPlot(target, name, settings, QStringLiteral("VKSMesh2DPlotDocument"), superpose);
 }
 
 void RunServer::runResultsPlot(const ScriptValue &target, const QString &name, ISDictType &settings,

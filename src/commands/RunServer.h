@@ -370,6 +370,8 @@ private:
                         const QString &documentType, bool superpose);
     /// The time plot branch of timeplot.
     void doTimePlotCommand(const ScriptValue &target, const QString &name, ISDictType &settings);
+    /// xyplot: a mesh x-y plot; with "superpose" an open one of the same results takes the request.
+    void doXYPlotCommand(const ScriptValue &target, const QString &name, ISDictType &settings);
 
     InterpretController *m_controller; ///< main thread only; null once detached
     QPointer<Document> m_scriptCommands;

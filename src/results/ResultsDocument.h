@@ -334,6 +334,8 @@ public:
     /// Opens a shown time plot document for these results with every option of the "properties"
     /// record as its request; answers it, or null when no plot could be made.
     QObject *handlePlotVsTimeScriptCommand(const QVariantMap &arguments);
+    /// The same with a mesh x-y plot document.
+    QObject *handlePlotVsXYScriptCommand(const QVariantMap &arguments);
     /// "energy", "section" and its name, "name", "path", "folder", "class"; none otherwise.
     QString wqis_getAttribute(const QStringList &atoms, qsizetype index, RunServerInterface &sender) override;
     /// "archives": a list value over the archive list.

@@ -71,6 +71,14 @@ QObject *ResultsDocument::handlePlotVsTimeScriptCommand(const QVariantMap &argum
     return plots->openPlot(this, kTimePlotType, arguments.value(QStringLiteral("properties")).toMap(), false);
 }
 
+QObject *ResultsDocument::handlePlotVsXYScriptCommand(const QVariantMap &arguments)
+{
+    ResultsPlotService *plots = ResultsPlotService::shared();
+    if (!plots)
+        return nullptr;
+    return plots->openPlot(this, kMesh2DPlotType, arguments.value(QStringLiteral("properties")).toMap(), false);
+}
+
 void ResultsDocument::beginMovie(const QString &senderIdentifier, const QString &senderTitle)
 {
     PlotRequest request;

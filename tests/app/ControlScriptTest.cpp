@@ -228,7 +228,8 @@ TEST_F(ControlScriptTest, PlotCommandsOfAResultsDocument)
         // Results without archives give no curve; the script goes on.
         {"time plot of a quantity", "s.setstringforkey Velocity, menutext\nr.timeplot c, s\nWriteLine @c.class\n",
          "The archived results do not hold \"Velocity\", so it cannot be plotted against time.", "none\n"},
-        {"x-y plot", "r.xyplot c, s\n", "X-Y plots are not available yet.", ""},
+        {"x-y plot of a quantity", "s.setstringforkey Stress, menutext\nr.xyplot c, s\nWriteLine @c.class\n",
+         "The archived results do not hold \"Stress\", so it cannot be plotted.", "none\n"},
         {"x-y plot settings", "r.xyplot c, r\n", "The second argument in an 'XYPlot' must be a settings dictionary.", ""},
         {"plot table", "r.plottable\n", "The 'plottable' command not implemented yet.", ""},
     };

@@ -12,7 +12,9 @@
 #include "platform/TestAlertResponder.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
+#include "xyplot/PlotArray.h"
 #include "xyplot/PlotHeader.h"
+#include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
 #include "xyplot/resultsplots/window/TimePlotDocument.h"
 
 #include "support/TestEnvironment.h"
@@ -161,6 +163,17 @@ TEST_F(ScriptingCommandsTest, AScriptedRunWithSavingRunsTheSolverAndItsResultsAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timePlot->inPlotThread() && timePlot->plotObjects()->numDataObjects() == 1; },
                                 60000));
     EXPECT_EQ(call(address, "selectedPlot").value.toMap().value("name").toString(), "Velocity x (pt 1250)");
+
+    // A mesh x-y plot of these results, plotted at once from the request it was handed.
+    const QVariantMap histogram{{"MenuText", "Velocity"}, {"variable", 6}, {"contour", "-20"}, {"proceed", "true"}};
+    const Result plotted = call(results, "plotVsXY", {{"properties", histogram}});
+    ASSERT_TRUE(plotted.ok()) << qPrintable(plotted.error);
+    const QString meshAddress = plotted.value.toMap().value("address").toString();
+    auto *meshPlot = qobject_cast<Mesh2DPlotDocument *>(ScriptingRegistry::shared().resolve(meshAddress, &unresolved));
+    ASSERT_TRUE(meshPlot) << qPrintable(meshAddress) << qPrintable(unresolved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !meshPlot->inPlotThread() && meshPlot->plotObjects()->numDataObjects() == 1; },
+                                20000));
+    EXPECT_EQ(meshPlot->plotObjects()->dataSets()[0]->count(), 20u);
 
     ASSERT_TRUE(call(results, "closeNoSave").ok());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

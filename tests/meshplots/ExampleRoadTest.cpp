@@ -17,11 +17,14 @@
 #include "support/TestEnvironment.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotHeader.h"
+#include "xyplot/resultsplots/window/AddMeshPlotController.h"
 #include "xyplot/resultsplots/window/AddPlotController.h"
+#include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
 #include "xyplot/resultsplots/window/TimePlotDocument.h"
 #include "xyplot/window/PlotWindow.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,4 +210,50 @@ TEST_F(ExampleRoadTest, TheTimePlotsButtonPlotsAParticlesVelocityOverTheArchives
         return second && second->sheet() && second->sheet()->isVisible();
     }));
     EXPECT_EQ(second->sheet()->ptNumField()->text(), "17");
+}
+
+TEST_F(ExampleRoadTest, TheFEAMeshPlotsContextMenuPlotsStressAlongAVerticalLine)
+{
+    ResultsController *results = openExample("FEAExample.kvcmd", "TarvekFEA");
+    ASSERT_TRUE(results);
+    ResultsDocument *doc = qobject_cast<ResultsDocument *>(results->document());
+    results->toolbarItem("MeshPlotsItem")->trigger();
+    auto *window = qobject_cast<FEA2DMeshPlot *>(MeshPlotWindows::plotWindowsOf(*doc).value(0));
+    ASSERT_TRUE(window);
+    window->resize(1000, 700);
+    QMenu *menu = window->trackingView()->menuForPoint(window->trackingView()->rect().center());
+    QAction *vertical = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith("Vertical grid plot through x = "))
+            vertical = action;
+    }
+    ASSERT_TRUE(vertical);
+    const double x = vertical->text().section(' ', -1).toDouble();
+    vertical->trigger();
+    delete menu;
+
+    Mesh2DPlotDocument *plot = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Document *document : DocumentController::shared().documents()) {
+            if (auto *found = qobject_cast<Mesh2DPlotDocument *>(document))
+                plot = found;
+        }
+        return plot && plot->meshSheet() && plot->meshSheet()->isVisible();
+    }));
+    AddMeshPlotController *sheet = plot->meshSheet();
+    EXPECT_EQ(sheet->contourFld()->text().toDouble(), x);
+    EXPECT_EQ(sheet->xySelect()->currentIndex(), 0);
+    EXPECT_EQ(sheet->menuComponent(), 1002);
+    screenshot(sheet, "mesh-xy-sheet");
+    QTest::mouseClick(sheet->plotButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !plot->inPlotThread() && plot->plotObjects()->numDataObjects() == 1; }));
+    const PlotArray *curve = plot->plotObjects()->dataObjectAtIndex(0);
+    EXPECT_EQ(curve->plotName(), "Stress xx");
+    // From the bottom of the plate to its top.
+    EXPECT_EQ(curve->count(), 200u);
+    EXPECT_DOUBLE_EQ(curve->xData()[0], 0.0);
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+        << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+    plot->window()->resize(900, 650);
+    screenshot(plot->window(), "mesh-xy-stress");
 }

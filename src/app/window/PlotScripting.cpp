@@ -13,6 +13,7 @@
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotText.h"
+#include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
 #include "xyplot/resultsplots/window/TimePlotDocument.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotView.h"
@@ -229,7 +230,8 @@ Result setElementProperty(PlotDocument &d, const QVariantMap &arguments)
 void PlotScripting::install()
 {
     ScriptingRegistry &registry = ScriptingRegistry::shared();
-    registry.registerDocumentKind(PlotsKind, {PlotDocument::TypeName, TimePlotDocument::TypeName});
+    registry.registerDocumentKind(PlotsKind,
+                                  {PlotDocument::TypeName, TimePlotDocument::TypeName, Mesh2DPlotDocument::TypeName});
     // A plot hands the message and log commands to the application, as every document does.
     ScriptingCommands::installApplicationCommands(PlotsKind);
     AppScripting::setPlotDocumentClass(&PlotDocument::staticMetaObject);

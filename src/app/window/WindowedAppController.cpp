@@ -22,6 +22,7 @@
 #include "results/ResultsDocument.h"
 #include "results/window/ResultsController.h"
 #include "xyplot/resultsplots/window/AddWzPlotPanel.h"
+#include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
 #include "xyplot/resultsplots/window/ResultsPlotWindows.h"
 #include "xyplot/resultsplots/window/TimePlotDocument.h"
 #include "xyplot/window/PlotDocument.h"
@@ -122,6 +123,9 @@ void WindowedAppController::registerWindowFactories()
     if (!documents.typeNamed(TimePlotDocument::TypeName))
         documents.registerDocumentType({TimePlotDocument::TypeName, {}, [] { return new TimePlotDocument; }});
     documents.setWindowFactory(TimePlotDocument::TypeName, withMenus(&PlotDocument::showWindowFor));
+    if (!documents.typeNamed(Mesh2DPlotDocument::TypeName))
+        documents.registerDocumentType({Mesh2DPlotDocument::TypeName, {}, [] { return new Mesh2DPlotDocument; }});
+    documents.setWindowFactory(Mesh2DPlotDocument::TypeName, withMenus(&PlotDocument::showWindowFor));
     ResultsPlotWindows::install();
 }
 

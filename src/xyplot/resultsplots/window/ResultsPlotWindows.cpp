@@ -3,6 +3,7 @@
 #include "platform/DocumentController.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotHeader.h"
+#include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
 #include "xyplot/resultsplots/window/TwoDPlotDocument.h"
 
 #include <QTimer>
@@ -50,6 +51,14 @@ TwoDPlotDocument *ResultsPlotWindows::openFor(ResultsDocument &results, const QS
 
 bool ResultsPlotWindows::start(ResultsDocument &results, const ResultsDocument::PlotRequest &request)
 {
+    if (request.kind == ResultsDocument::PlotRequest::Mesh2DPlot) {
+        auto *plot = qobject_cast<Mesh2DPlotDocument *>(openFor(results, request.documentType, {}));
+        if (plot && request.variable >= 0) {
+            plot->setContour(request.contour);
+            plot->setVariable(request.variable);
+        }
+        return true;
+    }
     if (request.kind != ResultsDocument::PlotRequest::TimePlot)
         return false;
     QVariantMap properties;
