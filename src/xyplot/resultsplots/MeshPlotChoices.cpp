@@ -4,6 +4,7 @@
 #include "results/ResultsDocument.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -40,49 +41,38 @@ const QStringList &allLineKinds()
 
 const QList<MeshPlotChoices::MenuItem> &MeshPlotChoices::mpmQuantityMenu()
 {
-    static const QList<MenuItem> menu = {
-        {QStringLiteral("Stress"), 1},
-        {QStringLiteral("Elastic Strain"), 7},
-        {QStringLiteral("Plastic Strain"), 13},
-        {QStringLiteral("Total Strain"), 87},
-        {QStringLiteral("Deformation Gradient"), 96},
-        {QStringLiteral("Material History"), 79},
-        {QStringLiteral("Equivalent Stress"), 105},
-        {QStringLiteral("Equivalent Strain"), 106},
-        {QStringLiteral("Pressure"), 107},
-        {QString(), 0},
-        {QStringLiteral("Velocity"), 19},
-        {QStringLiteral("Displacement"), 29},
-        {QStringLiteral("Position x"), 32},
-        {QStringLiteral("Position y"), 33},
-        {QStringLiteral("Position z"), 34},
-        {QStringLiteral("Rotational Strain"), 66},
-        {QString(), 0},
-        {QStringLiteral("Strain Energy Density"), 22},
-        {QStringLiteral("Kinetic Energy Density"), 23},
-        {QStringLiteral("Energy Density"), 24},
-        {QStringLiteral("Work Energy Density"), 36},
-        {QStringLiteral("Plastic Energy Density"), 37},
-        {QStringLiteral("Heat Energy"), 61},
-        {QString(), 0},
-        {QStringLiteral("Temperature"), 38},
-        {QStringLiteral("Density"), 50},
-        {QStringLiteral("Concentration"), 53},
-        {QStringLiteral("Conc Gradient"), 54},
-        {QStringLiteral("Element Crossings"), 69},
-        {QStringLiteral("Mass"), 144},
-        {QString(), 0},
-        {QStringLiteral("Crack Profile"), 63},
-        {QStringLiteral("Normal Opening"), 59},
-        {QStringLiteral("Shear Opening"), 60},
-        {QStringLiteral("Opening Mode Fraction"), 64},
-        {QStringLiteral("Shear Mode Fraction"), 65},
-        {QStringLiteral("Traction History"), 131},
-        {QStringLiteral("Mode I Energy Released"), 141},
-        {QStringLiteral("Mode II Energy Released"), 142},
-        {QString(), 0},
-        {QStringLiteral("Expression"), 35},
-    };
+    static const QList<MenuItem> menu = [] {
+        // The particle quantities are titled as in the time plots; a tag below 0 is a mesh
+        // plot's own item, and 0 a separator.
+        const QList<MenuItem> own = {
+            {QStringLiteral("Equivalent Stress"), 105},
+            {QStringLiteral("Equivalent Strain"), 106},
+            {QStringLiteral("Pressure"), 107},
+            {QStringLiteral("Density"), 50},
+            {QStringLiteral("Element Crossings"), 69},
+            {QStringLiteral("Mass"), 144},
+            {QStringLiteral("Crack Profile"), 63},
+            {QStringLiteral("Normal Opening"), 59},
+            {QStringLiteral("Shear Opening"), 60},
+            {QStringLiteral("Opening Mode Fraction"), 64},
+            {QStringLiteral("Shear Mode Fraction"), 65},
+            {QStringLiteral("Traction History"), 131},
+            {QStringLiteral("Mode I Energy Released"), 141},
+            {QStringLiteral("Mode II Energy Released"), 142},
+        };
+        const int order[] = {1,  7,  13, 87, 96,  79,  -105, -106, -107, 0,    19,   29,  32,  33,   34,
+                             66, 0,  22, 23, 24,  36,  37,   61,   0,    38,   -50,  53,  54,  -69,  -144,
+                             0,  -63, -59, -60, -64, -65, -131, -141, -142, 0, 35};
+        const QList<MenuItem> &timeMenu = TimePlotChoices::quantityMenu();
+        QList<MenuItem> items;
+        for (int tag : order) {
+            const QList<MenuItem> &from = tag < 0 ? own : timeMenu;
+            const auto found = std::find_if(from.begin(), from.end(),
+                                            [tag](const MenuItem &item) { return item.tag == std::abs(tag); });
+            items.append(tag == 0 || found == from.end() ? MenuItem() : *found);
+        }
+        return items;
+    }();
     return menu;
 }
 

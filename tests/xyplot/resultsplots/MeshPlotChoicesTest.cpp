@@ -7,6 +7,18 @@
 
 #include <gtest/gtest.h>
 
+TEST(MeshPlotChoices, theMPMMenuHoldsEveryQuantityItNames)
+{
+    int crackItems = 0;
+    for (const MeshPlotChoices::MenuItem &item : MeshPlotChoices::mpmQuantityMenu()) {
+        EXPECT_EQ(item.title.isEmpty(), item.tag == 0) << qPrintable(item.title) << item.tag;
+        crackItems += MeshPlotChoices::isCrackItem(item.tag);
+    }
+    EXPECT_EQ(crackItems, 8);
+    EXPECT_EQ(MeshPlotChoices::mpmQuantityMenu().front().title, QStringLiteral("Stress"));
+    EXPECT_EQ(MeshPlotChoices::mpmQuantityMenu().back().tag, 35);
+}
+
 TEST(MeshPlotChoices, lineKindsFollowTheResults)
 {
     struct Case
