@@ -310,6 +310,10 @@ public:
     int currentStep() const override { return m_currentStep; }
     /// Seconds the last successful load took.
     double readTime() const { return m_readTime; }
+    /// True while a frame export steps through the archives on its own thread: nothing else
+    /// may load an archive or mesh values then (main thread only).
+    bool exportingFrames() const { return m_exportingFrames; }
+    void setExportingFrames(bool exporting) { m_exportingFrames = exporting; }
 
     // ---- what scripts ask (the scripting handlers take their evaluated arguments by name)
 
@@ -456,4 +460,5 @@ private:
     qint32 m_currentStep = -1;
     double m_readTime = 0.0;
     bool m_subDisplaced = false;
+    bool m_exportingFrames = false;
 };

@@ -15,20 +15,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QThread>
-
-namespace {
-
-/// Documents whose archives a frame export is stepping through (main thread only).
-QSet<const ResultsDocument *> &busyDocuments()
-{
-    static QSet<const ResultsDocument *> documents;
-    return documents;
-}
-
-} // namespace
 
 MPMMovie::MPMMovie(ResultsDocument *document, PlotType type)
     : MovieController(document, type)
@@ -82,8 +70,8 @@ MPMMovie::~MPMMovie()
             m_worker.reset();
         }
         ResultsDocument *doc = resultsDocument();
-        busyDocuments().remove(doc);
         if (doc) {
+            doc->setExportingFrames(false);
             for (MovieController *window : MeshPlotWindows::plotWindowsOf(*doc)) {
                 if (window != this)
                     window->trackingView()->restoreDraw();
@@ -94,7 +82,7 @@ MPMMovie::~MPMMovie()
 
 bool MPMMovie::documentBusy(const ResultsDocument *document)
 {
-    return busyDocuments().contains(document);
+    return document && document->exportingFrames();
 }
 
 void MPMMovie::windowDidLoad()
@@ -323,7 +311,7 @@ bool MPMMovie::startFrameExport(const QString &path)
     m_movieRunning = true;
     // The export has the document until it ends: no window loads another archive under it,
     // and none draws a step the worker is replacing.
-    busyDocuments().insert(doc);
+    doc->setExportingFrames(true);
     for (MovieController *window : MeshPlotWindows::plotWindowsOf(*doc)) {
         if (window != this)
             window->trackingView()->suspendDraw();
@@ -403,7 +391,8 @@ void MPMMovie::endExport()
         m_worker.reset();
     }
     ResultsDocument *doc = resultsDocument();
-    busyDocuments().remove(doc);
+    if (doc)
+        doc->setExportingFrames(false);
     trackingView()->restoreDraw();
     stopMovie();
     trackingView()->update();

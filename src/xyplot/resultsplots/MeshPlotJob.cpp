@@ -30,6 +30,12 @@ std::optional<MeshPlotRequest::Error> MeshPlotJob::prepare(ResultsDocument &doc,
     job.angle = values.angle;
     job.expression = expression;
     job.expressionTitle = expressionTitle;
+    if (doc.exportingFrames()) {
+        // The export's thread loads archives and mesh values into this document until it ends.
+        return MeshPlotRequest::Error{
+            LocalizedMessage("These results are busy exporting movie frames."),
+            LocalizedMessage("Plot again when the frame export has finished or has been stopped.")};
+    }
     if (auto error = MeshPlotRequest::parse(job.request, values.kind, values.halfWidth, values.contour, code,
                                             doc.is3D(), doc.meshBounds()))
         return error;

@@ -212,5 +212,18 @@ TEST(MeshPlotCurve, aRequestLoadsItsArchiveAndHoldsTheStep)
     values.contour = QStringLiteral("1 2");
     EXPECT_EQ(MeshPlotJob::prepare(doc, 19, values, QString(), QString(), failed)->message,
               QStringLiteral("Histograms must specify only a number."));
+
+    // While a frame export steps through the archives, a request loads nothing under it.
+    doc.setExportingFrames(true);
+    values.contour = QStringLiteral("-20");
+    values.selectedTime = 0;
+    const auto busy = MeshPlotJob::prepare(doc, 19, values, QString(), QString(), failed);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->message, QStringLiteral("These results are busy exporting movie frames."));
+    EXPECT_EQ(doc.currentLoaded(), 1);
+    EXPECT_EQ(posted, 1);
+    doc.setExportingFrames(false);
+    EXPECT_FALSE(MeshPlotJob::prepare(doc, 19, values, QString(), QString(), failed));
+    EXPECT_EQ(doc.currentLoaded(), 0);
     NotificationCenter::defaultCenter().removeObserver(&posted);
 }
