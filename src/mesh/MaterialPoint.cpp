@@ -416,6 +416,55 @@ double MaterialPoint::plotQuantity(int code, double angle, double time, const Ma
     return 0.0;
 }
 
+quint32 MaterialPoint::fieldsOfQuantity(int code)
+{
+    // Mirrors plotQuantity: a field missing here would give a wrong value, so every code that
+    // is not listed takes the whole particle.
+    switch (code) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 105: case 107:
+        return StressField;
+    case 19: case 20: case 21: case 83:
+        return VelocityField;
+    case 22: case 36: case 37: case 61:
+        return EnergyField | VolumeFields;
+    case 23: case 24:
+        return EnergyField | MassField | VelocityField | VolumeFields;
+    case 25: case 38: case 42: case 44: case 62:
+        return EnergyField;
+    case 26:
+        return MassField | VelocityField;
+    case 27:
+        return EnergyField | MassField | VelocityField;
+    case 28: case 51: case 84: case 85: case 86: case 108: case 109:
+        return 0;
+    case 29: case 30: case 31:
+        return PositionField | OrigPositionField;
+    case 32: case 33: case 34: case 71: case 72:
+        return PositionField;
+    case 50:
+        return MassField | VolumeFields;
+    case 53: case 54: case 55: case 56:
+        return ConcentrationField;
+    case 66: case 67: case 68: case 93: case 94: case 95:
+        return RotStrainField | AnglesField;
+    case 69: case 70:
+        return CrossingsField;
+    case 73: case 74: case 75:
+        return OrigPositionField;
+    case 79: case 80: case 81: case 82:
+        return HistoryField;
+    case 110: case 111: case 112: case 113: case 114: case 115:
+        return SpinField;
+    case 144:
+        return MassField;
+    default:
+        break;
+    }
+    if (code >= 116 && code <= 130)
+        return HistoryField;
+    return AllFields;
+}
+
 bool MaterialPoint::checkExpression(const QString &expression, const ArchiveFormat &arch)
 {
     return ParticleExpressionContext::checkExpression(expression, arch);

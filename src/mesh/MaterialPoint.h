@@ -223,6 +223,38 @@ public:
     static bool checkExpression(const QString &expression, const ArchiveFormat &arch);
     static bool checkVariables(const VariableTable &used, const ArchiveFormat &arch);
 
+    /// Parts of a particle record the archive decoder can be asked for alone, so that a reader
+    /// of many records decodes only what it reads. The element and the material always come.
+    enum DecodedField : quint32 {
+        MassField = 1u << 0,
+        /// The material angles about z, y and x.
+        AnglesField = 1u << 1,
+        ThicknessField = 1u << 2,
+        PositionField = 1u << 3,
+        OrigPositionField = 1u << 4,
+        VelocityField = 1u << 5,
+        StressField = 1u << 6,
+        StrainField = 1u << 7,
+        PlasticStrainField = 1u << 8,
+        /// Work, plastic, strain and heat energies and the temperature change.
+        EnergyField = 1u << 9,
+        ShearField = 1u << 10,
+        HistoryField = 1u << 11,
+        ConcentrationField = 1u << 12,
+        CrossingsField = 1u << 13,
+        RotStrainField = 1u << 14,
+        DamageNormalField = 1u << 15,
+        /// Angular momentum and angular velocity.
+        SpinField = 1u << 16,
+        AllFields = ~0u
+    };
+    /// The fields loadForPlot reads for `code` besides the element and the material;
+    /// AllFields for the expression plot and for the quantities derived from most of them.
+    static quint32 fieldsOfQuantity(int code);
+    /// The fields deformedVolume reads besides the material and the particle number.
+    static constexpr quint32 VolumeFields =
+        StrainField | PlasticStrainField | RotStrainField | AnglesField | ThicknessField | PositionField;
+
     // ---- drawing
 
     /// Builds the outline at 100 % size for the loaded step and keeps it: an oval, a rectangle

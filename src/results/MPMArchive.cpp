@@ -76,60 +76,74 @@ int truncatedInt(double value)
 }
 
 template <bool Swap>
-void decodeParticle(const char *r, MaterialPoint &p, const ArchiveFormat &arch, const Factors &f)
+void decodeParticle(const char *r, MaterialPoint &p, const ArchiveFormat &arch, const Factors &f,
+                    quint32 fields = MaterialPoint::AllFields)
 {
+    using F = MaterialPoint;
     const ArchiveFormat::ParticleLayout &L = arch.particleLayout;
     // Files number elements from 1; anything below is the reservoir (0), and a damaged record's
     // number must not overflow on the way there.
     const qint32 element = i32<Swap>(r);
     p.setInElem(element > 0 ? element - 1 : 0);
-    p.setMass(f64<Swap>(r + 4) * f.mass);
     p.setMaterial(i16<Swap>(r + 12) - 1);
-    p.setMatAngleZ(f64<Swap>(r + 16));
-    if (L.angleY >= 0) {
-        p.setMatAngleY(f64<Swap>(r + L.angleY));
-        p.setMatAngleX(f64<Swap>(r + L.angleX));
-    } else {
-        p.setThickness(f64<Swap>(r + L.thickness) * f.length);
+    if (fields & F::MassField)
+        p.setMass(f64<Swap>(r + 4) * f.mass);
+    if (fields & F::AnglesField) {
+        p.setMatAngleZ(f64<Swap>(r + 16));
+        if (L.angleY >= 0) {
+            p.setMatAngleY(f64<Swap>(r + L.angleY));
+            p.setMatAngleX(f64<Swap>(r + L.angleX));
+        }
     }
-    const Point3 position = point<Swap>(r + L.position, L.axes, f.length);
-    p.setPt(position);
-    if (L.origPosition >= 0)
+    if (L.angleY < 0 && (fields & F::ThicknessField))
+        p.setThickness(f64<Swap>(r + L.thickness) * f.length);
+    // Version 1 files take the original position from the position.
+    const bool positions = fields & (F::PositionField | F::OrigPositionField);
+    const Point3 position = positions ? point<Swap>(r + L.position, L.axes, f.length) : Point3();
+    if (fields & F::PositionField)
+        p.setPt(position);
+    if (L.origPosition >= 0 && (fields & F::OrigPositionField))
         p.setOrigpos(point<Swap>(r + L.origPosition, L.axes, f.length));
 
     double v[6];
-    if (L.velocity >= 0)
+    if (L.velocity >= 0 && (fields & F::VelocityField))
         p.setVelocity(point<Swap>(r + L.velocity, L.axes, f.velocity));
-    if (L.stress >= 0) {
+    if (L.stress >= 0 && (fields & F::StressField)) {
         doubles<Swap>(r + L.stress, L.tensor, v);
         p.setStress(v, L.tensor - 1, f.mpmStress);
     }
-    if (L.strain >= 0) {
+    if (L.strain >= 0 && (fields & F::StrainField)) {
         doubles<Swap>(r + L.strain, L.tensor, v);
         p.setStrain(v, L.tensor - 1, f.strain);
     }
-    if (L.plasticStrain >= 0) {
+    if (L.plasticStrain >= 0 && (fields & F::PlasticStrainField)) {
         doubles<Swap>(r + L.plasticStrain, L.tensor, v);
         p.setPlasticStrain(v, L.tensor - 1, f.strain);
     }
-    if (L.oldOrigPosition >= 0) {
+    if (L.oldOrigPosition >= 0 && (fields & F::OrigPositionField)) {
         // Version 1 files hold no usable original position there.
         if (arch.version == 1)
             p.setOrigpos(position);
         else
             p.setOrigpos(point<Swap>(r + L.oldOrigPosition, L.axes, f.length));
     }
-    p.setWorkEnergy(L.workEnergy >= 0 ? f64<Swap>(r + L.workEnergy) * f.energy : 0.0);
-    p.setDeltaTemp(L.deltaTemp >= 0 ? f64<Swap>(r + L.deltaTemp) : 0.0);
-    p.setPlastEnergy(L.plastEnergy >= 0 ? f64<Swap>(r + L.plastEnergy) * f.energy : 0.0);
-    if (L.shear >= 0) {
+    if (fields & F::EnergyField) {
+        p.setWorkEnergy(L.workEnergy >= 0 ? f64<Swap>(r + L.workEnergy) * f.energy : 0.0);
+        p.setDeltaTemp(L.deltaTemp >= 0 ? f64<Swap>(r + L.deltaTemp) : 0.0);
+        p.setPlastEnergy(L.plastEnergy >= 0 ? f64<Swap>(r + L.plastEnergy) * f.energy : 0.0);
+        p.setStrainEnergy(L.strainEnergy >= 0 ? f64<Swap>(r + L.strainEnergy) * f.energy : 0.0);
+        if (L.heatEnergy >= 0)
+            p.setHeatEnergy(f64<Swap>(r + L.heatEnergy) * f.energy);
+    }
+    if (L.shear >= 0 && (fields & F::ShearField)) {
         p.setDudy(f64<Swap>(r + L.shear) * f.strain);
         p.setDvdx(f64<Swap>(r + L.shear + 8) * f.strain);
     }
-    p.setStrainEnergy(L.strainEnergy >= 0 ? f64<Swap>(r + L.strainEnergy) * f.energy : 0.0);
-    for (int h = 0; h < L.historyCount; ++h)
-        p.setHistory(f64<Swap>(r + L.historyOffset[h]), L.historyNumber[h]);
-    if (L.concentration >= 0) {
+    if (fields & F::HistoryField) {
+        for (int h = 0; h < L.historyCount; ++h)
+            p.setHistory(f64<Swap>(r + L.historyOffset[h]), L.historyNumber[h]);
+    }
+    if (L.concentration >= 0 && (fields & F::ConcentrationField)) {
         p.setConcentration(f64<Swap>(r + L.concentration));
         Point3 gradient = point<Swap>(r + L.concentration + 8, L.axes, 1.0);
         gradient.x /= f.length;
@@ -137,25 +151,23 @@ void decodeParticle(const char *r, MaterialPoint &p, const ArchiveFormat &arch, 
         gradient.z /= f.length;
         p.setConcentrationGradient(gradient);
     }
-    if (L.heatEnergy >= 0)
-        p.setHeatEnergy(f64<Swap>(r + L.heatEnergy) * f.energy);
-    if (L.elementCrossings >= 0)
+    if (L.elementCrossings >= 0 && (fields & F::CrossingsField))
         p.setElementCrossings(i32<Swap>(r + L.elementCrossings));
-    if (L.rotStrain >= 0) {
+    if (L.rotStrain >= 0 && (fields & F::RotStrainField)) {
         doubles<Swap>(r + L.rotStrain, L.perAxis, v);
         p.setRotStrain(v, arch.is3D);
     }
-    if (L.damageNormal >= 0) {
+    if (L.damageNormal >= 0 && (fields & F::DamageNormalField)) {
         doubles<Swap>(r + L.damageNormal, L.axes, v);
         p.setDamageNormal(v, arch.is3D);
     }
-    if (L.spinMomentum >= 0) {
+    if (L.spinMomentum >= 0 && (fields & F::SpinField)) {
         doubles<Swap>(r + L.spinMomentum, L.perAxis, v);
         for (int i = 0; i < L.perAxis; ++i)
             v[i] *= f.energy * f.time;
         p.setSpinMomentum(v, arch.is3D);
     }
-    if (L.spinVelocity >= 0) {
+    if (L.spinVelocity >= 0 && (fields & F::SpinField)) {
         doubles<Swap>(r + L.spinVelocity, L.perAxis, v);
         for (int i = 0; i < L.perAxis; ++i)
             v[i] /= f.time;
@@ -433,6 +445,15 @@ void MPMArchive::record_toPoint_format(const char *bytes, MaterialPoint &point, 
         decodeParticle<true>(bytes, point, arch, f);
     else
         decodeParticle<false>(bytes, point, arch, f);
+}
+
+void MPMArchive::record_toPoint_fields(const char *bytes, MaterialPoint &point, const ArchiveFormat &arch,
+                                       const ArchiveFormat::Factors &factors, quint32 fields)
+{
+    if (arch.particleLayout.reversed)
+        decodeParticle<true>(bytes, point, arch, factors, fields);
+    else
+        decodeParticle<false>(bytes, point, arch, factors, fields);
 }
 
 void MPMArchive::record_toSegment_format(const char *bytes, CrackSegment &segment, const ArchiveFormat &arch)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "language/ScriptObject.h"
+#include "results/ArchiveFormat.h"
 #include "results/CrackHeader.h"
 
 #include <QByteArray>
@@ -70,6 +71,11 @@ public:
 
     /// Decodes the particle record at `bytes` into `point`, in display units.
     static void record_toPoint_format(const char *bytes, MaterialPoint &point, const ArchiveFormat &arch);
+    /// Decodes only `fields` (MaterialPoint::DecodedField bits) of the particle record at
+    /// `bytes` into `point`, with the format's factors taken once by the caller; the point's
+    /// other values stay as they were.
+    static void record_toPoint_fields(const char *bytes, MaterialPoint &point, const ArchiveFormat &arch,
+                                      const ArchiveFormat::Factors &factors, quint32 fields);
     /// Decodes the crack record at `bytes` into `segment`, in display units.
     static void record_toSegment_format(const char *bytes, CrackSegment &segment, const ArchiveFormat &arch);
     /// Appends `length` bytes at `values`, reversed, to `data`; answers `length`.

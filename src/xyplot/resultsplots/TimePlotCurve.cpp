@@ -270,6 +270,9 @@ struct alignas(64) TimePlotCurve::TotalsSlice
 {
     std::unique_ptr<MaterialPoint> point;
     std::unique_ptr<ParticleExpressionContext> expression;
+    /// The fields of a record the quantity reads, and the format's factors, set once a curve.
+    quint32 fields = MaterialPoint::AllFields;
+    ArchiveFormat::Factors factors;
     const char *records = nullptr;
     qint64 firstIndex = 0;
     qint64 count = 0;
@@ -279,6 +282,14 @@ struct alignas(64) TimePlotCurve::TotalsSlice
     bool ended = false;
 };
 
+quint32 TimePlotCurve::totalsFields() const
+{
+    if (m_wholeParticles || m_settings.code == 35)
+        return MaterialPoint::AllFields;
+    const quint32 fields = MaterialPoint::fieldsOfQuantity(m_settings.code);
+    return m_settings.sumOnly ? fields : fields | MaterialPoint::VolumeFields;
+}
+
 void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
 {
     const bool oneMaterial = m_settings.matNumOption == 2;
@@ -286,6 +297,8 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
     const bool summed = m_settings.sumOnly;
     const qint64 recSize = m_arch.recSize;
     MaterialPoint &point = *slice.point;
+    const ArchiveFormat::Factors &factors = slice.factors;
+    const quint32 fields = slice.fields;
     // Summed in locals: the shares sit side by side in memory.
     double sum = 0.0, sumVolume = 0.0;
     bool ended = false;
@@ -295,7 +308,7 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
             ended = true;
             break;
         }
-        MPMArchive::record_toPoint_format(record, point, m_arch);
+        MPMArchive::record_toPoint_fields(record, point, m_arch, factors, fields);
         if (point.inReservoir())
             continue;
         const int m = point.material();
@@ -327,6 +340,8 @@ int TimePlotCurve::plotTotaledData()
     std::vector<TotalsSlice> slices(static_cast<size_t>(shares));
     for (TotalsSlice &slice : slices) {
         slice.point = std::make_unique<MaterialPoint>(1, m_arch);
+        slice.fields = totalsFields();
+        slice.factors = m_arch.factors();
         if (m_expression)
             slice.expression = std::make_unique<ParticleExpressionContext>(*m_expression);
     }

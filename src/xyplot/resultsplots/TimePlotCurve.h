@@ -75,6 +75,10 @@ public:
     /// (code 52), which are imported as a table instead.
     int compute();
 
+    /// Every particle of the totals decoded whole rather than only the fields the quantity
+    /// reads: the reference the field reading is checked against.
+    void setWholeParticles(bool whole) { m_wholeParticles = whole; }
+
     const std::vector<QPointF> &points() const { return m_points; }
     /// Null when every archive was visited; else why the curve ended early (naming the file).
     const QString &message() const { return m_message; }
@@ -91,6 +95,8 @@ public:
 private:
     struct OpenArchive;
     struct TotalsSlice;
+    /// The record fields the totals decode for the settings.
+    quint32 totalsFields() const;
     /// Adds the counted particles of one share's records to its sums.
     void sumSlice(TotalsSlice &slice, double time) const;
     /// Opens archive `index` and checks its header; false when it adds no point. An archive that
@@ -120,4 +126,5 @@ private:
     std::vector<QPointF> m_points;
     QString m_message;
     bool m_ended = false;
+    bool m_wholeParticles = false;
 };
