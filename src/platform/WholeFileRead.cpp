@@ -38,22 +38,13 @@ QByteArray WholeFileRead::readAll(QFile &file, int threads, QString *error)
     std::atomic<int> failure = 0;
     std::atomic<bool> shorter = false;
     const auto readPart = [&](int part) {
-        qint64 at = size / parts * part;
+        const qint64 at = size / parts * part;
         const qint64 end = part + 1 == parts ? size : size / parts * (part + 1);
-        while (at < end) {
-            const ssize_t n = ::pread(fd, data + at, size_t(end - at), off_t(at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                failure = errno;
-                return;
-            }
-            if (n == 0) {
-                shorter = true;
-                return;
-            }
-            at += n;
-        }
+        const qint64 n = readAt(fd, data + at, end - at, at);
+        if (n < 0)
+            failure = errno;
+        else if (n < end - at)
+            shorter = true;
     };
     ParallelParts::run(parts, parts, readPart);
     if (failure != 0) {
@@ -69,4 +60,20 @@ QByteArray WholeFileRead::readAll(QFile &file, int threads, QString *error)
         return readAll(file, 1, error);
     }
     return bytes;
+}
+
+qint64 WholeFileRead::readAt(int fd, char *into, qint64 bytes, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pread(fd, into + done, size_t(bytes - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
 }

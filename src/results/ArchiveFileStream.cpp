@@ -1,11 +1,11 @@
 #include "results/ArchiveFileStream.h"
 
+#include "platform/WholeFileRead.h"
+
 #include <QFile>
 
 #include <algorithm>
 
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -98,18 +98,15 @@ void ArchiveFileStream::readBlocks(QFile &file, int fd, qint64 start, int reader
         char *data = m_buffers[slot].get();
         const qint64 offset = start + block * m_blockRecords * m_recordBytes;
         qint64 done = 0;
-        while (done < bytes) {
-            qint64 n = 0;
-            if (fd >= 0) {
-                n = ::pread(fd, data + done, size_t(bytes - done), off_t(offset + done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-            } else {
-                n = file.read(data + done, bytes - done);
+        if (fd >= 0) {
+            done = WholeFileRead::readAt(fd, data, bytes, offset);
+        } else {
+            while (done < bytes) {
+                const qint64 n = file.read(data + done, bytes - done);
+                if (n <= 0)
+                    break;
+                done += n;
             }
-            if (n <= 0)
-                break;
-            done += n;
         }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "mesh/MaterialPoint.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "mesh/ParticleExpressionContext.h"
+#include "platform/WholeFileRead.h"
 #include "results/CrackSegment.h"
 #include "results/MPMArchive.h"
 #include "results/ResultsDocument.h"
@@ -18,8 +19,10 @@
 namespace {
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
-/// Bytes read at once when a whole archive is streamed.
+/// Bytes of records in a block of the totals, which is cut into one share per core.
 constexpr qint64 StreamBlockBytes = qint64(8) << 20;
+/// Records from which an archive's shares are summed on several threads.
+constexpr qint64 ParallelFromRecords = 4096;
 /// Bytes read at once while the cracks are looked for from the end of a file.
 constexpr qint64 ScanBlockBytes = qint64(256) << 10;
 
@@ -264,22 +267,43 @@ int TimePlotCurve::plotParticleData()
     return int(m_points.size());
 }
 
-/// One share of a block of records in the totals reader, with its own reusable particle and
-/// expression state, so that the shares of a block are decoded at once.
-struct alignas(64) TimePlotCurve::TotalsSlice
+/// One share of the records of a block in the totals reader: its place, and what its records
+/// add to the sums.
+struct TimePlotCurve::TotalsPart
 {
-    std::unique_ptr<MaterialPoint> point;
-    std::unique_ptr<ParticleExpressionContext> expression;
-    /// The fields of a record the quantity reads, and the format's factors, set once a curve.
-    quint32 fields = MaterialPoint::AllFields;
-    ArchiveFormat::Factors factors;
-    const char *records = nullptr;
     qint64 firstIndex = 0;
     qint64 count = 0;
     double sum = 0.0;
     double volume = 0.0;
     /// A record of this share ended the particles.
     bool ended = false;
+    /// Its records could not be read.
+    bool failed = false;
+};
+
+/// One thread of the totals reader, with its own buffer, reusable particle and expression
+/// state: it reads the records of each share it takes straight into its buffer and sums them
+/// while they are still in the core's cache.
+struct alignas(64) TimePlotCurve::TotalsWorker
+{
+    std::unique_ptr<MaterialPoint> point;
+    std::unique_ptr<ParticleExpressionContext> expression;
+    /// The fields of a record the quantity reads, and the format's factors, set once a curve.
+    quint32 fields = MaterialPoint::AllFields;
+    ArchiveFormat::Factors factors;
+    std::vector<char> buffer;
+};
+
+/// The shares of one archive, taken by the workers in order as each becomes free.
+struct TimePlotCurve::TotalsRun
+{
+    OpenArchive *open = nullptr;
+    /// The file's descriptor for reads at any place; -1 reads through the file on one worker.
+    int fd = -1;
+    std::vector<TotalsPart> parts;
+    std::atomic<int> next = 0;
+    /// The first share known to end the particles or to have failed: none after it counts.
+    std::atomic<int> last = std::numeric_limits<int>::max();
 };
 
 quint32 TimePlotCurve::totalsFields() const
@@ -290,20 +314,49 @@ quint32 TimePlotCurve::totalsFields() const
     return m_settings.sumOnly ? fields : fields | MaterialPoint::VolumeFields;
 }
 
-void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
+void TimePlotCurve::sumParts(TotalsWorker &worker, TotalsRun &run) const
+{
+    const qint64 recSize = m_arch.recSize;
+    const int parts = int(run.parts.size());
+    const auto markLast = [&run](int k) {
+        int last = run.last.load();
+        while (k < last && !run.last.compare_exchange_weak(last, k)) {
+        }
+    };
+    for (int k = run.next++; k < parts; k = run.next++) {
+        if (k > run.last.load())
+            continue;
+        TotalsPart &part = run.parts[size_t(k)];
+        const qint64 bytes = part.count * recSize;
+        if (qint64(worker.buffer.size()) < bytes)
+            worker.buffer.resize(size_t(bytes));
+        const qint64 offset = run.open->start + part.firstIndex * recSize;
+        const bool read = run.fd >= 0 ? WholeFileRead::readAt(run.fd, worker.buffer.data(), bytes, offset) == bytes
+                                      : run.open->file.seek(offset) && run.open->file.read(worker.buffer.data(), bytes) == bytes;
+        if (!read) {
+            part.failed = true;
+            markLast(k);
+            continue;
+        }
+        sumRecords(worker, part, worker.buffer.data(), run.open->time);
+        if (part.ended)
+            markLast(k);
+    }
+}
+
+void TimePlotCurve::sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time) const
 {
     const bool oneMaterial = m_settings.matNumOption == 2;
     const int material = m_settings.matNum - 1;
     const bool summed = m_settings.sumOnly;
     const qint64 recSize = m_arch.recSize;
-    MaterialPoint &point = *slice.point;
-    const ArchiveFormat::Factors &factors = slice.factors;
-    const quint32 fields = slice.fields;
-    // Summed in locals: the shares sit side by side in memory.
+    MaterialPoint &point = *worker.point;
+    const ArchiveFormat::Factors &factors = worker.factors;
+    const quint32 fields = worker.fields;
     double sum = 0.0, sumVolume = 0.0;
     bool ended = false;
-    for (qint64 j = 0; j < slice.count; ++j) {
-        const char *record = slice.records + j * recSize;
+    for (qint64 j = 0; j < part.count; ++j) {
+        const char *record = records + j * recSize;
         if (getMatnum(record, m_arch) < 0) {
             ended = true;
             break;
@@ -314,9 +367,9 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
         const int m = point.material();
         if (oneMaterial ? m != material : m < int(m_rigid.size()) && m_rigid[size_t(m)])
             continue;
-        point.setMPMIndex(slice.firstIndex + j + 1);
+        point.setMPMIndex(part.firstIndex + j + 1);
         point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, m_doc,
-                          slice.expression.get());
+                          worker.expression.get());
         const double v = point.plotValue();
         if (std::isnan(v))
             continue;
@@ -328,75 +381,61 @@ void TimePlotCurve::sumSlice(TotalsSlice &slice, double time) const
             sumVolume += volume;
         }
     }
-    slice.sum = sum;
-    slice.volume = sumVolume;
-    slice.ended = ended;
+    part.sum = sum;
+    part.volume = sumVolume;
+    part.ended = ended;
 }
 
 int TimePlotCurve::plotTotaledData()
 {
     const int count = int(m_archives.size());
     const int shares = std::max(1, PhysicalCoreCount.load());
-    std::vector<TotalsSlice> slices(static_cast<size_t>(shares));
-    for (TotalsSlice &slice : slices) {
-        slice.point = std::make_unique<MaterialPoint>(1, m_arch);
-        slice.fields = totalsFields();
-        slice.factors = m_arch.factors();
+    std::vector<TotalsWorker> workers(static_cast<size_t>(shares));
+    for (TotalsWorker &worker : workers) {
+        worker.point = std::make_unique<MaterialPoint>(1, m_arch);
+        worker.fields = totalsFields();
+        worker.factors = m_arch.factors();
         if (m_expression)
-            slice.expression = std::make_unique<ParticleExpressionContext>(*m_expression);
+            worker.expression = std::make_unique<ParticleExpressionContext>(*m_expression);
     }
-    // Two blocks: the shares decode one while the next is read.
-    std::vector<char> blocks[2];
     for (int i = 0; i < count && keepGoing(i); ++i) {
         OpenArchive open;
         if (!openArchive(i, open))
             continue;
-        const qint64 recSize = m_arch.recSize;
-        const qint64 perBlock = std::max<qint64>(1, StreamBlockBytes / recSize);
-        const qint64 blockRecords = std::min(perBlock, std::max<qint64>(open.records, 1));
-        for (std::vector<char> &block : blocks)
-            block.resize(size_t(blockRecords * recSize));
-        if (!open.file.seek(open.start)) {
-            failRead(open.path);
-            break;
-        }
-        const auto readBlock = [&](qint64 first, std::vector<char> &into) {
+        // Blocks of whole records, each cut into one share per core; the sums are added in
+        // that order whichever worker summed a share, so a curve does not depend on timing.
+        const qint64 perBlock = std::max<qint64>(1, StreamBlockBytes / m_arch.recSize);
+        TotalsRun run;
+        run.open = &open;
+        run.fd = open.file.handle();
+        for (qint64 first = 0; first < open.records; first += perBlock) {
             const qint64 n = std::min(perBlock, open.records - first);
-            if (n > 0 && open.file.read(into.data(), n * recSize) != n * recSize) {
-                failRead(open.path);
-                return qint64(0);
-            }
-            return std::max<qint64>(n, 0);
-        };
-        double sum = 0.0, sumVolume = 0.0;
-        bool particlesEnded = false;
-        int current = 0;
-        qint64 n = readBlock(0, blocks[0]);
-        for (qint64 first = 0; first < open.records && n > 0 && !particlesEnded && !m_ended; first += perBlock) {
             const qint64 perSlice = (n + shares - 1) / shares;
             for (int k = 0; k < shares; ++k) {
-                TotalsSlice &slice = slices[size_t(k)];
                 const qint64 from = std::min(n, k * perSlice);
-                slice.records = blocks[current].data() + from * recSize;
-                slice.firstIndex = first + from;
-                slice.count = std::min(n, from + perSlice) - from;
-                slice.sum = slice.volume = 0.0;
-                slice.ended = false;
+                TotalsPart part;
+                part.firstIndex = first + from;
+                part.count = std::min(n, from + perSlice) - from;
+                run.parts.push_back(part);
             }
-            QFuture<void> decoding = QtConcurrent::map(slices, [this, &open](TotalsSlice &slice) { sumSlice(slice, open.time); });
-            const qint64 next = first + perBlock < open.records ? readBlock(first + perBlock, blocks[1 - current]) : 0;
-            decoding.waitForFinished();
+        }
+        // A small archive is summed sooner than threads are woken for it.
+        if (run.fd >= 0 && open.records >= ParallelFromRecords) {
+            QtConcurrent::map(workers, [this, &run](TotalsWorker &worker) { sumParts(worker, run); }).waitForFinished();
+        } else {
+            sumParts(workers.front(), run);
+        }
+        double sum = 0.0, sumVolume = 0.0;
+        for (const TotalsPart &part : run.parts) {
+            if (part.failed) {
+                failRead(open.path);
+                break;
+            }
+            sum += part.sum;
+            sumVolume += part.volume;
             // The shares after the one that met the end of the particles hold no particles.
-            for (const TotalsSlice &slice : slices) {
-                sum += slice.sum;
-                sumVolume += slice.volume;
-                if (slice.ended) {
-                    particlesEnded = true;
-                    break;
-                }
-            }
-            n = next;
-            current = 1 - current;
+            if (part.ended)
+                break;
         }
         if (m_ended)
             break;

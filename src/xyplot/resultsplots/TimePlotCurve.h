@@ -94,11 +94,15 @@ public:
 
 private:
     struct OpenArchive;
-    struct TotalsSlice;
+    struct TotalsPart;
+    struct TotalsWorker;
+    struct TotalsRun;
     /// The record fields the totals decode for the settings.
     quint32 totalsFields() const;
+    /// Takes the shares of the run not yet taken, reads and sums each, until none is left.
+    void sumParts(TotalsWorker &worker, TotalsRun &run) const;
     /// Adds the counted particles of one share's records to its sums.
-    void sumSlice(TotalsSlice &slice, double time) const;
+    void sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time) const;
     /// Opens archive `index` and checks its header; false when it adds no point. An archive that
     /// cannot be opened or read sets the message and ends the computation.
     bool openArchive(int index, OpenArchive &open);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -294,4 +295,170 @@ TEST(TimePlotCurve, totalsLeaveRigidMaterialsOutUnlessAskedForByNumber)
         EXPECT_DOUBLE_EQ(all.points[i].y(), first[i]);
         EXPECT_DOUBLE_EQ(wall.points[i].y(), second[i]);
     }
+}
+
+namespace {
+
+/// Four steps of five particles of two materials, one in the reservoir, with every particle
+/// block archived and every value its own, so that a field a quantity reads but was not
+/// decoded shows. The third archive is cut short inside its last particle record.
+MPMResultsFolder everyBlock()
+{
+    MPMResultsFolder results;
+    results.fixture.materials += QStringLiteral("\nMaterial 2: soft\n     Isotropic\nE= 1000 nu= 0.25\nalpha= 10\nrho= 1.5\n");
+    results.mpmOrder = "iYYYYYNYYYYYY/YYYYYYY???N";
+    for (int s = 0; s < 4; ++s) {
+        MPMResultsFolder::Step step;
+        step.step = 10 * (s + 1);
+        step.time = 0.25 * (s + 1);
+        for (int i = 0; i < 5; ++i) {
+            standin::ParticleRecord p;
+            const double k = 1.0 + 0.37 * i + 0.11 * s;
+            p.element = i == 4 ? 1 : 2;
+            p.material = qint16(1 + i % 2);
+            p.mass = 0.5 * k;
+            p.angleZ = 3.0 * k;
+            p.thickness = 0.9 + 0.1 * k;
+            for (int a = 0; a < 3; ++a) {
+                p.position[a] = 0.2 * k + 0.05 * a;
+                p.origPosition[a] = 0.15 * k - 0.02 * a;
+                p.velocity[a] = k * (a + 1) - 1.7;
+                p.rotStrain[a] = 0.01 * k * (a + 2);
+                p.damageNormal[a] = 0.3 * a + k;
+                p.spinMomentum[a] = 2.0 * k + a;
+                p.spinVelocity[a] = 5.0 * k - a;
+                p.concentrationGradient[a] = 0.4 * k * (a + 1);
+            }
+            for (int c = 0; c < 6; ++c) {
+                p.stress[c] = 1.0e3 * k * (c + 1);
+                p.strain[c] = 1.0e-3 * k * (c + 2);
+                p.plasticStrain[c] = 2.0e-4 * k * (c + 1);
+            }
+            p.workEnergy = 7.0 * k;
+            p.deltaTemp = 0.6 * k;
+            p.plasticEnergy = 1.3 * k;
+            p.dudy = 0.02 * k;
+            p.dvdx = -0.03 * k;
+            p.strainEnergy = 4.5 * k;
+            for (int h = 1; h < 20; ++h)
+                p.history[h] = h * k;
+            p.concentration = 0.8 * k;
+            p.heatEnergy = 2.2 * k;
+            p.elementCrossings = 3 + i + s;
+            step.particles.append(p);
+        }
+        results.steps.append(step);
+    }
+    return results;
+}
+
+/// The curve's points bit for bit, with its message.
+std::vector<quint64> pointBits(const TimePlotCurve &curve)
+{
+    std::vector<quint64> bits;
+    for (const QPointF &p : curve.points()) {
+        bits.push_back(std::bit_cast<quint64>(p.x()));
+        bits.push_back(std::bit_cast<quint64>(p.y()));
+    }
+    return bits;
+}
+
+} // namespace
+
+TEST(TimePlotCurve, totalsFromTheReadFieldsEqualThoseFromWholeParticles)
+{
+    MPMResultsFolder results = everyBlock();
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    ASSERT_EQ(doc.archives().size(), 4u);
+    QFile cut(results.archivePath(30));
+    ASSERT_TRUE(cut.resize(cut.size() - 9));
+
+    // Whole particles as the reference, over every particle quantity, both averages and sums,
+    // one material, a rotation, and shares that split the records differently.
+    const auto compare = [&doc](int expectedPoints, const char *what, std::initializer_list<int> shareCounts) {
+        const int cores = PhysicalCoreCount.load();
+        int plotted = 0;
+        for (const int shares : shareCounts) {
+            PhysicalCoreCount = shares;
+            for (int code = 1; code <= 144; ++code) {
+                // The quantities that take the whole particle anyway are left out.
+                if ((TimePlotCurve::group(code) != TimePlotCurve::Particle && TimePlotCurve::group(code) != TimePlotCurve::Totals)
+                    || MaterialPoint::fieldsOfQuantity(code) == MaterialPoint::AllFields)
+                    continue;
+                // All particles and one material, each summed and averaged, turned or not.
+                const struct { int option; bool sumOnly; double angle; } ways[] = {
+                    {1, false, 0.0}, {1, true, 30.0}, {2, false, 30.0}, {2, true, 0.0}};
+                for (const auto &way : ways) {
+                    TimePlotSettings settings;
+                    settings.code = code;
+                    settings.matNumOption = way.option;
+                    settings.matNum = 2;
+                    settings.sumOnly = way.sumOnly;
+                    settings.angle = way.angle;
+                    TimePlotCurve fields(doc, settings), whole(doc, settings);
+                    whole.setWholeParticles(true);
+                    fields.compute();
+                    whole.compute();
+                    const std::string where = std::string(what) + " code " + std::to_string(code) + " option "
+                                              + std::to_string(way.option) + (way.sumOnly ? " sum" : " average")
+                                              + " shares " + std::to_string(shares);
+                    ASSERT_EQ(pointBits(fields), pointBits(whole)) << where;
+                    ASSERT_EQ(fields.message(), whole.message()) << where;
+                    ASSERT_EQ(int(fields.points().size()), expectedPoints) << where;
+                    plotted += fields.points().back().y() != 0.0 ? 1 : 0;
+                }
+            }
+        }
+        PhysicalCoreCount = cores;
+        EXPECT_GT(plotted, 0);
+    };
+    compare(4, "cut short", {1, 3});
+
+    // An archive that went away ends every curve there, in both ways alike.
+    ASSERT_TRUE(QFile::remove(results.archivePath(30)));
+    compare(2, "missing", {3});
+}
+
+TEST(TimePlotCurve, largeArchivesAreSummedOnSeveralThreadsAlikeEveryTime)
+{
+    MPMResultsFolder results;
+    results.mpmOrder = "iYYNNNNNNNNNNNNNNNNNNNNNN";
+    constexpr int particles = 10'000;
+    for (int s = 0; s < 2; ++s) {
+        MPMResultsFolder::Step step = MPMResultsFolder::simpleStep(10 * (s + 1), 0.5 * (s + 1), true);
+        step.particles.clear();
+        for (int i = 0; i < particles; ++i) {
+            standin::ParticleRecord p;
+            p.element = 2;
+            p.velocity[0] = 0.001 * i + s;
+            step.particles.append(p);
+        }
+        results.steps.append(step);
+    }
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    double expected[2] = {};
+    for (int s = 0; s < 2; ++s) {
+        for (int i = 0; i < particles; ++i)
+            expected[s] += 0.001 * i + s;
+    }
+
+    const int cores = PhysicalCoreCount.load();
+    PhysicalCoreCount = 4;
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.matNumOption = 1;
+    settings.sumOnly = true;
+    const Computed first = compute(doc, settings);
+    const Computed again = compute(doc, settings);
+    TimePlotCurve whole(doc, settings);
+    whole.setWholeParticles(true);
+    whole.compute();
+    PhysicalCoreCount = cores;
+    ASSERT_EQ(first.points.size(), 2u);
+    for (size_t s = 0; s < 2; ++s)
+        EXPECT_NEAR(first.points[s].y(), expected[s], 1e-9 * expected[s]);
+    EXPECT_EQ(first.points, again.points);
+    EXPECT_EQ(first.points, whole.points());
 }
