@@ -1,7 +1,8 @@
 // How fast a time plot reads its archives: 200 archive steps of 1,000,000 particles each, the
-// total velocity of all particles (every record of every file decoded, each share of a block
-// into its own reusable particle) and the velocity of one particle (one record per file), beside a plain read of the
-// same files in the same blocks, the reference of what reading them costs at all. To keep the
+// total velocity of all particles (every record of every file read and its fields decoded, each
+// core reading its shares of a block into its own buffer and reusable particle) and the velocity
+// of one particle (one record per file), beside a plain read of the same files in blocks of the
+// same size, the reference of what reading them costs at all. To keep the
 // disk use down, ten distinct files are written and every one is listed for twenty steps.
 #include "ParticleStep2D.h"
 
