@@ -224,7 +224,7 @@ QMap<QString, QString> RunServer::scriptVariableMap() const
 {
     QMap<QString, QString> variables;
     for (const auto &entry : m_variables)
-        variables.insert(entry.first, entry.second.text);
+        variables.insert(entry.first, entry.second.text());
     return variables;
 }
 

@@ -1,5 +1,6 @@
 #include "language/Expression.h"
 
+#include "language/EightDigitRounding.h"
 #include "language/LocalizedMessage.h"
 #include "language/NumericProgram.h"
 #include "language/NumericStart.h"
@@ -722,7 +723,7 @@ bool Expression::joinTexts(const TokenList &tokens, const VariableTable &variabl
         // an undefined variable is reported the plain way
         if (!entry && pieces[k].variable)
             return false;
-        length += entry ? entry->text.size() : pieces[k].text.size();
+        length += entry ? entry->text().size() : pieces[k].text.size();
     }
     // A value no one else holds (given back by moveValueInto) lends its buffer.
     const bool reuse = m_value.isDetached();
@@ -734,7 +735,7 @@ bool Expression::joinTexts(const TokenList &tokens, const VariableTable &variabl
     QChar *out = reuse ? m_value.data() : joined.data();
     for (size_t k = 0; k < pieces.size(); ++k) {
         const VariableTable::Entry *entry = scratch.joinEntries[k];
-        const QString &text = entry ? entry->text : pieces[k].text;
+        const QString &text = entry ? entry->text() : pieces[k].text;
         std::copy_n(text.constData(), text.size(), out);
         out += text.size();
     }
@@ -849,7 +850,7 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
                 scratch.loneStamp = variables.stamp();
             }
             if (const VariableTable::Entry *entry = scratch.loneEntry) {
-                setTextResult(entry->text);
+                setTextResult(entry->text());
                 m_numState = entry->numeric ? 1 : 0;
                 m_number = entry->number;
                 m_whole = entry->whole ? 1 : 0;
@@ -884,9 +885,17 @@ void Expression::setNumberResult(double number)
     if (m_numberResult && std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(m_result.number))
         return;
     m_numberResult = true;
-    // The number the text reads back as is worked out only when asked for (completeNumber).
-    m_result = zvq_roundDigits(number);
     m_textPending = true;
+    double readBack = 0;
+    if (EightDigitRounding::quickReadBack(number, &readBack)) {
+        m_result.number = number;
+        m_result.readBack = readBack;
+        m_result.readBackPending = false;
+        completeNumber();
+        return;
+    }
+    // The rare number whose text must be read back is read only when asked for (completeNumber).
+    m_result = zvq_roundDigits(number);
     m_numState = -1;
     m_whole = -1;
     if (!m_result.readBackPending)

@@ -1,5 +1,6 @@
 #include "language/StringHelpers.h"
 
+#include "language/EightDigitRounding.h"
 #include "language/NumericStart.h"
 
 #include <algorithm>
@@ -13,55 +14,15 @@
 
 namespace {
 
-constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+using namespace EightDigitRounding;
 
-/// 10^(7-e) for the decimal exponents e from -14 to 29 that eightDigits handles: exact up to
-/// e = 7, the nearest doubles of the negative powers above.
-constexpr double ScaleForExponent[] = {
-    1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9,   1e8,   1e7,
-    1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0,  1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6,  1e-7,  1e-8,
-    1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-constexpr int SmallestExponent = -14;
-constexpr int LargestExponent = 29;
-
-/// a (finite, above zero) rounded to eight significant digits, as the digits `mantissa`
-/// (10000000 to 99999999) and the decimal exponent of the first digit. Works in doubles: the
-/// scaled value is off by at most 2.3e-8 (two roundings, of the scale and of the product), so
-/// rounding is decided only when it is farther than 1e-6 from a tie; false when it is not, or
-/// when the exponent is out of the exact range.
+/// The digits as a whole number, for writing them.
 bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
 {
-    // The binary exponent times log10(2) is the decimal one or one below it; the loop below
-    // corrects it, which is cheaper than a logarithm.
-    // (78913 / 2^18 is log10(2) closely enough for every exponent a double has.)
-    const int binary = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
-    int e = (binary * 78913) >> 18;
-    double scaled = 0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (e < SmallestExponent || e > LargestExponent)
-            return false;
-        scaled = a * ScaleForExponent[e - SmallestExponent];
-        if (scaled >= 1e8)
-            ++e;
-        else if (scaled < 1e7)
-            --e;
-        else
-            break;
-    }
-    if (scaled < 1e7 || scaled >= 1e8)
+    double digits = 0;
+    if (!EightDigitRounding::eightDigits(a, &digits, exponent))
         return false;
-    const std::uint32_t whole = std::uint32_t(scaled);
-    const double fraction = scaled - double(whole);
-    if (std::fabs(fraction - 0.5) < 1e-6)
-        return false;
-    std::uint32_t digits = whole + (fraction > 0.5 ? 1 : 0);
-    if (digits == 100000000) {
-        digits = 10000000;
-        ++e;
-    }
-    *mantissa = digits;
-    *exponent = e;
+    *mantissa = std::uint32_t(digits);
     return true;
 }
 
@@ -111,26 +72,6 @@ int writeEightDigits(bool negative, std::uint32_t mantissa, int e, char *out)
         }
     }
     return n;
-}
-
-/// The number an exact eight-digit mantissa and decimal exponent stand for, when one correctly
-/// rounded multiplication or division gives it (an integer below 2^53 times or over an exact
-/// power of ten); false otherwise.
-bool exactValue(bool negative, std::uint32_t mantissa, int e, double *value)
-{
-    const int power = e - 7;
-    if (power < -22 || power > 22)
-        return false;
-    const double magnitude = power < 0 ? mantissa / PowersOfTen[-power] : mantissa * PowersOfTen[power];
-    *value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-/// Whether a is a whole number of at most eight digits: one that "%.8g" writes as it is, and
-/// that its text reads back as exactly. Loop counters and sums of them mostly are.
-bool smallInteger(double a)
-{
-    return a > -1e8 && a < 1e8 && a == double(std::int64_t(a)) && a != 0;
 }
 
 /// The digits of a small integer, as "%.8g" writes them.
@@ -191,10 +132,7 @@ zvq_RoundedDouble zvq_roundDigits(double number)
         rounded.readBack = std::numeric_limits<double>::quiet_NaN();
         return rounded;
     }
-    if (std::isinf(number) || number == 0 || smallInteger(number))
-        return rounded;
-    rounded.digits = eightDigits(std::fabs(number), &rounded.mantissa, &rounded.exponent);
-    rounded.readBackPending = true;
+    rounded.readBackPending = !(std::isinf(number) || number == 0 || smallInteger(number));
     return rounded;
 }
 
@@ -203,26 +141,12 @@ void zvq_completeReadBack(zvq_RoundedDouble &rounded)
     if (!rounded.readBackPending)
         return;
     rounded.readBackPending = false;
-    const double number = rounded.number;
-    if (rounded.digits && exactValue(number < 0, rounded.mantissa, rounded.exponent, &rounded.readBack))
-        return;
-    // Rare: read the text back as any other number text is read.
-    char buffer[32];
-    const int length = zvq_formatRounded(rounded, buffer);
-    if (!zvq_numericStart(QLatin1StringView(buffer, length), &rounded.readBack))
-        rounded.readBack = number;
+    rounded.readBack = zvq_roundedAsText(rounded.number);
 }
 
 int zvq_formatRounded(const zvq_RoundedDouble &rounded, char (&buffer)[32])
 {
-    const double number = rounded.number;
-    if (!std::isfinite(number) || number == 0)
-        return writeSpecial(number, buffer);
-    if (rounded.digits)
-        return writeEightDigits(number < 0, rounded.mantissa, rounded.exponent, buffer);
-    if (smallInteger(number))
-        return writeInteger(number, buffer);
-    return writeGeneral(number, buffer);
+    return zvq_formatDouble(rounded.number, buffer);
 }
 
 int zvq_formatDouble(double number, char (&buffer)[32])
@@ -242,12 +166,16 @@ double zvq_roundedAsText(double number)
 {
     if (!std::isfinite(number) || number == 0 || smallInteger(number))
         return number;
-    std::uint32_t mantissa = 0;
-    int e = 0;
-    double rounded = number;
-    if (eightDigits(std::fabs(number), &mantissa, &e) && exactValue(number < 0, mantissa, e, &rounded))
-        return rounded;
-    return zvq_roundDouble(number).readBack;
+    double readBack = 0;
+    if (quickReadBack(number, &readBack))
+        return readBack;
+    // Rare: read the text back as any other number text is read.
+    char buffer[32];
+    const int length = zvq_formatDouble(number, buffer);
+    readBack = number;
+    if (!zvq_numericStart(QLatin1StringView(buffer, length), &readBack))
+        readBack = number;
+    return readBack;
 }
 
 QString zvq_DbleToString(double number)

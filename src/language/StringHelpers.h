@@ -43,22 +43,18 @@ void zvq_setDouble(QString &target, double number);
 /// Replaces the contents of `target` by the 8-bit characters, reusing its buffer when it can.
 void zvq_setLatin1(QString &target, const char *buffer, int length);
 
-/// A number's "%.8g" rounding worked out once, for both the number its text reads back as and
-/// the text itself.
+/// A number and the number its "%.8g" text reads back as, worked out when first needed.
 struct zvq_RoundedDouble
 {
     double number = 0;
     /// What zvq_numericStart reads from the text (a not-a-number reads as the positive one).
     double readBack = 0;
-    /// When `digits`: the eight digits and the decimal exponent of the first one.
-    std::uint32_t mantissa = 0;
-    int exponent = 0;
-    bool digits = false;
     /// Whether readBack is still to be worked out (zvq_completeReadBack).
     bool readBackPending = false;
 };
 zvq_RoundedDouble zvq_roundDouble(double number);
-/// The same without the number read back, which the text alone does not need.
+/// The same with the number read back still to be worked out, which the text alone does
+/// not need.
 zvq_RoundedDouble zvq_roundDigits(double number);
 void zvq_completeReadBack(zvq_RoundedDouble &rounded);
 /// Writes the "%.8g" text of the rounded number; the same text zvq_formatDouble writes.

@@ -15,21 +15,51 @@ std::uint64_t nextStamp()
 
 } // namespace
 
+void VariableTable::Entry::makeText() const
+{
+    zvq_setDouble(m_text, m_source);
+    m_textPending = false;
+}
+
+void VariableTable::Entry::setText(const QString &value)
+{
+    if (m_textPending || !m_text.isSharedWith(value))
+        m_text = value;
+    m_textPending = false;
+}
+
 VariableTable::VariableTable() : m_stamp(nextStamp()) {}
 
 VariableTable::VariableTable(const VariableTable &other) : m_values(other.m_values), m_stamp(nextStamp()) {}
+
+VariableTable::Map::value_type *VariableTable::findNode(QStringView key) const
+{
+    if (Map::value_type *node = recent(key))
+        return node;
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return nullptr;
+    // The map is this table's own; the node is handed out as the const table hands out its entries.
+    Map::value_type *node = const_cast<Map::value_type *>(&*it);
+    m_recent[recentSlot(key)] = node;
+    return node;
+}
 
 VariableTable &VariableTable::operator=(const VariableTable &other)
 {
     if (this != &other) {
         m_values = other.m_values;
+        forgetRecent();
         renewStamp();
     }
     return *this;
 }
 
-VariableTable::VariableTable(VariableTable &&other) noexcept : m_values(std::move(other.m_values)), m_stamp(nextStamp())
+VariableTable::VariableTable(VariableTable &&other) noexcept
+    : m_values(std::move(other.m_values)), m_stamp(nextStamp()), m_recent(other.m_recent)
 {
+    // The nodes moved with the map.
+    other.forgetRecent();
     other.renewStamp();
 }
 
@@ -37,6 +67,8 @@ VariableTable &VariableTable::operator=(VariableTable &&other) noexcept
 {
     if (this != &other) {
         m_values = std::move(other.m_values);
+        m_recent = other.m_recent;
+        other.forgetRecent();
         renewStamp();
         other.renewStamp();
     }
@@ -51,13 +83,13 @@ void VariableTable::renewStamp()
 const QString *VariableTable::find(QStringView key) const
 {
     const Entry *entry = findEntry(key);
-    return entry ? &entry->text : nullptr;
+    return entry ? &entry->text() : nullptr;
 }
 
 const VariableTable::Entry *VariableTable::findEntry(QStringView key) const
 {
-    const auto it = m_values.find(key);
-    return it == m_values.end() ? nullptr : &it->second;
+    const Map::value_type *node = findNode(key);
+    return node ? &node->second : nullptr;
 }
 
 QString VariableTable::value(QStringView key) const
@@ -68,17 +100,16 @@ QString VariableTable::value(QStringView key) const
 
 bool VariableTable::contains(QStringView key) const
 {
-    return m_values.find(key) != m_values.end();
+    return findNode(key) != nullptr;
 }
 
 const VariableTable::Entry *VariableTable::entryFor(const QString &key)
 {
-    const auto it = m_values.find(QStringView(key));
-    if (it != m_values.end())
-        return &it->second;
+    if (const Map::value_type *node = findNode(key))
+        return &node->second;
     renewStamp();
     Entry &entry = m_values.emplace(key, Entry()).first->second;
-    entry.text = QStringLiteral("");
+    entry.m_text = QStringLiteral("");
     return &entry;
 }
 
@@ -86,8 +117,7 @@ void VariableTable::setValue(const Entry *entry, const QString &value, bool nume
 {
     // The entry is this table's own.
     Entry &target = const_cast<Entry &>(*entry);
-    if (!target.text.isSharedWith(value))
-        target.text = value;
+    target.setText(value);
     target.numeric = numeric;
     target.number = number;
     target.whole = whole;
@@ -96,7 +126,8 @@ void VariableTable::setValue(const Entry *entry, const QString &value, bool nume
 void VariableTable::swapValue(const Entry *entry, QString &value, bool numeric, double number, bool whole)
 {
     Entry &target = const_cast<Entry &>(*entry);
-    target.text.swap(value);
+    target.m_text.swap(value);
+    target.m_textPending = false;
     target.numeric = numeric;
     target.number = number;
     target.whole = whole;
@@ -104,11 +135,7 @@ void VariableTable::swapValue(const Entry *entry, QString &value, bool numeric, 
 
 void VariableTable::setRounded(const Entry *entry, const zvq_RoundedDouble &rounded)
 {
-    Entry &target = const_cast<Entry &>(*entry);
-    zvq_setRounded(target.text, rounded);
-    target.number = rounded.readBack;
-    target.numeric = true;
-    target.whole = true;
+    const_cast<Entry &>(*entry).storeNumber(rounded.number, rounded.readBack);
 }
 
 void VariableTable::setValue(const QString &key, const QString &value)
@@ -124,19 +151,14 @@ void VariableTable::setValue(const QString &key, const QString &value, bool nume
     setValue(entryFor(key), value, numeric, number, whole);
 }
 
-void VariableTable::setNumber(QStringView key, double number)
-{
-    setRounded(key, zvq_roundDouble(number));
-}
-
 void VariableTable::setRounded(QStringView key, const zvq_RoundedDouble &rounded)
 {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) {
+    const Map::value_type *node = findNode(key);
+    if (!node) {
         renewStamp();
-        it = m_values.emplace(key.toString(), Entry()).first;
+        node = &*m_values.emplace(key.toString(), Entry()).first;
     }
-    setRounded(&it->second, rounded);
+    setRounded(&node->second, rounded);
 }
 
 bool VariableTable::remove(QStringView key)
@@ -145,6 +167,7 @@ bool VariableTable::remove(QStringView key)
     if (it == m_values.end())
         return false;
     m_values.erase(it);
+    forgetRecent();
     renewStamp();
     return true;
 }
@@ -152,6 +175,7 @@ bool VariableTable::remove(QStringView key)
 void VariableTable::clear()
 {
     m_values.clear();
+    forgetRecent();
     renewStamp();
 }
 

@@ -1,6 +1,7 @@
 // The variables of one run, plot or formula: key texts to value texts.
 #pragma once
 
+#include "language/EightDigitRounding.h"
 #include "language/StringHelpers.h"
 
 #include <QHashFunctions>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -22,12 +24,39 @@ public:
     /// that arithmetic never reads the text again.
     struct Entry
     {
-        QString text;
+        /// The value. A number stored by setNumber or setRounded gets its text only when
+        /// the text is first asked for: arithmetic reads `number` alone, and a loop that
+        /// writes a variable on every pass would otherwise format it on every pass.
+        const QString &text() const
+        {
+            if (m_textPending)
+                makeText();
+            return m_text;
+        }
         /// What zvq_numericStart reads from the text; 0 when `numeric` is false.
         double number = 0;
         bool numeric = false;
         /// Whether nothing but white follows that number in the text.
         bool whole = false;
+
+    private:
+        friend class VariableTable;
+        void makeText() const;
+        /// A number and what its text reads back as; the text keeps its buffer for when it is made.
+        void storeNumber(double source, double readBack)
+        {
+            m_source = source;
+            m_textPending = true;
+            number = readBack;
+            numeric = true;
+            whole = true;
+        }
+        void setText(const QString &value);
+
+        mutable QString m_text;
+        /// While m_textPending: the number whose "%.8g" text m_text is to become.
+        double m_source = 0;
+        mutable bool m_textPending = false;
     };
 
 private:
@@ -66,7 +95,15 @@ public:
     /// gives for it: `numeric` and `number`, and whether only white follows: `whole`).
     void setValue(const QString &key, const QString &value, bool numeric, double number, bool whole);
     /// Stores the number as its "%.8g" text, reusing the stored text's buffer when it can.
-    void setNumber(QStringView key, double number);
+    void setNumber(QStringView key, double number)
+    {
+        // Plots and formulas set their few variables for every point.
+        double readBack = 0;
+        if (Map::value_type *node = recent(key); node && EightDigitRounding::quickReadBack(number, &readBack))
+            node->second.storeNumber(number, readBack);
+        else
+            setRounded(key, zvq_roundDouble(number));
+    }
     /// The same for a number whose rounding is worked out already.
     void setRounded(QStringView key, const zvq_RoundedDouble &rounded);
     /// The key's entry, added with an empty text when the table has none. The pointer names
@@ -95,7 +132,38 @@ public:
 
 private:
     void renewStamp();
+    /// Where a key was found lately: a map look-up hashes the whole key and divides by the
+    /// bucket count, which costs more than the rest of setting a number. The map's nodes
+    /// never move, so a remembered node stays right until its key is removed.
+    Map::value_type *recent(QStringView key) const
+    {
+        Map::value_type *node = m_recent[recentSlot(key)];
+        return node && sameKey(node->first, key) ? node : nullptr;
+    }
+    static bool sameKey(const QString &a, QStringView b)
+    {
+        const qsizetype n = a.size();
+        if (n != b.size())
+            return false;
+        const QChar *x = a.constData();
+        const QChar *y = b.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (x[i] != y[i])
+                return false;
+        }
+        return true;
+    }
+    static size_t recentSlot(QStringView key)
+    {
+        const size_t n = size_t(key.size());
+        return n == 0 ? 0 : (n * 7 + key[n - 1].unicode() + key[n / 2].unicode() * 3) % RecentSlots;
+    }
+    void forgetRecent() { m_recent.fill(nullptr); }
+    Map::value_type *findNode(QStringView key) const;
+
+    static constexpr size_t RecentSlots = 16;
 
     Map m_values;
     std::uint64_t m_stamp = 0;
+    mutable std::array<Map::value_type *, RecentSlots> m_recent{};
 };

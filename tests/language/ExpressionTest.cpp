@@ -420,7 +420,7 @@ void expectProgramAgreesWithPlainEvaluation(const std::vector<const char *> &tex
             handed.moveValueInto(stored[2], stored[2].entryFor(QStringLiteral("#r")));
             for (const VariableTable &table : stored) {
                 const VariableTable::Entry *a = table.findEntry(u"#r");
-                ASSERT_EQ(a->text, b->text) << text;
+                ASSERT_EQ(a->text(), b->text()) << text;
                 ASSERT_EQ(a->numeric, b->numeric) << text;
                 ASSERT_EQ(a->whole, b->whole) << text;
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(a->number), std::bit_cast<std::uint64_t>(b->number)) << text;

@@ -79,6 +79,33 @@ TEST(StringHelpers, NumberTextAgreesWithPrintfEverywhere)
     }
 }
 
+TEST(StringHelpers, RoundingAtTheEdgesOfEachDecimalExponent)
+{
+    // The decimal exponent is told from the binary one and one comparison with a power of ten,
+    // so the numbers at and beside every power, and those that round up into the next one,
+    // are where it would go wrong.
+    std::vector<double> values;
+    for (int e = -17; e <= 32; ++e) {
+        const double power = std::stod("1e" + std::to_string(e));
+        for (const double edge : {power, 9.99999995 * power / 10, 9.9999999 * power / 10})
+            values.insert(values.end(), {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1e308)});
+    }
+    for (int b = -60; b <= 110; ++b)
+        values.push_back(std::ldexp(1.0, b));
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            char reference[64];
+            const auto end =
+                std::to_chars(reference, reference + sizeof reference, signedValue, std::chars_format::general, 8);
+            ASSERT_EQ(zvq_DbleToString(signedValue).toStdString(), std::string(reference, end.ptr)) << signedValue;
+            double readBack = 0;
+            std::from_chars(reference, end.ptr, readBack);
+            ASSERT_EQ(zvq_roundedAsText(signedValue), readBack) << signedValue;
+            ASSERT_EQ(zvq_roundDouble(signedValue).readBack, readBack) << signedValue;
+        }
+    }
+}
+
 TEST(StringHelpers, RoundingOfNumbersWithoutDigits)
 {
     const double values[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
