@@ -313,6 +313,27 @@ PreparedCommand *RunServer::usablePrepared(PreparedCommand &prepared)
     return &prepared;
 }
 
+namespace {
+
+/// Puts an argument's value into the evaluated command. A value made by evaluating (a number's
+/// text, a join) is copied into the word's own buffer: shared, it would make the expression
+/// allocate a new buffer on the next pass, and the word too. Texts that do not change (a
+/// constant word) are shared once and then left alone.
+void setEvaluatedWord(QString &word, const QString &value)
+{
+    if (word.isSharedWith(value))
+        return;
+    const qsizetype length = value.size();
+    if (!value.isDetached() || !word.isDetached() || word.capacity() < length) {
+        word = value;
+        return;
+    }
+    word.resize(length);
+    std::copy_n(value.constData(), length, word.data());
+}
+
+} // namespace
+
 bool RunServer::performPrepared(PreparedCommand &prepared)
 {
     const QStringList &words = prepared.words;
@@ -355,8 +376,7 @@ bool RunServer::performPrepared(PreparedCommand &prepared)
         }
         if (m_control.load() != RunRunning)
             return false;
-        if (!command[i].isSharedWith(argument.value()))
-            command[i] = argument.value();
+        setEvaluatedWord(command[i], argument.value());
     }
     // What evaluating the words told of their numbers spares the handlers reading the texts.
     std::vector<ReadInterface::KnownNumber> &known = prepared.known;

@@ -850,6 +850,12 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
                 scratch.loneStamp = variables.stamp();
             }
             if (const VariableTable::Entry *entry = scratch.loneEntry) {
+                // A number without its text stays so: the value's text is made when asked for.
+                double source = 0;
+                if (entry->numberWithoutText(&source)) {
+                    setNumberResult(source, entry->number);
+                    return QString();
+                }
                 setTextResult(entry->text());
                 m_numState = entry->numeric ? 1 : 0;
                 m_number = entry->number;
@@ -879,21 +885,30 @@ QString Expression::evaluate(const VariableTable &variables, bool numericProgram
     return QString();
 }
 
+void Expression::setNumberResult(double number, double readBack)
+{
+    if (m_numberResult && std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(m_result.number))
+        return;
+    m_numberResult = true;
+    m_textPending = true;
+    m_result.number = number;
+    m_result.readBack = readBack;
+    m_result.readBackPending = false;
+    completeNumber();
+}
+
 void Expression::setNumberResult(double number)
 {
     // The same number as last time (a constant, a loop that changes nothing) keeps its text.
     if (m_numberResult && std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(m_result.number))
         return;
-    m_numberResult = true;
-    m_textPending = true;
     double readBack = 0;
     if (EightDigitRounding::quickReadBack(number, &readBack)) {
-        m_result.number = number;
-        m_result.readBack = readBack;
-        m_result.readBackPending = false;
-        completeNumber();
+        setNumberResult(number, readBack);
         return;
     }
+    m_numberResult = true;
+    m_textPending = true;
     // The rare number whose text must be read back is read only when asked for (completeNumber).
     m_result = zvq_roundDigits(number);
     m_numState = -1;

@@ -120,6 +120,8 @@ private:
     /// Texts joined by "&" and nothing else, joined at once; false when a variable is undefined.
     bool joinTexts(const TokenList &tokens, const VariableTable &variables);
     void setNumberResult(double number);
+    /// The same for a number whose read-back number is known.
+    void setNumberResult(double number, double readBack);
     void completeNumber() const;
     /// Stores a numeric result whose text is not made yet; false for any other result.
     bool storeNumber(VariableTable &variables, const VariableTable::Entry *entry) const;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 // ---- numbers and white space
@@ -26,15 +27,28 @@ bool eightDigits(double a, std::uint32_t *mantissa, int *exponent)
     return true;
 }
 
+/// "00" to "99": numbers are written two digits at a time.
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+/// The eight digits of a number below 10^8, leading zeros included.
+inline void eightDigitChars(std::uint32_t value, char *out)
+{
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, DigitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, DigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, DigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, DigitPairs + 2 * (low % 100), 2);
+}
+
 /// Writes eight digits with exponent e the way "%.8g" does: fixed notation for exponents from
 /// -4 to 7, else d.ddddddde+XX, trailing zeros (and a bare point) removed.
 int writeEightDigits(bool negative, std::uint32_t mantissa, int e, char *out)
 {
     char digits[8];
-    for (int k = 7; k >= 0; --k) {
-        digits[k] = char('0' + mantissa % 10);
-        mantissa /= 10;
-    }
+    eightDigitChars(mantissa, digits);
     int significant = 8;
     while (significant > 1 && digits[significant - 1] == '0')
         --significant;
@@ -83,15 +97,14 @@ int writeInteger(double a, char (&buffer)[32])
         buffer[n++] = '-';
         value = -value;
     }
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0)
-        buffer[n++] = digits[--count];
-    return n;
+    // (below 10^8: a small integer has at most eight digits)
+    char digits[8];
+    eightDigitChars(std::uint32_t(value), digits);
+    int first = 0;
+    while (first < 7 && digits[first] == '0')
+        ++first;
+    std::memcpy(buffer + n, digits + first, size_t(8 - first));
+    return n + 8 - first;
 }
 
 /// The texts of the numbers that have no digits to round.

@@ -33,6 +33,15 @@ public:
                 makeText();
             return m_text;
         }
+        /// Whether the value is a number whose text is not made yet; `source` receives the
+        /// number that was stored, whose "%.8g" text the value is.
+        bool numberWithoutText(double *source) const
+        {
+            if (!m_textPending)
+                return false;
+            *source = m_source;
+            return true;
+        }
         /// What zvq_numericStart reads from the text; 0 when `numeric` is false.
         double number = 0;
         bool numeric = false;
