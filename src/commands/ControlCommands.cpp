@@ -5,9 +5,12 @@
 
 #include "commands/InterpretController.h"
 #include "commands/MessagePanelHost.h"
+#include "commands/PreparedCommand.h"
 #include "language/LocalizedMessage.h"
 #include "language/StringHelpers.h"
 #include "platform/MainThread.h"
+
+#include <optional>
 
 namespace {
 
@@ -114,6 +117,37 @@ void RunServer::doIf(QStringList &command)
     }
     if (!compareNumbers(a, *op, b))
         skipFalseBranch(command, "End of conditional block not found:");
+}
+
+bool RunServer::numericIf(PreparedCommand &prepared, QStringList &command, qsizetype unmadeTexts)
+{
+    // "If a" or "If a op b", with only a and b waiting for their texts: doIf reads them as
+    // numbers (which they are, whole) and the operator as its text, and nothing else.
+    const qsizetype count = command.size();
+    const qsizetype numberWords = (qsizetype(1) << 1) | (count == 4 ? qsizetype(1) << 3 : 0);
+    if ((count != 2 && count != 4) || (unmadeTexts & ~numberWords))
+        return false;
+    const auto number = [&](qsizetype i) {
+        double value = 0;
+        if (unmadeTexts & (qsizetype(1) << i))
+            prepared.arguments[size_t(i - 1)].numericValue(&value);
+        else if (prepared.arguments[size_t(i - 1)].knownNumber(&value) != 2)
+            return std::optional<double>();
+        return std::optional<double>(value);
+    };
+    const std::optional<double> a = number(1);
+    const std::optional<double> b = count == 4 ? number(3) : std::optional<double>(0.0);
+    if (!a || !b)
+        return false;
+    static const QString notEqual = QStringLiteral("!=");
+    const QString &op = count == 4 ? command[2] : notEqual;
+    m_read.setCommand(command);
+    if (!compareNumbers(*a, op, *b) && !m_parce->skipIfBlock(false)) {
+        for (qsizetype i = 1; i < count; ++i)
+            prepared.putValue(i);
+        outputError(LocalizedMessage("End of conditional block not found:"), &command);
+    }
+    return true;
 }
 
 void RunServer::doIfstr(QStringList &command)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -52,4 +53,23 @@ struct PreparedCommand
     std::vector<Expression> arguments;
     /// What evaluating the words told of their numbers, one entry a word.
     std::vector<ReadInterface::KnownNumber> known;
+
+    /// Puts the value of word i's argument into `evaluated`. A value made by evaluating (a
+    /// number's text, a join) is copied into the word's own buffer: shared, it would make the
+    /// expression allocate a new buffer on the next pass, and the word too. Texts that do not
+    /// change (a constant word) are shared once and then left alone.
+    void putValue(qsizetype i)
+    {
+        QString &word = evaluated[i];
+        const QString &value = arguments[size_t(i - 1)].value();
+        if (word.isSharedWith(value))
+            return;
+        const qsizetype length = value.size();
+        if (!value.isDetached() || !word.isDetached() || word.capacity() < length) {
+            word = value;
+            return;
+        }
+        word.resize(length);
+        std::copy_n(value.constData(), length, word.data());
+    }
 };

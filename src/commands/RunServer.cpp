@@ -313,27 +313,6 @@ PreparedCommand *RunServer::usablePrepared(PreparedCommand &prepared)
     return &prepared;
 }
 
-namespace {
-
-/// Puts an argument's value into the evaluated command. A value made by evaluating (a number's
-/// text, a join) is copied into the word's own buffer: shared, it would make the expression
-/// allocate a new buffer on the next pass, and the word too. Texts that do not change (a
-/// constant word) are shared once and then left alone.
-void setEvaluatedWord(QString &word, const QString &value)
-{
-    if (word.isSharedWith(value))
-        return;
-    const qsizetype length = value.size();
-    if (!value.isDetached() || !word.isDetached() || word.capacity() < length) {
-        word = value;
-        return;
-    }
-    word.resize(length);
-    std::copy_n(value.constData(), length, word.data());
-}
-
-} // namespace
-
 bool RunServer::performPrepared(PreparedCommand &prepared)
 {
     const QStringList &words = prepared.words;
@@ -365,10 +344,15 @@ bool RunServer::performPrepared(PreparedCommand &prepared)
     // Texts are only assigned when they changed: most of a loop's arguments do not.
     if (!command[0].isSharedWith(words[0]))
         command[0] = words[0];
+    // A conditional compares numbers: their texts are made only if it turns out to need them.
+    const bool numbersMayWait = prepared.handler == &RunServer::doIf && !prepared.asksDelegate;
+    qsizetype unmadeTexts = 0;
     for (qsizetype i = 1; i < words.size(); ++i) {
         Expression &argument = prepared.arguments[size_t(i - 1)];
         const QString message = argument.evaluateWith(m_variables);
         if (!message.isNull()) {
+            for (qsizetype k = 1; k < i; ++k)
+                prepared.putValue(k);
             // shown as the ordinary way shows it: the words before this one evaluated
             const QStringList shown = command.mid(0, i) + words.mid(i);
             outputError(message, &shown);
@@ -376,7 +360,16 @@ bool RunServer::performPrepared(PreparedCommand &prepared)
         }
         if (m_control.load() != RunRunning)
             return false;
-        setEvaluatedWord(command[i], argument.value());
+        if (numbersMayWait && argument.numberTextPending())
+            unmadeTexts |= qsizetype(1) << i;
+        else
+            prepared.putValue(i);
+    }
+    if (unmadeTexts) {
+        if (numericIf(prepared, command, unmadeTexts))
+            return finishPrepared(false);
+        for (qsizetype i = 1; i < words.size(); ++i)
+            prepared.putValue(i);
     }
     // What evaluating the words told of their numbers spares the handlers reading the texts.
     std::vector<ReadInterface::KnownNumber> &known = prepared.known;
@@ -388,9 +381,15 @@ bool RunServer::performPrepared(PreparedCommand &prepared)
     }
     m_read.setCommand(command, &known);
     (this->*prepared.handler)(command);
+    return finishPrepared(true);
+}
+
+bool RunServer::finishPrepared(bool byReader)
+{
     if (m_control.load() != RunRunning)
         return false;
-    m_read.warnIfTooMany();
+    if (byReader)
+        m_read.warnIfTooMany();
     qint64 nothingYet = 0;
     if (m_runStyle.load() == nothingYet)
         m_runStyle.compare_exchange_strong(nothingYet, 1);

@@ -301,6 +301,14 @@ private:
     PreparedCommand *usablePrepared(PreparedCommand &prepared);
     /// performCommand for a prepared command, with the same effects.
     bool performPrepared(PreparedCommand &prepared);
+    /// A prepared "If a op b" (or "If a") whose a and b are numbers with their texts unmade:
+    /// the comparison doIf makes, without making the texts unless the branch has no end and
+    /// the command is shown. False when the command is no such If; it is then left alone.
+    bool numericIf(PreparedCommand &prepared, QStringList &command, qsizetype unmadeTexts);
+    /// What follows a prepared command's handler: false when the run must end. `byReader`
+    /// when the handler read its arguments through the reader, which then checks that it
+    /// read them all.
+    bool finishPrepared(bool byReader);
     /// A line of an open material block.
     void materialBlockLine(QStringList &command, const QString &word);
     /// A variable setting, or the report of a command no handler takes; false when the loop

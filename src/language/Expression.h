@@ -60,6 +60,8 @@ public:
     /// The result of the last successful evaluation ("" after an empty expression). A number
     /// becomes its "%.8g" text when the text is first asked for.
     const QString &value() const;
+    /// Whether the value is a number whose text is not made yet (value() makes it).
+    bool numberTextPending() const { return m_numberResult && m_textPending; }
     /// True, with the number, when value() begins with a number: the number value() reads as.
     bool numericValue(double *number) const;
     /// What is known of value()'s number without reading the text: -1 nothing yet, 0 it does

@@ -27,5 +27,5 @@ void RepeatObject::storeValue(VariableTable &variables)
         m_table = &variables;
         m_stamp = variables.stamp();
     }
-    variables.setRounded(m_entry, zvq_roundDouble(m_current));
+    variables.setNumber(m_entry, m_current);
 }

@@ -133,11 +133,6 @@ void VariableTable::swapValue(const Entry *entry, QString &value, bool numeric, 
     target.whole = whole;
 }
 
-void VariableTable::setRounded(const Entry *entry, const zvq_RoundedDouble &rounded)
-{
-    const_cast<Entry &>(*entry).storeNumber(rounded.number, rounded.readBack);
-}
-
 void VariableTable::setValue(const QString &key, const QString &value)
 {
     double number = 0;

@@ -120,7 +120,20 @@ public:
     /// place of the key.
     const Entry *entryFor(const QString &key);
     void setValue(const Entry *entry, const QString &value, bool numeric, double number, bool whole);
-    void setRounded(const Entry *entry, const zvq_RoundedDouble &rounded);
+    void setRounded(const Entry *entry, const zvq_RoundedDouble &rounded)
+    {
+        // The entry is this table's own.
+        const_cast<Entry &>(*entry).storeNumber(rounded.number, rounded.readBack);
+    }
+    /// Stores the number as its "%.8g" text into the entry.
+    void setNumber(const Entry *entry, double number)
+    {
+        double readBack = 0;
+        if (EightDigitRounding::quickReadBack(number, &readBack))
+            const_cast<Entry &>(*entry).storeNumber(number, readBack);
+        else
+            setRounded(entry, zvq_roundDouble(number));
+    }
     /// Stores `value` by swapping it with the entry's text, which `value` then holds.
     void swapValue(const Entry *entry, QString &value, bool numeric, double number, bool whole);
     /// Removes the key; false when it was not there.

@@ -215,6 +215,13 @@ TEST(ControlCommands, KeptLinesRunAsLinesReadAfresh)
         "#v = 1\nRepeat \"#i\", 1, 5\n  If #i = 4\n    #v = \"text\"\n  EndIf\n  WriteLine #v*2\nEndRepeat\n",
         "Repeat \"#i\", 1, 3\n  If #i = 3\n    Frobnicate #i\n  EndIf\nEndRepeat\n",
         "Repeat \"#i\", 1, 3\n  Stop \"stopped at \" & #i\nEndRepeat\n",
+        // conditionals on numbers whose texts are made only when shown: a branch without its
+        // end, one word, too many words, an operator that is a number, a text to compare with
+        "Repeat \"#i\", 1, 3\n  #v = #i*1.5\n  If #v\n    Write #v\n  EndIf\n  If #v > 100\n    WriteLine x\nEndRepeat\n",
+        "Repeat \"#i\", 1, 3\n  #v = #i/7\n  If #v < 2 3\n    Write #v\n  EndIf\n  If #v #i 3\n    Write no\n"
+        "  EndIf\n  If #v < abc\n    Write #i\n  EndIf\n  If #i*0.25 == #v*1.75\n    Write same\n  EndIf\nEndRepeat\n",
+        "Repeat \"#i\", 1, 4\n  If #i-3\n  Else\n    WriteLine three #i\n  EndIf\n  If 1e300*1e300 > #i\n    Write big\n"
+        "  EndIf\nEndRepeat\n",
         // a loop that does not end, reported at the end of the text
         "Repeat \"#i\", 1, 3\n  WriteLine #i\n",
         // the material block takes its lines the ordinary way
