@@ -21,15 +21,6 @@ inline constexpr double ScaleForExponent[] = {
 inline constexpr int SmallestExponent = -14;
 inline constexpr int LargestExponent = 29;
 
-/// 10^(e+1) for the decimal exponents e from -15 to 30: the least number of exponent e + 1
-/// (the nearest doubles of the powers above 1e22 and below 1).
-inline constexpr double NextPowerForExponent[] = {
-    1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3,
-    1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
-    1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31};
-inline constexpr int SmallestThresholdExponent = -15;
-
 /// a (finite, above zero) rounded to eight significant digits, as the digits `rounded`
 /// (10000000 to 99999999, a whole number) and the decimal exponent of the first digit. Works
 /// in doubles: the scaled value is off by at most 2.3e-8 (two roundings, of the scale and of
@@ -40,20 +31,25 @@ inline bool eightDigits(double a, double *rounded, int *exponent)
 {
     // The binary exponent times log10(2), rounded down, is the decimal exponent of the power of
     // two below a (78913 / 2^18 is log10(2) closely enough for every exponent a double has);
-    // a's own is that or one more.
+    // a's own is that or one more. Both scalings are made at once and the one that gives eight
+    // digits before the point is kept, which is shorter than deciding first.
     const int binary = int((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
     int e = (binary * 78913) >> 18;
     if (e < SmallestExponent - 1 || e > LargestExponent)
         return false;
-    e += a >= NextPowerForExponent[e - SmallestThresholdExponent] ? 1 : 0;
-    if (e < SmallestExponent || e > LargestExponent)
+    const double lower = e >= SmallestExponent ? a * ScaleForExponent[e - SmallestExponent] : 0.0;
+    const double upper = e < LargestExponent ? a * ScaleForExponent[e + 1 - SmallestExponent] : 1e300;
+    const bool up = lower >= 1e8 || e < SmallestExponent;
+    const double scaled = up ? upper : lower;
+    e += up ? 1 : 0;
+    // (out of this range when a is within a rounding of a power of ten, or below 1e-14)
+    if (scaled < 1e7 || scaled >= 1e8)
         return false;
-    const double scaled = a * ScaleForExponent[e - SmallestExponent];
     // The nearest whole number (ties to even, which the check below keeps away from anyway):
     // adding and taking away 2^52 leaves no fraction bits.
     constexpr double Shift = 4503599627370496.0;
     double digits = (scaled + Shift) - Shift;
-    if (std::fabs(scaled - digits) > 0.5 - 1e-6 || digits < 1e7 || digits > 1e8)
+    if (std::fabs(scaled - digits) > 0.5 - 1e-6)
         return false;
     if (digits == 1e8) {
         digits = 1e7;

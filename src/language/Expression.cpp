@@ -894,7 +894,9 @@ void Expression::setNumberResult(double number, double readBack)
     m_result.number = number;
     m_result.readBack = readBack;
     m_result.readBackPending = false;
-    completeNumber();
+    m_number = readBack;
+    m_numState = 1;
+    m_whole = 1;
 }
 
 void Expression::setNumberResult(double number)
