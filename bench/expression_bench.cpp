@@ -45,8 +45,9 @@ void BM_Arithmetic(benchmark::State &state)
 }
 BENCHMARK(BM_Arithmetic);
 
-/// The plot loop: new values written into the table as "%.8g" text, evaluated, read back.
-void BM_ArithmeticNewValuesEachTime(benchmark::State &state)
+/// The plot loop: new values written into the table (as "%.8g" text, made when asked for),
+/// evaluated, read back; with `text`, the value's text is asked for too.
+void evaluateNewValues(benchmark::State &state, bool text)
 {
     Expression expression(QStringLiteral("#x*2.5+#y^2-#z/3"));
     expression.tokenizeExpr();
@@ -62,11 +63,24 @@ void BM_ArithmeticNewValuesEachTime(benchmark::State &state)
         double value = 0;
         expression.numericValue(&value);
         sum += value;
+        if (text)
+            benchmark::DoNotOptimize(expression.value().constData());
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_ArithmeticNewValuesEachTime(benchmark::State &state)
+{
+    evaluateNewValues(state, false);
+}
 BENCHMARK(BM_ArithmeticNewValuesEachTime);
+
+void BM_ArithmeticNewValuesAndTheirTextEachTime(benchmark::State &state)
+{
+    evaluateNewValues(state, true);
+}
+BENCHMARK(BM_ArithmeticNewValuesAndTheirTextEachTime);
 
 void BM_FunctionHeavy(benchmark::State &state)
 {

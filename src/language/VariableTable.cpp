@@ -4,6 +4,7 @@
 #include "language/StringHelpers.h"
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -15,17 +16,54 @@ std::uint64_t nextStamp()
 
 } // namespace
 
+VariableTable::Entry::Entry(const Entry &other)
+    : number(other.number), numeric(other.numeric), whole(other.whole)
+{
+    double source = 0;
+    if (other.numberWithoutText(&source)) {
+        m_source = source;
+        m_textState.store(TextPending, std::memory_order_relaxed);
+    } else {
+        m_text = other.m_text;
+    }
+}
+
+VariableTable::Entry &VariableTable::Entry::operator=(const Entry &other)
+{
+    if (this != &other) {
+        number = other.number;
+        numeric = other.numeric;
+        whole = other.whole;
+        double source = 0;
+        if (other.numberWithoutText(&source)) {
+            m_source = source;
+            m_textState.store(TextPending, std::memory_order_relaxed);
+        } else {
+            m_text = other.m_text;
+            m_textState.store(TextMade, std::memory_order_relaxed);
+        }
+    }
+    return *this;
+}
+
 void VariableTable::Entry::makeText() const
 {
-    zvq_setDouble(m_text, m_source);
-    m_textPending = false;
+    unsigned char expected = TextPending;
+    if (m_textState.compare_exchange_strong(expected, TextBeingMade, std::memory_order_acquire)) {
+        zvq_setDouble(m_text, m_source);
+        m_textState.store(TextMade, std::memory_order_release);
+        return;
+    }
+    // Another reader is making it: a few characters, so waiting is short.
+    while (m_textState.load(std::memory_order_acquire) != TextMade)
+        std::this_thread::yield();
 }
 
 void VariableTable::Entry::setText(const QString &value)
 {
-    if (m_textPending || !m_text.isSharedWith(value))
+    if (m_textState.load(std::memory_order_relaxed) != TextMade || !m_text.isSharedWith(value))
         m_text = value;
-    m_textPending = false;
+    m_textState.store(TextMade, std::memory_order_relaxed);
 }
 
 VariableTable::VariableTable() : m_stamp(nextStamp()) {}
@@ -41,7 +79,7 @@ VariableTable::Map::value_type *VariableTable::findNode(QStringView key) const
         return nullptr;
     // The map is this table's own; the node is handed out as the const table hands out its entries.
     Map::value_type *node = const_cast<Map::value_type *>(&*it);
-    m_recent[recentSlot(key)] = node;
+    m_recent[recentSlot(key)].store(node, std::memory_order_relaxed);
     return node;
 }
 
@@ -56,10 +94,10 @@ VariableTable &VariableTable::operator=(const VariableTable &other)
 }
 
 VariableTable::VariableTable(VariableTable &&other) noexcept
-    : m_values(std::move(other.m_values)), m_stamp(nextStamp()), m_recent(other.m_recent)
+    : m_values(std::move(other.m_values)), m_stamp(nextStamp())
 {
     // The nodes moved with the map.
-    other.forgetRecent();
+    takeRecent(other);
     other.renewStamp();
 }
 
@@ -67,8 +105,7 @@ VariableTable &VariableTable::operator=(VariableTable &&other) noexcept
 {
     if (this != &other) {
         m_values = std::move(other.m_values);
-        m_recent = other.m_recent;
-        other.forgetRecent();
+        takeRecent(other);
         renewStamp();
         other.renewStamp();
     }
@@ -127,7 +164,7 @@ void VariableTable::swapValue(const Entry *entry, QString &value, bool numeric, 
 {
     Entry &target = const_cast<Entry &>(*entry);
     target.m_text.swap(value);
-    target.m_textPending = false;
+    target.m_textState.store(Entry::TextMade, std::memory_order_relaxed);
     target.numeric = numeric;
     target.number = number;
     target.whole = whole;

@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 
@@ -29,7 +30,7 @@ public:
         /// writes a variable on every pass would otherwise format it on every pass.
         const QString &text() const
         {
-            if (m_textPending)
+            if (m_textState.load(std::memory_order_acquire) != TextMade)
                 makeText();
             return m_text;
         }
@@ -37,7 +38,7 @@ public:
         /// number that was stored, whose "%.8g" text the value is.
         bool numberWithoutText(double *source) const
         {
-            if (!m_textPending)
+            if (m_textState.load(std::memory_order_acquire) == TextMade)
                 return false;
             *source = m_source;
             return true;
@@ -48,14 +49,21 @@ public:
         /// Whether nothing but white follows that number in the text.
         bool whole = false;
 
+        Entry() = default;
+        Entry(const Entry &other);
+        Entry &operator=(const Entry &other);
+
     private:
         friend class VariableTable;
+        /// Several threads may read one table (each with its own copy of an expression): the
+        /// first to ask for a pending text makes it, the others wait for it.
+        enum : unsigned char { TextMade, TextPending, TextBeingMade };
         void makeText() const;
         /// A number and what its text reads back as; the text keeps its buffer for when it is made.
         void storeNumber(double source, double readBack)
         {
             m_source = source;
-            m_textPending = true;
+            m_textState.store(TextPending, std::memory_order_relaxed);
             number = readBack;
             numeric = true;
             whole = true;
@@ -63,9 +71,9 @@ public:
         void setText(const QString &value);
 
         mutable QString m_text;
-        /// While m_textPending: the number whose "%.8g" text m_text is to become.
+        /// While the text is pending: the number whose "%.8g" text m_text is to become.
         double m_source = 0;
-        mutable bool m_textPending = false;
+        mutable std::atomic<unsigned char> m_textState{TextMade};
     };
 
 private:
@@ -159,7 +167,7 @@ private:
     /// never move, so a remembered node stays right until its key is removed.
     Map::value_type *recent(QStringView key) const
     {
-        Map::value_type *node = m_recent[recentSlot(key)];
+        Map::value_type *node = m_recent[recentSlot(key)].load(std::memory_order_relaxed);
         return node && sameKey(node->first, key) ? node : nullptr;
     }
     static bool sameKey(const QString &a, QStringView b)
@@ -180,12 +188,23 @@ private:
         const size_t n = size_t(key.size());
         return n == 0 ? 0 : (n * 7 + key[n - 1].unicode() + key[n / 2].unicode() * 3) % RecentSlots;
     }
-    void forgetRecent() { m_recent.fill(nullptr); }
+    void forgetRecent()
+    {
+        for (auto &slot : m_recent)
+            slot.store(nullptr, std::memory_order_relaxed);
+    }
+    void takeRecent(VariableTable &other)
+    {
+        for (size_t k = 0; k < RecentSlots; ++k)
+            m_recent[k].store(other.m_recent[k].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        other.forgetRecent();
+    }
     Map::value_type *findNode(QStringView key) const;
 
     static constexpr size_t RecentSlots = 16;
 
     Map m_values;
     std::uint64_t m_stamp = 0;
-    mutable std::array<Map::value_type *, RecentSlots> m_recent{};
+    /// Written by readers too, which may be several threads at once.
+    mutable std::array<std::atomic<Map::value_type *>, RecentSlots> m_recent{};
 };

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,10 +34,12 @@ void expectHolds(const VariableTable &table, const QString &key, const QString *
     qsizetype end = 0;
     const bool numeric = zvq_numericStart(*text, &number, &end);
     ASSERT_EQ(entry->numeric, numeric) << step << " " << text->toStdString();
-    if (numeric && !std::isnan(number))
+    if (numeric && !std::isnan(number)) {
         ASSERT_EQ(entry->number, number) << step << " " << text->toStdString();
-    if (numeric && std::isnan(number))
+    }
+    if (numeric && std::isnan(number)) {
         ASSERT_TRUE(std::isnan(entry->number)) << step;
+    }
     ASSERT_EQ(entry->whole, numeric && zvq_isAllWhite(QStringView(*text).mid(end))) << step;
 }
 
@@ -136,4 +139,37 @@ TEST(VariableTable, AnswersAsAPlainMapThroughEveryChange)
     ASSERT_EQ(table.count(), qsizetype(model.size()));
     for (const auto &[key, entry] : table)
         EXPECT_EQ(entry.text(), model.at(key)) << key.toStdString();
+}
+
+TEST(VariableTable, ThreadsReadingOneTableMakeEachTextOnce)
+{
+    // Several threads may read one table at once: the first to ask for a number's text makes
+    // it, the others get the same text, and copies made meanwhile hold the same values.
+    VariableTable table;
+    constexpr int Keys = 300;
+    for (int k = 0; k < Keys; ++k)
+        table.setNumber(QStringLiteral("#v%1").arg(k), k * 0.731 - 40);
+    constexpr int Threads = 8;
+    std::vector<int> wrong(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < Keys; ++k) {
+                const int key = (k * 7 + t * 31) % Keys;
+                const QString name = QStringLiteral("#v%1").arg(key);
+                const QString expected = zvq_DbleToString(key * 0.731 - 40);
+                if (*table.find(name) != expected)
+                    ++wrong[size_t(t)];
+                if (t % 2 == 0 && k % 50 == 0) {
+                    const VariableTable copy = table;
+                    if (copy.value(name) != expected)
+                        ++wrong[size_t(t)];
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(wrong[size_t(t)], 0) << "thread " << t;
 }
