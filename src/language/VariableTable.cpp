@@ -17,15 +17,8 @@ std::uint64_t nextStamp()
 } // namespace
 
 VariableTable::Entry::Entry(const Entry &other)
-    : number(other.number), numeric(other.numeric), whole(other.whole)
 {
-    double source = 0;
-    if (other.numberWithoutText(&source)) {
-        m_source = source;
-        m_textState.store(TextPending, std::memory_order_relaxed);
-    } else {
-        m_text = other.m_text;
-    }
+    *this = other;
 }
 
 VariableTable::Entry &VariableTable::Entry::operator=(const Entry &other)
