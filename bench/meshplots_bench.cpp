@@ -1,7 +1,9 @@
 // The 2D particle plot: one frame of 1,000,000 particles painted offscreen into an image, beside
 // matplotlib's scatter of the same points written to PNG (Debian's python3-matplotlib, timed
 // inside python so its start-up is not counted); the parallel particle value loader on
-// 2,000,000 particles on 1 and on 8 threads; and the PDF and 300-dpi PNG export of the frame.
+// 2,000,000 particles on 1 and on 8 threads, beside a plain pass over memory on as many threads
+// (what the machine's shared memory bandwidth allows); and the PDF and 300-dpi PNG export of
+// the frame.
 #include "BenchmarkMain.h"
 #include "ParticleStep2D.h"
 #include "mesh/PhysicalCoreCount.h"
@@ -26,6 +28,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,6 +169,36 @@ void BM_LoadParticleValues(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * 2e6, benchmark::Counter::kIsRate);
 }
 
+/// One read and one write in every 64-byte line of 512 MB, split over `threads` threads: the
+/// ceiling that memory bandwidth puts on any pass over millions of particles.
+void BM_MemoryLines(benchmark::State &state)
+{
+    static std::vector<double> memory((size_t(512) << 20) / sizeof(double), 1.0);
+    const int threads = int(state.range(0));
+    constexpr size_t kStride = 64 / sizeof(double);
+    std::vector<double> sums(size_t(threads) * kStride);
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        for (int k = 0; k < threads; ++k) {
+            workers.emplace_back([&, k] {
+                const size_t begin = memory.size() * size_t(k) / size_t(threads);
+                const size_t end = memory.size() * size_t(k + 1) / size_t(threads);
+                double sum = 0.0;
+                for (size_t i = begin - begin % kStride; i < end; i += kStride) {
+                    sum += memory[i];
+                    memory[i] = sum;
+                }
+                sums[size_t(k) * kStride] = sum;
+            });
+        }
+        for (std::thread &worker : workers)
+            worker.join();
+        benchmark::DoNotOptimize(sums.data());
+    }
+    state.counters["GB/s"] = benchmark::Counter(double(state.iterations()) * double(memory.size() * sizeof(double)),
+                                                benchmark::Counter::kIsRate, benchmark::Counter::kIs1000);
+}
+
 void BM_ExportFrame(benchmark::State &state, GraphicsExport::Kind kind, double dpi)
 {
     ParticleStep2D &s = step(1'000'000);
@@ -192,6 +226,7 @@ void BM_ExportFrame(benchmark::State &state, GraphicsExport::Kind kind, double d
 BENCHMARK(BM_PaintParticleFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MatplotlibScatterPNG)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMatplotlibRounds);
 BENCHMARK(BM_LoadParticleValues)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MemoryLines)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_ExportFrame, pdf, GraphicsExport::Pdf, 72.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ExportFrame, png300dpi, GraphicsExport::Png, 300.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
