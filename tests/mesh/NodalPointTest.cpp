@@ -72,8 +72,9 @@ TEST(NodalPoint, CopiesAndMovesKeepResultsOfTheirOwn)
     for (int i = 0; i < 100; ++i) {
         const NodalPoint &node = copied[size_t(i)];
         ASSERT_EQ(node.hasFEAStorage(), i % 3 != 0) << i;
-        if (node.hasFEAStorage())
+        if (node.hasFEAStorage()) {
             EXPECT_EQ(node.displace()->y, i % 2 == 0 ? -i : 0.0) << i;
+        }
     }
 }
 

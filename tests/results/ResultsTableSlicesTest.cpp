@@ -241,8 +241,9 @@ TEST_F(ResultsTableSlicesTest, KeptOutlinesAreThoseMadeFromTheNodesAgain)
             document.decodeResults(false);
             EXPECT_FALSE(document.elements().empty()) << "text " << index;
             // The cut and the damaged texts stop within the element table.
-            if (index >= 4)
+            if (index >= 4) {
                 EXPECT_LT(document.elements().size(), 551u) << "text " << index;
+            }
             EXPECT_EQ(outlinesMadeAgainDiffer(document), "") << "text " << index << " slices of " << sliceBytes;
             ++index;
         }
