@@ -324,7 +324,9 @@ TEST_F(PlotWindowTest, SingleLineDropsRenameAddOrRefuse)
     PlotLabels &y = title(PlotObject::YAxisTitleKind);
     QMimeData line;
     line.setText(QStringLiteral("Stress"));
-    const QPointF yBand(plot->plotRect().x() / 3, plot->plotRect().center().y());
+    // The tick labels' band grows with the random placeholder data's label widths; the margin's
+    // outer edge is the title's whatever the labels.
+    const QPointF yBand(plot->viewBounds().x() + 2, plot->plotRect().center().y());
     ASSERT_EQ(view->objectAtPt(yBand), &y);
     EXPECT_TRUE(view->performDrop(line, yBand, false, false));
     EXPECT_EQ(y.label(), QStringLiteral("Stress"));
