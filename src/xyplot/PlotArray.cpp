@@ -260,11 +260,14 @@ QVariantList PlotArray::plotData() const
     return {QVariant(x), QVariant(y)};
 }
 
-void PlotArray::setPlotData(const QVariantList &data)
+bool PlotArray::setPlotData(const QVariantList &data)
 {
     if (data.isEmpty())
-        return;
+        return true;
     const QVariantList first = data[0].toList();
+    // Every reader of the points (drawing, hit tests, fits) takes the two lists as pairs.
+    if (first.size() != (data.size() > 1 ? data[1].toList().size() : qsizetype(m_y.size())))
+        return false;
     if (m_xLabels) {
         QStringList labels;
         for (const QVariant &v : first)
@@ -285,6 +288,7 @@ void PlotArray::setPlotData(const QVariantList &data)
     }
     if (header())
         header()->setRefreshed(false);
+    return true;
 }
 
 std::vector<std::pair<double, double>> PlotArray::sortedNumericData() const

@@ -97,7 +97,9 @@ public:
     void setXLabels(const QStringList &labels);
     /// Scripting: [labels or x, y].
     QVariantList plotData() const;
-    void setPlotData(const QVariantList &data);
+    /// Scripting: sets [labels or x, y] (an empty pair changes nothing); false, changing nothing,
+    /// when the x and y lists would differ in length.
+    bool setPlotData(const QVariantList &data);
     /// The points sorted by x.
     std::vector<std::pair<double, double>> sortedNumericData() const;
     /// The labelled points sorted by label.

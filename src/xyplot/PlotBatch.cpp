@@ -31,9 +31,17 @@ bool readAll(const QString &path, QByteArray *bytes, QTextStream &err)
     return true;
 }
 
-int printData(const PlotHeader &plot, QTextStream &out)
+int printData(const QString &path, const PlotHeader &plot, QTextStream &out, QTextStream &err)
 {
-    out << PlotDataExport::exportData(plot);
+    const QString table = PlotDataExport::exportData(plot);
+    if (table.isEmpty()) {
+        // What the window's Export Data says of a plot without data sets.
+        err << path << ": " << PlotHeader::localized(QStringLiteral("Data export error")) << ": "
+            << PlotHeader::localized(QStringLiteral("No data are available for exporting.")) << '\n';
+        err.flush();
+        return 1;
+    }
+    out << table;
     out.flush();
     return 0;
 }
@@ -72,7 +80,7 @@ int PlotBatch::printPlotFile(const QString &path, QTextStream &out, QTextStream 
         err << path << ": " << error << '\n';
         return 1;
     }
-    return printData(plot, out);
+    return printData(path, plot, out, err);
 }
 
 int PlotBatch::printTableFile(const QString &path, QTextStream &out, QTextStream &err)
@@ -94,5 +102,5 @@ int PlotBatch::printTableFile(const QString &path, QTextStream &out, QTextStream
     }
     if (info.contains(QStringLiteral("warning")))
         err << path << ": " << info.value(QStringLiteral("warning")).toString() << '\n';
-    return printData(plot, out);
+    return printData(path, plot, out, err);
 }

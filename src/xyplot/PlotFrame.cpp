@@ -413,7 +413,9 @@ QString PlotFrame::textRepresentation(int version, bool classLabel) const
     text += QString::asprintf("#setTicks\t%f,%f,%s,%s\n", double(objLineWidth()), double(m_tickSize),
                               qPrintable(trueOrFalse(m_majorGrid)), qPrintable(trueOrFalse(m_minorGrid)));
     text += QString::asprintf("#setPatternSpacing\t%f\n", double(m_patternSpacing));
-    if (header())
+    // The size of the view at its last layout; a plot never laid out (no window, or not shown
+    // yet) keeps the size it was read with.
+    if (header() && !header()->viewBounds().isEmpty())
         m_plotSize = header()->viewBounds().size();
     text += QString::asprintf("#setPlotSize\t%f,%f\n", m_plotSize.width(), m_plotSize.height());
     return text + PlotObject::textRepresentation(version, false);

@@ -108,6 +108,8 @@ void PlotHeader::clear()
     m_objects.clear();
     m_selectedObject = nullptr;
     m_plotComments = QString();
+    // A list filled again numbers its objects from the start, as a new one does.
+    m_lastId = -1;
 }
 
 std::shared_ptr<PlotArray> PlotHeader::beginArray(int capacity)

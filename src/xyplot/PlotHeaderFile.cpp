@@ -49,18 +49,12 @@ int basicKind(const QString &label)
     return kinds.value(label, -1);
 }
 
-/// The command lines of a block: the word before the first tab and everything after it (so
-/// a label holding a tab comes back whole); lines without a tab are skipped.
+/// The command lines of a block after its class label (all of them, or those of one word).
 void applyCommands(PlotObject &object, const QStringList &lines, const QString &only = QString())
 {
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab < 0 || line.trimmed().isEmpty())
-            continue;
-        const QString word = line.left(tab);
-        if (only.isNull() || word == only)
-            object.setCommand(word, line.mid(tab + 1));
+        if (only.isNull() || lines.at(i).startsWith(only + u'\t'))
+            object.applyCommandLine(lines.at(i));
     }
 }
 

@@ -110,11 +110,13 @@ bool PlotHeader::readTable(const QByteArray &utf8, QVariantMap *info)
                 added = true;
         }
     }
-    if (added)
+    // A check of the text changes nothing, the name of the user's last undo step included.
+    const bool checkOnly = info && info->contains(QStringLiteral("checkOnly"));
+    if (added && !checkOnly)
         setUndoActionName(QStringLiteral("Add Plot(s)"));
     else if (info && !info->contains(kError))
         fail(info, "No tables with data lines were found");
-    if (m_plotView)
+    if (m_plotView && !checkOnly)
         m_plotView->setSuspendState(PlotCanvas::RedrawThenRefresh);
     return added;
 }

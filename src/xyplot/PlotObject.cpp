@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <charconv>
 #include <cmath>
 
 PlotObject::PlotObject(int kind)
@@ -125,6 +126,39 @@ void PlotObject::setCommand(const QString &word, const QString &argument)
         setColor(argument);
     else
         qInfo().noquote() << QStringLiteral("not handled: %1 %2").arg(word, argument);
+}
+
+void PlotObject::applyCommandLine(const QString &line)
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0 || line.trimmed().isEmpty())
+        return;
+    setCommand(line.left(tab), line.mid(tab + 1));
+}
+
+namespace {
+
+template <class Number>
+QString exactText(Number value)
+{
+    const QString fixed = QString::asprintf("%f", double(value));
+    if (Number(fixed.toDouble()) == value || !std::isfinite(value))
+        return fixed;
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+} // namespace
+
+QString PlotObject::fileNumber(double value)
+{
+    return exactText(value);
+}
+
+QString PlotObject::fileNumber(float value)
+{
+    return exactText(value);
 }
 
 PlotObject *PlotObject::nextObject() const

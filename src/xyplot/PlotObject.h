@@ -91,6 +91,10 @@ public:
     virtual QString textRepresentation(int version, bool classLabel) const;
     /// Applies one command line of the plot document text.
     virtual void setCommand(const QString &word, const QString &argument);
+    /// Applies one line of a block of the plot document text or the clipboard: the word before
+    /// the first tab, and all after it as the argument (a label holding a tab comes back whole).
+    /// A line without a tab is skipped.
+    void applyCommandLine(const QString &line);
 
     // ---- accessors
 
@@ -166,6 +170,11 @@ public:
 
     /// "true" or "false".
     static QString trueOrFalse(bool flag) { return flag ? QStringLiteral("true") : QStringLiteral("false"); }
+    /// A number of the plot document text: "%f" (six decimals) when that reads back as the same
+    /// value, else the shortest text that does, so that small and precise values are not lost.
+    static QString fileNumber(double value);
+    /// The same for a value kept in single precision (read back as a float).
+    static QString fileNumber(float value);
     /// A flag of the plot document text: "true" in any letter case.
     static bool isTrueText(const QString &text) { return text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0; }
 

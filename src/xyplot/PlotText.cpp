@@ -146,10 +146,8 @@ QString PlotText::transform(int axis, int code, const QString &constant, int, bo
     case 6: result = h > 0 ? std::log(h) / std::log(std::abs(kValue)) : 0; break;
     default: break;
     }
-    if (axis == 0)
-        m_pt.setX(result);
-    else
-        m_pt.setY(result);
+    // Through the setter, so that undo of the transform moves the label back with the data.
+    setPt(axis == 0 ? QPointF(result, m_pt.y()) : QPointF(m_pt.x(), result));
     return QString();
 }
 

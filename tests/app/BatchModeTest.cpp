@@ -82,6 +82,14 @@ TEST(BatchMode, TablesAndPlotFilesPrintTheirData)
     EXPECT_EQ(run({"--batch", plot}, &out, &err), BatchMode::Success) << err.toStdString();
     EXPECT_EQ(out.toStdString(), "#setXTitle\tTime\n#setYTitle\t\"Y Axis\"\n#setName\tS\n0\t1\n1\t2\n");
 
+    // A plot without data sets has nothing to print, as the window's Export Data says.
+    out.clear();
+    err.clear();
+    const QString empty = write("empty.wzltj", "#BrixholtJ Document\n#version\t4\n#beginClass::ZVPlotLabelX\n#setText\tTime\n");
+    EXPECT_EQ(run({"--batch", empty}, &out, &err), BatchMode::Failed);
+    EXPECT_EQ(err.toStdString(), (empty + ": Data export error: No data are available for exporting.\n").toStdString());
+    EXPECT_TRUE(out.isEmpty());
+
     out.clear();
     err.clear();
     EXPECT_EQ(run({"--batch", "--table", image}, &out, &err), BatchMode::Failed);

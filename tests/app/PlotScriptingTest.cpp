@@ -108,6 +108,21 @@ TEST_F(PlotScriptingTest, ElementsPropertiesAndErrors)
     EXPECT_EQ(renamed.value.toMap().value("name").toString(), "B");
     EXPECT_FALSE(call("setElementProperty", {{"id", id}, {"property", "name"}, {"value", "x"}}).ok());
 
+    // New data whose x and y lists differ in length is refused and leaves the set as it was.
+    const QVariant setId = call("xyPlots").value.toList()[0].toMap().value("id");
+    auto data = [&](const QVariantList &pair) {
+        return call("setElementProperty", {{"id", setId}, {"property", "plotData"}, {"value", pair}});
+    };
+    const QVariantList before = document->plotObjects()->dataObjectAtIndex(0)->plotData();
+    for (const QVariantList &unequal : {QVariantList{QVariantList{1, 2, 3}, QVariantList{4}}, QVariantList{QVariantList{1, 2, 3}}}) {
+        const Result refused = data(unequal);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error, "The x and y lists of plotData must have the same length.");
+        EXPECT_EQ(document->plotObjects()->dataObjectAtIndex(0)->plotData(), before);
+    }
+    ASSERT_TRUE(data({QVariantList{1, 2, 3}, QVariantList{4, 5, 6}}).ok());
+    EXPECT_EQ(document->plotObjects()->dataObjectAtIndex(0)->count(), 3u);
+
     call("closeNoSave");
     EXPECT_TRUE(DocumentController::shared().documents().empty());
 }

@@ -47,6 +47,21 @@ TEST(RaisePowerTest, WholeExponentsKeepTheSignOfTheBase)
     EXPECT_EQ(RaisePower(4, -1), 0.25);
     EXPECT_EQ(RaisePower(0, 0), 0);
     EXPECT_EQ(RaisePower(5, 0), 1);
+    EXPECT_EQ(RaisePower(1.1, 3), 1.1 * 1.1 * 1.1);
+}
+
+TEST_F(DataTransformTest, HugeWholeExponentsAnswerAtOnce)
+{
+    // k = 1e9 once multiplied a billion times a point; the smallest int overflowed.
+    auto set = added({1, 2, 3}, {-1, 1.0000001, 2});
+    step([&] { plot->transform(1, set->objId(), 0, 4, QStringLiteral("1000000000")); });
+    EXPECT_EQ(set->yData()[0], 1);
+    const double expected = std::pow(1.0000001, 1e9);
+    EXPECT_NEAR(set->yData()[1], expected, 1e-6 * expected);
+    EXPECT_TRUE(std::isinf(set->yData()[2]));
+    step([&] { plot->transform(1, set->objId(), 0, 4, QStringLiteral("-2147483648")); });
+    EXPECT_EQ(set->yData()[0], 1);
+    EXPECT_EQ(set->yData()[2], 0);
 }
 
 TEST_F(DataTransformTest, ArithmeticLogarithmsAndPowersWithTheirErrorBars)

@@ -23,7 +23,9 @@
 #include "xyplot/window/PlotView.h"
 #include "xyplot/window/PlotWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -477,6 +479,26 @@ TEST_F(PlotWindowTest, ClipboardCommands)
     EXPECT_NEAR(plot->ptToPix(pasted->pt()).y(), plot->plotRect().center().y(), 0.01);
     EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Text"));
 
+    // The add data set sheet's look at a table on the clipboard adds nothing and renames nothing.
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\n2\t3\n"));
+    {
+        AddDataSetPanel sheet(*plot);
+        EXPECT_TRUE(sheet.dataType()->button(1)->isEnabled());
+    }
+    EXPECT_EQ(plot->numObjects(), objects + 2);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Text"));
+
+    // A label's text holding a tab is pasted whole, as the file keeps it.
+    settle();
+    PlotText tabbed(QStringLiteral("a\tb"));
+    QMimeData tabbedData;
+    tabbed.copyObject(tabbedData);
+    doc->pasteFrom(tabbedData);
+    ASSERT_NE(dynamic_cast<PlotText *>(plot->lastObject()), nullptr);
+    EXPECT_EQ(static_cast<PlotText *>(plot->lastObject())->label(), QStringLiteral("a\tb"));
+    settle();
+    undo->undo();
+
     // Cut removes the selection as one named step that undo restores.
     settle();
     view->selectObject(pasted, 1);
@@ -698,6 +720,11 @@ TEST_F(PlotWindowTest, PlotFilesSaveSafelyAndReopen)
     PlotDocument reopened;
     EXPECT_TRUE(reopened.readFromFile(path, PlotDocument::TypeName).isNull());
     EXPECT_EQ(reopened.plotObjects()->numDataObjects(), 2);
+    // An opened plot numbers its objects as a new one does.
+    for (int i = 0; i < reopened.plotObjects()->numObjects(); ++i)
+        EXPECT_EQ(reopened.plotObjects()->objects()[std::size_t(i)]->objId(), i);
+    // Saved before any window showed it, it keeps everything, the plot size it was read with too.
+    EXPECT_EQ(reopened.dataOfTypeForTest().toStdString(), first.toStdString());
     // Saved again without a window, it writes what it read.
     const QString again = dir.filePath("again.wzltj");
     EXPECT_TRUE(reopened.saveAs(again).isNull());

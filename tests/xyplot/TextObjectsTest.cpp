@@ -164,6 +164,14 @@ TEST_F(TextObjectsTest, TextLabelsFollowTransformsOfAllPlots)
         EXPECT_NEAR(label->pt().y(), c.end.y(), 1e-12) << c.code;
     }
     EXPECT_EQ(label->transform(0, 0, QStringLiteral("2+*"), 0, true), "The k(x,y) expression is not valid");
+
+    // Undo of a transform of all plots puts the label back with the data.
+    label->setPt(QPointF(1, 1));
+    canvas.undo.removeAllActions();
+    step([&] { plot->transform(0, -1, 0, 0, QStringLiteral("2")); });
+    EXPECT_EQ(label->pt(), QPointF(3, 1));
+    canvas.undo.undo();
+    EXPECT_EQ(label->pt(), QPointF(1, 1));
 }
 
 TEST_F(TextObjectsTest, TitlesSwapRolesAndShowTypingAtOnce)

@@ -209,8 +209,10 @@ Result setElementProperty(PlotDocument &d, const QVariantMap &arguments)
         shape->setArrowPoints(numbers(value));
     else if (set && !shape && property == u"name")
         set->setPlotName(value.toString());
-    else if (set && !shape && property == u"plotData")
-        set->setPlotData(value.toList());
+    else if (set && !shape && property == u"plotData") {
+        if (!set->setPlotData(value.toList()))
+            return Result::failure(LocalizedMessage("The x and y lists of plotData must have the same length."));
+    }
     else if (set && property == u"lineType")
         set->setLineType(value.toInt());
     else if (set && property == u"symbolType")

@@ -341,11 +341,9 @@ void PlotDocument::applyCommandBlock(PlotObject &object, const QString &block)
     text.replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
-        if (line.startsWith(u"#beginClass::") || line.startsWith(u"#setPoint"))
-            continue;
-        const QStringList parts = line.split(u'\t');
-        if (parts.size() >= 2)
-            object.setCommand(parts.at(0), parts.at(1));
+        // The same rule as the file's, so a label pasted keeps a text holding a tab whole.
+        if (!line.startsWith(u"#beginClass::") && !line.startsWith(u"#setPoint"))
+            object.applyCommandLine(line);
     }
 }
 
@@ -366,9 +364,7 @@ void PlotDocument::pasteLabel(const QString &block)
     }
     applyCommandBlock(*label, block);
     m_plotObjects->removeRestorePlotElement(label);
-    const QStringList parts = anchor.split(u'\t');
-    if (parts.size() >= 2)
-        label->setCommand(parts.at(0), parts.at(1));
+    label->applyCommandLine(anchor);
     const QRectF inside = m_plotObjects->plotRect().adjusted(12, 12, -12, -12);
     if (!inside.contains(m_plotObjects->ptToPix(label->pt())))
         label->setPt(m_plotObjects->pixToPt(m_plotObjects->plotRect().center()));
