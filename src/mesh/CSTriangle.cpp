@@ -14,7 +14,7 @@ bool CSTriangle::getXi(double &xi, double &eta, const Point3 &point, const Point
     return true;
 }
 
-double CSTriangle::findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok) const
+double CSTriangle::findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok, const double *values) const
 {
     double N[3];
     shape(N, nullptr, nullptr, nullptr, ShapeOnly, point.x, point.y, coords);
@@ -22,14 +22,14 @@ double CSTriangle::findValueAtPt(const Point3 &point, const Point3 *coords, bool
     if (ok)
         *ok = found;
     if (!found)
-        return findValueAtXi(1.0 / 3.0, 1.0 / 3.0);
-    const double *v = plotValues();
+        return findValueAtXi(1.0 / 3.0, 1.0 / 3.0, values);
+    const double *v = values ? values : plotValues();
     return N[0] * v[0] + N[1] * v[1] + N[2] * v[2];
 }
 
-double CSTriangle::findValueAtXi(double xi, double eta) const
+double CSTriangle::findValueAtXi(double xi, double eta, const double *values) const
 {
-    const double *v = plotValues();
+    const double *v = values ? values : plotValues();
     return xi * v[0] + eta * v[1] + (1.0 - xi - eta) * v[2];
 }
 

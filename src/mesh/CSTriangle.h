@@ -16,8 +16,9 @@ public:
     bool getXi(double &xi, double &eta, const Point3 &point, const Point3 *coords) const override;
     /// The area coordinates of the point weight the three node values; false in `ok` for a
     /// triangle of no area, whose centroid value is answered.
-    double findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok = nullptr) const override;
-    double findValueAtXi(double xi, double eta) const override;
+    double findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok = nullptr,
+                         const double *values = nullptr) const override;
+    double findValueAtXi(double xi, double eta, const double *values = nullptr) const override;
     /// With coordinates, N of the model point (xi, eta) = (x, y); CartesianDerivatives adds the
     /// constant dN/dx, dN/dy and N/x. Without coordinates (shapeFunction) N is the area
     /// coordinates (xi, eta, 1 - xi - eta).

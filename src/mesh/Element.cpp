@@ -361,22 +361,23 @@ bool Element::getXi(double &xi, double &eta, const Point3 &point, const Point3 *
     return true;
 }
 
-double Element::findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok) const
+double Element::findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok, const double *values) const
 {
     double xi = 0.0, eta = 0.0;
     getCentroidXi(xi, eta);
     const bool found = getXi(xi, eta, point, coords);
     if (ok)
         *ok = found;
-    return findValueAtXi(xi, eta);
+    return findValueAtXi(xi, eta, values);
 }
 
-double Element::findValueAtXi(double xi, double eta) const
+double Element::findValueAtXi(double xi, double eta, const double *values) const
 {
     double N[MaxNodes] = {};
     shapeFunction(N, xi, eta);
     const int n = numnds();
-    const double *values = plotValues();
+    if (!values)
+        values = plotValues();
     double value = 0.0;
     for (int i = 0; i < n; ++i)
         value += N[i] * values[i];

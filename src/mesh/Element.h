@@ -143,9 +143,12 @@ public:
     virtual bool getXi(double &xi, double &eta, const Point3 &point, const Point3 *coords) const;
     /// The plot value interpolated at a model point; `ok` (when given) is false when the point's
     /// natural coordinates could not be found, and the value is then the one at the last iterate.
-    virtual double findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok = nullptr) const;
-    /// The plot value interpolated at natural coordinates.
-    virtual double findValueAtXi(double xi, double eta) const;
+    /// `values` (one per local node) replaces the element's own plot values when given: a plot
+    /// worker interpolates from its copy while the windows reload the mesh.
+    virtual double findValueAtPt(const Point3 &point, const Point3 *coords, bool *ok = nullptr,
+                                 const double *values = nullptr) const;
+    /// The plot value interpolated at natural coordinates (of `values` when given).
+    virtual double findValueAtXi(double xi, double eta, const double *values = nullptr) const;
     /// Shape functions (one entry per node in each array) at (xi, eta); see ShapeType. The
     /// derivative, asbe and coordinate arguments may be null for ShapeOnly.
     virtual void shape(double *N, double *dNdxi, double *dNdeta, double *asbe, int type, double xi, double eta,

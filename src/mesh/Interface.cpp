@@ -43,13 +43,15 @@ SideRange Interface::sideRange() const
     return {side, side};
 }
 
-double Interface::findValueAtXi(double xi, double eta) const
+double Interface::findValueAtXi(double xi, double eta, const double *values) const
 {
     double N[MaxNodes] = {};
     shapeFunction(N, xi, eta);
+    if (!values)
+        values = plotValues();
     double value = 0.0;
     for (int i = 0, half = numnds() / 2; i < half; ++i)
-        value += N[i] * plotValues()[i];
+        value += N[i] * values[i];
     return value;
 }
 

@@ -16,7 +16,7 @@ public:
     /// Both sides are the larger of the extent's width and height.
     SideRange sideRange() const override;
     /// Interpolated over the first face.
-    double findValueAtXi(double xi, double eta) const override;
+    double findValueAtXi(double xi, double eta, const double *values = nullptr) const override;
     void stroke(PlotDrawingContext2D &context) const override;
     void strokeDisplaced(PlotDrawingContext2D &context) const override;
     /// The point on the first face.

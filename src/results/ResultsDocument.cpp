@@ -225,8 +225,27 @@ QByteArray ResultsDocument::resultsUtf8() const
 
 // ---- the model
 
+void ResultsDocument::addResultsReader(const QObject *owner, std::function<void()> stopAndWait)
+{
+    removeResultsReader(owner);
+    m_readers.emplace_back(owner, std::move(stopAndWait));
+}
+
+void ResultsDocument::removeResultsReader(const QObject *owner)
+{
+    std::erase_if(m_readers, [owner](const auto &reader) { return reader.first == owner; });
+}
+
 void ResultsDocument::clearResults()
 {
+    // A reader's stop may serve main-thread calls that unregister readers: run a copy.
+    const auto readers = m_readers;
+    for (const auto &reader : readers) {
+        const bool registered = std::any_of(m_readers.begin(), m_readers.end(),
+                                            [&](const auto &r) { return r.first == reader.first; });
+        if (registered)
+            reader.second();
+    }
     m_analTitle = QString();
     m_analUser = QString();
     // The glyphs and the particles go before the mesh they were made from.

@@ -210,8 +210,14 @@ public:
     /// caller parses again); otherwise the message saying why parsing stopped. Nothing is thrown.
     /// The model keeps what was read before a failure, and every object in it is whole.
     QString decodeResults(bool checkRescale);
-    /// Forgets the parsed model.
+    /// Forgets the parsed model; first stops and waits for the work that reads it on other
+    /// threads (addResultsReader).
     void clearResults();
+    /// Work on other threads that reads the parsed model (a plot document's worker) registers
+    /// how it is stopped and waited for, under its owner; clearing the results runs each first,
+    /// so that nothing frees what a worker reads. Main thread.
+    void addResultsReader(const QObject *owner, std::function<void()> stopAndWait);
+    void removeResultsReader(const QObject *owner);
     /// The data lines of one table in `section`: after the column heading line that begins with
     /// `after` (or with `oldAfter`, when given) and the underline that follows it; or the whole
     /// text of the side file a "File:" line names; or the whole section. Throws VKSFileError
@@ -461,4 +467,5 @@ private:
     double m_readTime = 0.0;
     bool m_subDisplaced = false;
     bool m_exportingFrames = false;
+    std::vector<std::pair<const QObject *, std::function<void()>>> m_readers;
 };

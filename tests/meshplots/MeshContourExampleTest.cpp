@@ -40,7 +40,8 @@ TEST(MeshContourExampleTest, AVerticalLineThroughTheFEAExampleEndsOnTheNodalValu
     MeshPlotRequest request;
     ASSERT_FALSE(MeshPlotRequest::parse(request, MeshPlotRequest::XOfY, 0.0, "1.25", 1002, false, bounds));
     const std::vector<QPointF> points =
-        MeshContourSampler::sample(request, bounds, doc->elements(), doc->nodes(), false);
+        MeshContourSampler::sample(request, bounds, doc->elements(), MeshContourSampler::copyValues(doc->elements()),
+                                   doc->nodes(), false);
     ASSERT_EQ(points.size(), size_t(MeshContourSampler::Samples));
     EXPECT_NEAR(points.back().x(), Rect3Height(bounds), 1e-9);
 

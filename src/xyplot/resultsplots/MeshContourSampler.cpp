@@ -19,8 +19,9 @@ constexpr double GaussW[10] = {0.2955242247, 0.2955242247, 0.2692667193, 0.26926
 class MeshProbe
 {
 public:
-    MeshProbe(const ElementList &elements, const NodeList &nodes, const Rect3 &bounds)
-        : m_elements(elements), m_nodes(nodes),
+    MeshProbe(const ElementList &elements, const std::vector<MeshContourSampler::NodeValues> &values,
+              const NodeList &nodes, const Rect3 &bounds)
+        : m_elements(elements), m_values(values), m_nodes(nodes),
           m_tolerance(1e-6 * std::max(std::fabs(Rect3Width(bounds)), std::fabs(Rect3Height(bounds))))
     {
     }
@@ -39,13 +40,21 @@ public:
             m_loaded = element;
         }
         m_hint = element;
-        // A node the particle extrapolation left without a value would give a made-up one.
-        for (int i = 0, n = element->numnds(); i < n; ++i) {
-            if (!element->hasPlotValue(i))
-                return false;
+        // Elements are numbered by their place in the list; looked for otherwise.
+        size_t place = size_t(element->index() - 1);
+        if (place >= m_elements.size() || m_elements[place].get() != element) {
+            const auto found = std::find_if(m_elements.begin(), m_elements.end(),
+                                            [element](const auto &e) { return e.get() == element; });
+            place = size_t(found - m_elements.begin());
         }
+        if (place >= m_values.size())
+            return false;
+        const MeshContourSampler::NodeValues &nodeValues = m_values[place];
+        // A node the particle extrapolation left without a value would give a made-up one.
+        if (nodeValues.missing & ((1u << element->numnds()) - 1))
+            return false;
         bool ok = true;
-        value = element->findValueAtPt(point, m_coords, &ok);
+        value = element->findValueAtPt(point, m_coords, &ok, nodeValues.values);
         return ok && std::isfinite(value);
     }
 
@@ -84,6 +93,7 @@ private:
     }
 
     const ElementList &m_elements;
+    const std::vector<MeshContourSampler::NodeValues> &m_values;
     const NodeList &m_nodes;
     double m_tolerance;
     Element *m_hint = nullptr;
@@ -94,6 +104,22 @@ private:
 double distanceToOrigin(double x, double y) { return std::hypot(x, y); }
 
 } // namespace
+
+std::vector<MeshContourSampler::NodeValues> MeshContourSampler::copyValues(const ElementList &elements)
+{
+    std::vector<NodeValues> copies(elements.size());
+    for (size_t k = 0; k < elements.size(); ++k) {
+        const Element &element = *elements[k];
+        NodeValues &copy = copies[k];
+        const int n = element.numnds();
+        std::copy_n(element.plotValues(), n, copy.values);
+        for (int i = 0; i < n; ++i) {
+            if (!element.hasPlotValue(i))
+                copy.missing |= 1u << i;
+        }
+    }
+    return copies;
+}
 
 QString MeshContourSampler::missedMessage()
 {
@@ -143,6 +169,10 @@ std::pair<double, double> MeshContourSampler::parameterRange(int kind, const Rec
                 angle += 2 * std::numbers::pi;
             while (angle > low + 2 * std::numbers::pi)
                 angle -= 2 * std::numbers::pi;
+            // Below the axis with a corner on its negative side: that corner ends the lower
+            // half at -pi, where atan2 of a y of +0 answers +pi.
+            if (low == -std::numbers::pi && angle == std::numbers::pi)
+                angle = -std::numbers::pi;
             start = std::min(start, angle);
             end = std::max(end, angle);
         }
@@ -154,8 +184,10 @@ std::pair<double, double> MeshContourSampler::parameterRange(int kind, const Rec
 }
 
 std::vector<QPointF> MeshContourSampler::sample(MeshPlotRequest &request, const Rect3 &bounds,
-                                                const ElementList &elements, const NodeList &nodes,
-                                                bool axisymmetric, const std::function<void()> &progress)
+                                                const ElementList &elements, const std::vector<NodeValues> &values,
+                                                const NodeList &nodes, bool axisymmetric,
+                                                const std::function<void()> &progress,
+                                                const std::function<bool()> &stopped)
 {
     const auto [start, end] = parameterRange(request.kind, bounds);
     const double step = (end - start) / (Samples - 1);
@@ -197,13 +229,15 @@ std::vector<QPointF> MeshContourSampler::sample(MeshPlotRequest &request, const 
         return std::isfinite(point.x) && std::isfinite(point.y);
     };
 
-    MeshProbe probe(elements, nodes, bounds);
+    MeshProbe probe(elements, values, nodes, bounds);
     std::vector<QPointF> points;
     points.reserve(Samples);
     Point3 previous;
     bool havePrevious = contourPoint(start - step, previous);
     double s = 0.0;
     for (int l = 0; l < Samples; ++l) {
+        if (stopped && stopped())
+            return {};
         if (progress)
             progress();
         Point3 point;

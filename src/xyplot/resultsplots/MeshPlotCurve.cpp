@@ -1,5 +1,6 @@
 #include "xyplot/resultsplots/MeshPlotCurve.h"
 
+#include "mesh/ArchiveStepDocument.h"
 #include "platform/UndoRegistrationOff.h"
 #include "results/ResultsDocument.h"
 #include "xyplot/PlotArray.h"
@@ -61,8 +62,9 @@ MeshPlotCurve MeshPlotCurve::compute(const ResultsDocument &doc, MeshPlotJob &jo
 MeshPlotCurve MeshPlotCurve::contour(const ResultsDocument &doc, MeshPlotJob &job, const Progress &progress)
 {
     MeshPlotCurve curve;
-    curve.points = MeshContourSampler::sample(job.request, doc.meshBounds(), doc.elements(), doc.nodes(),
-                                              doc.isAxisymmetric(), [&progress] { advance(progress); });
+    curve.points = MeshContourSampler::sample(job.request, doc.meshBounds(), doc.elements(), job.nodeValues,
+                                              doc.nodes(), doc.isAxisymmetric(), [&progress] { advance(progress); },
+                                              progress.stopped);
     if (curve.points.size() < 2) {
         curve.points.clear();
         curve.message = MeshContourSampler::missedMessage();
@@ -106,9 +108,10 @@ MeshPlotCurve MeshPlotCurve::histogram(const ResultsDocument &doc, const MeshPlo
 {
     MeshPlotCurve curve;
     curve.style = Histogram;
-    ParticlePlotValue value(job.code, job.angle, doc.arch(), doc.np(), job.time, doc, job.expression);
-    const ParticleHistogram bins =
-        ParticleHistogram::compute(stepPoints(job), value, job.request.barWidth, [&progress] { advance(progress); });
+    const ArchiveStepDocument stepDoc(doc, job.stepNumber);
+    ParticlePlotValue value(job.code, job.angle, job.arch, doc.np(), job.time, stepDoc, job.expression);
+    const ParticleHistogram bins = ParticleHistogram::compute(
+        stepPoints(job), value, job.request.barWidth, [&progress] { advance(progress); }, progress.stopped);
     curve.points = bins.points;
     curve.symbolSize = bins.symbolSize();
     curve.xTitle = ResultsPlotCurve::quantityAxisTitle(job.code, job.expressionTitle, doc);
@@ -123,9 +126,11 @@ MeshPlotCurve MeshPlotCurve::particleLine(const ResultsDocument &doc, const Mesh
     curve.style = Squares;
     const MeshPlotRequest &request = job.request;
     const bool initial = request.kind == MeshPlotRequest::InitialParticles;
-    ParticlePlotValue value(job.code, job.angle, doc.arch(), doc.np(), job.time, doc, job.expression);
+    const ArchiveStepDocument stepDoc(doc, job.stepNumber);
+    ParticlePlotValue value(job.code, job.angle, job.arch, doc.np(), job.time, stepDoc, job.expression);
     curve.points = ParticleLinePlot::compute(stepPoints(job), value, request.p0, request.direction,
-                                             request.halfWidth, initial, [&progress] { advance(progress); });
+                                             request.halfWidth, initial, [&progress] { advance(progress); },
+                                             progress.stopped);
     curve.name = ParticleLinePlot::curveName(ResultsPlotCurve::quantityLabel(job.code, job.expressionTitle, doc),
                                              request.p0, request.direction, request.halfWidth, initial, doc.is3D());
     curve.xTitle = distanceTitle(doc);

@@ -43,11 +43,14 @@ struct MeshPlotCurve
     /// Why there is no curve; the data sets are then removed. Null on success.
     QString message;
 
-    /// Progress callbacks: one step on, or the fraction of the maximum reached.
+    /// Progress callbacks: one step on, or the fraction of the maximum reached; `stopped`
+    /// answering true ends the computation early with no curve (the document closes or its
+    /// results are cleared).
     struct Progress
     {
         std::function<void()> advance;
         std::function<void(double)> setFraction;
+        std::function<bool()> stopped;
     };
 
     /// The curve of `job` (its expression is evaluated, so the caller's copy is used up).

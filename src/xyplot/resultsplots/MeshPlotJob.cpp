@@ -51,12 +51,15 @@ std::optional<MeshPlotRequest::Error> MeshPlotJob::prepare(ResultsDocument &doc,
         }
         job.step = doc.loadedStep();
         job.time = doc.loadedTime();
+        job.stepNumber = doc.currentStep();
     }
+    job.arch = doc.arch();
 
     if (job.request.kind <= MeshPlotRequest::AngleOfDistance) {
         FixedPlotValueSource source(code, doc.isMPMAnalysis() ? PlotMPMMesh2D : PlotFEAMesh2D, values.angle,
                                     expression);
         Element::load2DPlotData(doc, code, source);
+        job.nodeValues = MeshContourSampler::copyValues(doc.elements());
     }
     return std::nullopt;
 }

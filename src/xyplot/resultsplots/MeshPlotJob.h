@@ -1,10 +1,14 @@
 // Everything one mesh x-y plot request computes from, fixed on the main thread when the request
 // starts: the parsed request, the sheet's crack number and angle, the document's expression, and
 // the archive step that was loaded for it, held so that moving the time slider meanwhile
-// cannot free the particles and cracks the worker reads.
+// cannot free the particles and cracks the worker reads. The worker reads only what the job
+// holds besides the results' mesh geometry, materials and units, which stay until the results
+// are cleared, and clearing waits for the worker.
 #pragma once
 
+#include "results/ArchiveFormat.h"
 #include "results/LoadedArchiveStep.h"
+#include "xyplot/resultsplots/MeshContourSampler.h"
 #include "xyplot/resultsplots/MeshPlotRequest.h"
 
 #include <QString>
@@ -36,8 +40,14 @@ struct MeshPlotJob
     QString expression;
     QString expressionTitle;
     std::shared_ptr<const LoadedArchiveStep> step;
-    /// The time of the loaded archive, in file units.
+    /// The time of the loaded archive, in file units, and its step number (particle sizes).
     double time = 0.0;
+    int stepNumber = -1;
+    /// The results' archive format when the request started: loading another archive
+    /// rewrites the document's.
+    ArchiveFormat arch;
+    /// A contour's per-node values, copied from the elements as they were loaded for it.
+    std::vector<MeshContourSampler::NodeValues> nodeValues;
 
     /// The crack profile fills two data sets, its top and its bottom surface.
     bool needsSecondSet() const { return request.kind == MeshPlotRequest::Crack && code == 63; }

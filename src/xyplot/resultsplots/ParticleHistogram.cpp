@@ -9,23 +9,29 @@ double ParticleHistogram::symbolSize() const
 }
 
 ParticleHistogram ParticleHistogram::compute(const MaterialPointList &points, ParticlePlotValue &value,
-                                             double barWidth, const std::function<void()> &progress)
+                                             double barWidth, const std::function<void()> &progress,
+                                             const std::function<bool()> &stopped)
 {
     const qsizetype step = std::max<qsizetype>(1, points.size() / 50);
     qsizetype sinceProgress = 0;
+    bool stop = false;
+    // Answers false once the computation is to end; asked at each progress step only.
     const auto advance = [&]() {
         if (++sinceProgress == step) {
             sinceProgress = 0;
             if (progress)
                 progress();
+            stop = stopped && stopped();
         }
+        return !stop;
     };
 
     double minimum = INFINITY;
     double maximum = -INFINITY;
     qint64 counted = 0;
     for (const MaterialPoint &point : points) {
-        advance();
+        if (!advance())
+            return ParticleHistogram();
         if (!value.counts(point))
             continue;
         ++counted;
@@ -60,7 +66,8 @@ ParticleHistogram ParticleHistogram::compute(const MaterialPointList &points, Pa
 
     std::vector<qint64> counts(size_t(bins), 0);
     for (const MaterialPoint &point : points) {
-        advance();
+        if (!advance())
+            return ParticleHistogram();
         if (!value.counts(point))
             continue;
         const double v = value(point);

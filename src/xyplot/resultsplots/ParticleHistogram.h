@@ -21,7 +21,9 @@ struct ParticleHistogram
     double symbolSize() const;
 
     /// `barWidth` positive asks for bars of that width, negative for that many bars; at least 5
-    /// and at most 100 are made. `progress` runs about 100 times in all.
+    /// and at most 100 are made. `progress` runs about 100 times in all; `stopped`, asked as
+    /// often, ends the computation with no bars when it answers true.
     static ParticleHistogram compute(const MaterialPointList &points, ParticlePlotValue &value, double barWidth,
-                                     const std::function<void()> &progress = {});
+                                     const std::function<void()> &progress = {},
+                                     const std::function<bool()> &stopped = {});
 };

@@ -12,7 +12,8 @@ int ParticleLinePlot::CompareByDistance(const QPointF &a, const QPointF &b)
 
 std::vector<QPointF> ParticleLinePlot::compute(const MaterialPointList &points, ParticlePlotValue &value,
                                                const Point3 &p0, const Point3 &e, double halfWidth, bool initial,
-                                               const std::function<void()> &progress)
+                                               const std::function<void()> &progress,
+                                               const std::function<bool()> &stopped)
 {
     const qsizetype step = std::max<qsizetype>(1, points.size() / 100);
     qsizetype sinceProgress = 0;
@@ -22,6 +23,8 @@ std::vector<QPointF> ParticleLinePlot::compute(const MaterialPointList &points, 
             sinceProgress = 0;
             if (progress)
                 progress();
+            if (stopped && stopped())
+                return {};
         }
         if (!value.counts(point))
             continue;

@@ -1,5 +1,6 @@
 #include "xyplot/resultsplots/TimePlotCurve.h"
 
+#include "mesh/ArchiveStepDocument.h"
 #include "mesh/MaterialPoint.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "mesh/ParticleExpressionContext.h"
@@ -38,6 +39,8 @@ struct TimePlotCurve::OpenArchive
     QFile file;
     QString path;
     double time = 0.0;
+    /// The archive's step: the particles' size groups are those of this step.
+    int step = 0;
     qint64 start = 0;
     qint64 records = 0;
     std::vector<char> bytes;
@@ -186,6 +189,7 @@ bool TimePlotCurve::openArchive(int index, OpenArchive &open)
     const MPMArchive &archive = *m_archives[size_t(index)];
     open.path = archive.filename();
     open.time = archive.time();
+    open.step = archive.step();
     open.file.setFileName(open.path);
     if (!open.file.open(QIODevice::ReadOnly)) {
         failRead(open.path);
@@ -230,9 +234,9 @@ bool TimePlotCurve::keepGoing(int index)
     return true;
 }
 
-double TimePlotCurve::pointValue(MaterialPoint &point, double time)
+double TimePlotCurve::pointValue(MaterialPoint &point, double time, const MaterialPointDocument &doc)
 {
-    point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, m_doc,
+    point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, doc,
                       m_expression.get());
     return point.plotValue();
 }
@@ -257,12 +261,13 @@ int TimePlotCurve::plotParticleData()
         open.bytes.resize(size_t(m_arch.recSize));
         if (!readAt(open, open.start + m_arch.recSize * (k - 1), open.bytes.data(), m_arch.recSize))
             break;
-        // Beyond the particles come the crack records: no particle k in this archive.
-        if (getMatnum(open.bytes.data(), m_arch) < 0)
+        // Beyond the particles come the crack records: no particle k in this archive. A
+        // particle record holds its material number plus 1, so 0 is no particle either.
+        if (getMatnum(open.bytes.data(), m_arch) <= 0)
             continue;
         MPMArchive::record_toPoint_format(open.bytes.data(), point, m_arch);
         point.setMPMIndex(k);
-        addPoint(open.time, pointValue(point, open.time));
+        addPoint(open.time, pointValue(point, open.time, ArchiveStepDocument(m_doc, open.step)));
     }
     return int(m_points.size());
 }
@@ -298,6 +303,8 @@ struct alignas(64) TimePlotCurve::TotalsWorker
 struct TimePlotCurve::TotalsRun
 {
     OpenArchive *open = nullptr;
+    /// The results as seen from the archive's step.
+    const MaterialPointDocument *doc = nullptr;
     /// The file's descriptor for reads at any place; -1 reads through the file on one worker.
     int fd = -1;
     std::vector<TotalsPart> parts;
@@ -338,13 +345,14 @@ void TimePlotCurve::sumParts(TotalsWorker &worker, TotalsRun &run) const
             markLast(k);
             continue;
         }
-        sumRecords(worker, part, worker.buffer.data(), run.open->time);
+        sumRecords(worker, part, worker.buffer.data(), run.open->time, *run.doc);
         if (part.ended)
             markLast(k);
     }
 }
 
-void TimePlotCurve::sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time) const
+void TimePlotCurve::sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time,
+                               const MaterialPointDocument &doc) const
 {
     const bool oneMaterial = m_settings.matNumOption == 2;
     const int material = m_settings.matNum - 1;
@@ -357,7 +365,9 @@ void TimePlotCurve::sumRecords(TotalsWorker &worker, TotalsPart &part, const cha
     bool ended = false;
     for (qint64 j = 0; j < part.count; ++j) {
         const char *record = records + j * recSize;
-        if (getMatnum(record, m_arch) < 0) {
+        // A particle record holds its material number plus 1: 0 or below ends the particles
+        // (and would index the rigid flags before their start).
+        if (getMatnum(record, m_arch) <= 0) {
             ended = true;
             break;
         }
@@ -368,7 +378,7 @@ void TimePlotCurve::sumRecords(TotalsWorker &worker, TotalsPart &part, const cha
         if (oneMaterial ? m != material : m < int(m_rigid.size()) && m_rigid[size_t(m)])
             continue;
         point.setMPMIndex(part.firstIndex + j + 1);
-        point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, m_doc,
+        point.loadForPlot(m_settings.code, m_settings.angle, m_arch, m_doc.np(), time, nullptr, doc,
                           worker.expression.get());
         const double v = point.plotValue();
         if (std::isnan(v))
@@ -376,7 +386,7 @@ void TimePlotCurve::sumRecords(TotalsWorker &worker, TotalsPart &part, const cha
         if (summed) {
             sum += v;
         } else {
-            const double volume = point.deformedVolume(m_doc);
+            const double volume = point.deformedVolume(doc);
             sum += v * volume;
             sumVolume += volume;
         }
@@ -405,8 +415,10 @@ int TimePlotCurve::plotTotaledData()
         // Blocks of whole records, each cut into one share per core; the sums are added in
         // that order whichever worker summed a share, so a curve does not depend on timing.
         const qint64 perBlock = std::max<qint64>(1, StreamBlockBytes / m_arch.recSize);
+        const ArchiveStepDocument stepDoc(m_doc, open.step);
         TotalsRun run;
         run.open = &open;
+        run.doc = &stepDoc;
         run.fd = open.file.handle();
         for (qint64 first = 0; first < open.records; first += perBlock) {
             const qint64 n = std::min(perBlock, open.records - first);

@@ -17,6 +17,7 @@
 class CrackSegment;
 class MPMArchive;
 class MaterialPoint;
+class MaterialPointDocument;
 class ParticleExpressionContext;
 class ResultsDocument;
 
@@ -101,8 +102,10 @@ private:
     quint32 totalsFields() const;
     /// Takes the shares of the run not yet taken, reads and sums each, until none is left.
     void sumParts(TotalsWorker &worker, TotalsRun &run) const;
-    /// Adds the counted particles of one share's records to its sums.
-    void sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time) const;
+    /// Adds the counted particles of one share's records to its sums; `doc` answers for the
+    /// archive's step.
+    void sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time,
+                    const MaterialPointDocument &doc) const;
     /// Opens archive `index` and checks its header; false when it adds no point. An archive that
     /// cannot be opened or read sets the message and ends the computation.
     bool openArchive(int index, OpenArchive &open);
@@ -115,7 +118,7 @@ private:
     int plotCrackData();
     /// The value of the crack quantity for crack records [first, end) of the open file.
     double crackValue(OpenArchive &open, qint64 first, qint64 end);
-    double pointValue(MaterialPoint &point, double time);
+    double pointValue(MaterialPoint &point, double time, const MaterialPointDocument &doc);
     void addPoint(double time, double value);
 
     const ResultsDocument &m_doc;

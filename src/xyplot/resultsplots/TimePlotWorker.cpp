@@ -71,8 +71,11 @@ void TimePlotWorker::run()
             curve.setStopFlag(&m_stop);
             curve.setProgress([this] { onMainThread(m_advance); });
             curve.compute();
-            result.points = curve.points();
-            result.message = curve.message();
+            result.stopped = m_stop.load();
+            if (!result.stopped) {
+                result.points = curve.points();
+                result.message = curve.message();
+            }
         }
     } catch (const std::exception &e) {
         result.points.clear();

@@ -28,6 +28,8 @@ public:
         QString message;
         /// The archives do not hold the quantity: nothing was read.
         bool unavailable = false;
+        /// Stopped before the end: the points are not the whole curve.
+        bool stopped = false;
     };
 
     /// Made on the main thread, which also judges there whether the archives hold the quantity.

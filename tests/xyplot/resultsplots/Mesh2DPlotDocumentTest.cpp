@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 
@@ -77,6 +78,19 @@ protected:
         PlotDocument::showWindowFor(made);
         doc = made;
         return made;
+    }
+    /// Opened as a mesh window's grid-line item opens it (y = 0.5), once its sheet shows; null
+    /// when it does not.
+    Mesh2DPlotDocument *openAlongGridLine()
+    {
+        auto *made = new Mesh2DPlotDocument;
+        DocumentController::shared().addDocument(made);
+        made->setResDoc(&results);
+        made->setContour(QStringLiteral("0.5"));
+        made->setVariable(1);
+        PlotDocument::showWindowFor(made);
+        doc = made;
+        return waitUntil([&] { return made->meshSheet() && made->meshSheet()->isVisible(); }) ? made : nullptr;
     }
     /// Hands a script's next request to the open document, as "superpose" does.
     void superpose(const QVariantMap &request)
@@ -147,14 +161,8 @@ TEST_F(Mesh2DPlotDocumentTest, aBadRequestShowsItsMessageClearsTheFlagAndClosesT
 
 TEST_F(Mesh2DPlotDocumentTest, aGridLineRequestFillsTheSheetWhosePlotButtonAddsTheCurve)
 {
-    auto *made = new Mesh2DPlotDocument;
-    DocumentController::shared().addDocument(made);
-    made->setResDoc(&results);
-    made->setContour(QStringLiteral("0.5"));
-    made->setVariable(1);
-    PlotDocument::showWindowFor(made);
-    doc = made;
-    ASSERT_TRUE(waitUntil([&] { return made->meshSheet() && made->meshSheet()->isVisible(); }));
+    Mesh2DPlotDocument *made = openAlongGridLine();
+    ASSERT_TRUE(made);
     AddMeshPlotController *sheet = made->meshSheet();
     EXPECT_FALSE(made->inPlotThread());
     EXPECT_EQ(made->variable(), -1);
@@ -201,4 +209,39 @@ TEST_F(Mesh2DPlotDocumentTest, theSheetOfFEAResultsOffersTheirQuantitiesAndConto
     sheet->cancelButton();
     // Cancelling the sheet of an empty plot closes it.
     ASSERT_TRUE(waitUntil([&] { return doc.isNull(); }));
+}
+
+TEST_F(Mesh2DPlotDocumentTest, clearingTheResultsOrDeletingTheDocumentEndsARunningContourAtOnce)
+{
+    for (const bool deleteOutright : {false, true}) {
+        Mesh2DPlotDocument *made = openAlongGridLine();
+        ASSERT_TRUE(made);
+        AddMeshPlotController *sheet = made->meshSheet();
+        sheet->component()->setCurrentIndex(sheet->component()->findData(19));
+        sheet->selectComponent();
+        int furthest = 0;
+        QObject::connect(made->plotProgress(), &QProgressBar::valueChanged,
+                         [&](int value) { furthest = std::max(furthest, value); });
+        // The worker waits for this thread at its first sample; nothing else runs meanwhile.
+        sheet->plotButton()->click();
+        ASSERT_TRUE(made->inPlotThread());
+        if (deleteOutright) {
+            // Deleted without closing: the worker is stopped and waited for while the
+            // document is still whole.
+            delete made;
+        } else {
+            results.clearResults();
+            EXPECT_FALSE(made->inPlotThread());
+            EXPECT_TRUE(made->plotObjects()->dataSets().empty());
+        }
+        // Stopped at its next sample, not after the 200 of the contour.
+        EXPECT_LE(furthest, 2);
+        EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+            << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+        if (!deleteOutright) {
+            DocumentController::shared().closeDocument(made);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(folder.parse(results).isNull());
+        }
+    }
 }

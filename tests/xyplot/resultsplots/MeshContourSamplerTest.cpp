@@ -41,7 +41,8 @@ struct TwoQuads
         MeshPlotRequest request;
         const auto error = MeshPlotRequest::parse(request, kind, halfWidth, contour, 1, false, bounds);
         EXPECT_FALSE(error) << qPrintable(contour);
-        return MeshContourSampler::sample(request, bounds, elements, nodes, axisymmetric);
+        return MeshContourSampler::sample(request, bounds, elements, MeshContourSampler::copyValues(elements), nodes,
+                                          axisymmetric);
     }
 };
 
@@ -52,7 +53,8 @@ TEST(MeshContourSamplerTest, AVerticalLineRunsFromTheBottomToTheTopOfTheMesh)
     MeshPlotRequest request;
     ASSERT_FALSE(MeshPlotRequest::parse(request, MeshPlotRequest::XOfY, 0.0, "1.5", 1, false, mesh.bounds));
     const std::vector<QPointF> points =
-        MeshContourSampler::sample(request, mesh.bounds, mesh.elements, mesh.nodes, false, [&] { ++progress; });
+        MeshContourSampler::sample(request, mesh.bounds, mesh.elements, MeshContourSampler::copyValues(mesh.elements),
+                                   mesh.nodes, false, [&] { ++progress; });
     EXPECT_EQ(progress, 200);
     ASSERT_EQ(points.size(), 200u);
     for (size_t l = 0; l < points.size(); ++l) {
@@ -125,6 +127,8 @@ TEST(MeshContourSamplerTest, PolarParameterRanges)
         {MeshPlotRequest::DistanceOfAngle, Rect3Make(1, -1, 0, 1, 2, 0), -pi / 4, pi / 4},
         {MeshPlotRequest::DistanceOfAngle, Rect3Make(-2, -1, 0, 1, 2, 0), 3 * pi / 4, 5 * pi / 4},
         {MeshPlotRequest::DistanceOfAngle, Rect3Make(-1, 1, 0, 2, 1, 0), pi / 4, 3 * pi / 4},
+        // Below the axis with the top edge on it: the lower half, the corner (-1, 0) at -pi.
+        {MeshPlotRequest::DistanceOfAngle, Rect3Make(-1, -1, 0, 2, 1, 0), -pi, 0},
         {MeshPlotRequest::AngleOfDistance, Rect3Make(-1, -1, 0, 2, 2, 0), 0, std::sqrt(2.0)},
         {MeshPlotRequest::AngleOfDistance, Rect3Make(-1, 2, 0, 3, 1, 0), 2, std::hypot(2.0, 3.0)},
         {MeshPlotRequest::AngleOfDistance, Rect3Make(1, 1, 0, 1, 1, 0), std::sqrt(2.0), std::sqrt(8.0)},

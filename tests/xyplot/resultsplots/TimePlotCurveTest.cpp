@@ -297,6 +297,38 @@ TEST(TimePlotCurve, totalsLeaveRigidMaterialsOutUnlessAskedForByNumber)
     }
 }
 
+TEST(TimePlotCurve, aRecordOfMaterialNumberZeroEndsTheParticles)
+{
+    MPMResultsFolder results = threeSteps();
+    results.fixture.materials += QStringLiteral("\nMaterial 2: wall\n     Rigid material\n");
+    for (MPMResultsFolder::Step &step : results.steps) {
+        // A record stored with material number 0, then one that would count if read on.
+        standin::ParticleRecord none = step.particles[0];
+        none.material = 0;
+        standin::ParticleRecord after = step.particles[0];
+        after.velocity[0] = 1000.0;
+        step.particles.append(none);
+        step.particles.append(after);
+    }
+    ResultsDocument doc;
+    ASSERT_TRUE(results.parse(doc).isNull());
+    const std::vector<double> first = loadedValues(doc, 19, 1);
+
+    TimePlotSettings settings;
+    settings.code = 19;
+    settings.matNumOption = 1;
+    settings.sumOnly = true;
+    const Computed all = compute(doc, settings);
+    ASSERT_EQ(all.points.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(all.points[i].y(), first[i]);
+    // Nor is that record a particle of its own.
+    TimePlotSettings third;
+    third.code = 19;
+    third.ptNum = 3;
+    EXPECT_TRUE(compute(doc, third).points.empty());
+}
+
 namespace {
 
 /// Four steps of five particles of two materials, one in the reservoir, with every particle

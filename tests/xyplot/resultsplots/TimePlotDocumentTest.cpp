@@ -198,3 +198,23 @@ TEST_F(TimePlotDocumentTest, withoutResultsNothingCanBeAddedAndNoScriptWaits)
     ASSERT_TRUE(addPlot);
     EXPECT_FALSE(addPlot->isEnabled());
 }
+
+TEST_F(TimePlotDocumentTest, clearingTheResultsFirstEndsARunningRequestWithoutACurve)
+{
+    TimePlotDocument *d = open({{"menutext", "Velocity"}});
+    ASSERT_TRUE(waitUntil([&] { return d->sheet() != nullptr; }));
+    // The worker waits for this thread at its first archive; nothing else runs meanwhile.
+    d->plotNow(19);
+    ASSERT_TRUE(d->inPlotThread());
+    // As a change of the display units or a new run does.
+    results.clearResults();
+    EXPECT_FALSE(d->inPlotThread());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->plotObjects()->numDataObjects(), 0);
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+        << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+    // The document takes the next request.
+    ASSERT_TRUE(folder.parse(results).isNull());
+    d->plotNow(19);
+    ASSERT_TRUE(plotted(d, 1));
+}

@@ -20,6 +20,11 @@ Mesh2DPlotDocument::Mesh2DPlotDocument(QObject *parent)
 {
 }
 
+Mesh2DPlotDocument::~Mesh2DPlotDocument()
+{
+    stopWorker();
+}
+
 bool Mesh2DPlotDocument::validateMenuString(const QString &title) const
 {
     if (title == QLatin1String("Add 2D Mesh Plot"))
@@ -104,6 +109,7 @@ void Mesh2DPlotDocument::plotNow(int code)
         MeshPlotCurve::Progress progress;
         progress.advance = [this] { onMainThread([this] { incrementProgress(); }); };
         progress.setFraction = [this](double f) { onMainThread([this, f] { setProgress(f); }); };
+        progress.stopped = [this] { return stopRequested(); };
         MeshPlotCurve curve;
         try {
             curve = MeshPlotCurve::compute(*doc, job, progress);
@@ -112,8 +118,15 @@ void Mesh2DPlotDocument::plotNow(int code)
             curve = MeshPlotCurve();
             curve.message = QString::fromLocal8Bit(e.what());
         }
-        onMainThread([this, &curve, &set, &second] {
+        // Stopped, the request ends without a curve and without an alert.
+        const bool stopped = stopRequested();
+        onMainThread([this, stopped, &curve, &set, &second] {
             m_computing = false;
+            if (stopped) {
+                MeshPlotCurve::removeSets(*plotObjects(), set, second);
+                resumePlotting();
+                return;
+            }
             curve.apply(*plotObjects(), set, second);
             if (curve.message.isNull())
                 updateChangeCount(ChangeDone);

@@ -14,6 +14,9 @@ public:
     static const QString TypeName;
 
     explicit Mesh2DPlotDocument(QObject *parent = nullptr);
+    /// Stops a running request and waits for it while this document is still whole: its last
+    /// call on the main thread writes this document's own state.
+    ~Mesh2DPlotDocument() override;
 
     bool validateMenuString(const QString &title) const override;
     bool setCustomItem(QToolBar *toolBar, const QString &identifier) override;

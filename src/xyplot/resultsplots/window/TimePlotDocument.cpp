@@ -35,6 +35,11 @@ void TimePlotDocument::close()
     TwoDPlotDocument::close();
 }
 
+void TimePlotDocument::stopPlotWork()
+{
+    m_worker.reset();
+}
+
 void TimePlotDocument::windowControllerDidLoadNib(PlotWindow *window)
 {
     setProperties(PlotRequestProperties());
@@ -145,7 +150,9 @@ void TimePlotDocument::plotNow(int code)
     const QString yTitle = ResultsPlotCurve::quantityAxisTitle(settings, *results);
     m_worker->setFinished([this, xTitle, yTitle](const TimePlotWorker::Result &result) {
         const QString noData = localized(QStringLiteral("No data was found for the selected time plot quantity."));
-        if (result.points.empty()) {
+        if (result.stopped) {
+            // Stopped (closing, or its results are being cleared): no curve and no alert.
+        } else if (result.points.empty()) {
             const QString details = result.message.isNull()
                                         ? localized(QStringLiteral(
                                               "Particle, crack, or material does not exist or some other problem."))

@@ -42,6 +42,10 @@ public:
 
     void close() override;
 
+protected:
+    /// Stops the running request and waits for it; it ends without a curve.
+    void stopPlotWork() override;
+
 private:
     void plotGlobalResults();
     std::unique_ptr<TimePlotWorker> m_worker;

@@ -31,6 +31,8 @@ TwoDPlotDocument::TwoDPlotDocument(QObject *parent)
 
 TwoDPlotDocument::~TwoDPlotDocument()
 {
+    if (m_resDocAlive)
+        m_resDoc->removeResultsReader(this);
     stopWorker();
     NotificationCenter::defaultCenter().removeObserver(this);
     delete m_addPlot.data();
@@ -49,6 +51,10 @@ void TwoDPlotDocument::close()
 
 void TwoDPlotDocument::setResDoc(ResultsDocument *document)
 {
+    if (m_resDocAlive)
+        m_resDoc->removeResultsReader(this);
+    if (document)
+        document->addResultsReader(this, [this] { stopPlotWork(); });
     m_resDoc = document;
     m_resDocAlive = document;
     m_mainController = nullptr;

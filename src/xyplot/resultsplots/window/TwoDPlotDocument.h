@@ -157,6 +157,9 @@ protected:
     void setAddPlot(std::unique_ptr<AddWzPlotPanel> sheet);
     /// Stops the running worker, if any, and waits for it (main thread).
     void stopWorker();
+    /// Stops and waits for whatever computes from the linked results; the results run it
+    /// before they are cleared. The base stops the worker.
+    virtual void stopPlotWork() { stopWorker(); }
 
 private:
     ResultsDocument *m_resDoc = nullptr;
