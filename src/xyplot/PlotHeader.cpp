@@ -264,6 +264,10 @@ void PlotHeader::redrawUnlessSuspended()
 
 void PlotHeader::selectObject(PlotObject *object)
 {
+    // The inspector's menus select the object they mark at every refresh: the same selection
+    // draws nothing again, or drawing and refreshing would call each other for ever.
+    if (object == m_selectedObject)
+        return;
     m_selectedObject = object;
     setNeedsDisplay();
 }

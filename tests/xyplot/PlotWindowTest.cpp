@@ -43,6 +43,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QElapsedTimer>
+
+#include <ctime>
 
 namespace {
 
@@ -855,4 +858,93 @@ TEST_F(PlotWindowTest, TheInspectorHidesForOtherWindowsAndGoesWithTheLastPlotWin
     settle();
     EXPECT_FALSE(InspectorController::shared());
     delete third;
+}
+
+TEST_F(PlotWindowTest, APlotWithTheInspectorShownIsIdleWhenNothingChanges)
+{
+    plot->addDataSet(QVariantMap());
+    doc->openInspector();
+    settle();
+    QTest::qWait(200);
+    // Idle: the process takes a small part of one core over a second, also after the inspector closed.
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    for (int round = 0; round < 2; ++round) {
+        const double before = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(1000);
+        const double share = (cpuSeconds() - before) / (double(wall.elapsed()) / 1000);
+        EXPECT_LT(share, 0.2) << "round " << round;
+        InspectorController::hideInspector();
+    }
+}
+
+TEST_F(PlotWindowTest, ClicksShowTheTabOfTheClickedObject)
+{
+    plot->addDataSet(QVariantMap());
+    std::shared_ptr<PlotText> label = addLabel(QStringLiteral("Mark"), plot->plotRect().center() + QPointF(0, 60));
+    doc->openInspector();
+    settle();
+    render();
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector);
+    QTabWidget *tabs = inspector->panelTabs();
+
+    const QRectF r = plot->plotRect();
+    const auto *yScale = plot->findPlotElement(PlotObject::YAxisScaleKind);
+    const QPointF onYScale(r.left() - 4, r.center().y());
+    ASSERT_EQ(view->objectAtPt(onYScale), yScale);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(onYScale));
+    settle();
+    EXPECT_EQ(tabs->currentIndex(), InspectorController::YAxisTab);
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(label->bounds().center()));
+    settle();
+    EXPECT_EQ(tabs->currentIndex(), InspectorController::ObjectTab);
+    EXPECT_EQ(inspector->currentObject(), label.get());
+
+    // A data set keeps the data and table tabs; a double click on the x title opens its editor
+    // on the x axis tab.
+    PlotArray *set = plot->dataSets().front();
+    tabs->setCurrentIndex(InspectorController::DataTab);
+    view->selectObject(set, 1);
+    settle();
+    EXPECT_EQ(tabs->currentIndex(), InspectorController::DataTab);
+    EXPECT_EQ(inspector->currentObject(), set);
+    doubleClick(title(PlotObject::XAxisTitleKind).bounds().center());
+    settle();
+    EXPECT_NE(view->currentPopupView(), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), InspectorController::XAxisTab);
+    EXPECT_EQ(inspector->currentObject(), nullptr);
+}
+
+TEST_F(PlotWindowTest, DrawingResumedRefillsTheInspectorWhichReadsNothingWhileSuspended)
+{
+    plot->addDataSet(QVariantMap());
+    doc->openInspector();
+    settle();
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector);
+    PlotArray *set = plot->dataSets().front();
+    view->selectObject(set, 1);
+    settle();
+    inspector->panelTabs()->setCurrentIndex(InspectorController::TableTab);
+    const QString before = inspector->editPlotTable()->toPlainText();
+
+    // A worker adds points while drawing is suspended: the inspector reads none of them.
+    view->suspendDrawing();
+    set->setPlotName(QStringLiteral("filling"));
+    set->addPoints(PlotValueList{100}, PlotValueList{200});
+    settle();
+    EXPECT_NE(inspector->arrayControls().name->text(), "filling");
+    EXPECT_EQ(inspector->editPlotTable()->toPlainText(), before);
+    view->resumeDrawing();
+    render();
+    settle();
+    EXPECT_EQ(inspector->arrayControls().name->text(), "filling");
+    EXPECT_TRUE(inspector->editPlotTable()->toPlainText().contains(QStringLiteral("100\t200")));
 }

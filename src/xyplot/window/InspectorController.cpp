@@ -225,8 +225,10 @@ InspectorController::InspectorController(QWidget *parent)
 
     // Every plot object's change comes back as a "Wz" notification, from the inspector, undo, a
     // script or the view alike: one refresh per pass of the event loop brings the controls up.
+    // While a worker fills the plot's data sets (drawing suspended) nothing is read; the plot
+    // refills the inspector when it draws again.
     m_observer = NotificationCenter::defaultCenter().addObserver(this, QString(), nullptr, [this](const Notification &n) {
-        if (n.name.startsWith(u"Wz") && m_header && !m_filling)
+        if (n.name.startsWith(u"Wz") && m_header && !m_filling && !m_header->drawingSuspended())
             scheduleRefresh();
     });
 }
@@ -587,17 +589,18 @@ void InspectorController::fillProperties(PlotHeader *header)
 
 void InspectorController::fillProperties_inPlot(PlotObject *object, PlotHeader *header)
 {
-    if (header != m_header || object != m_current) {
-        if (m_header == header && !willChangeArrayTo(object))
-            return;
-    }
+    const bool sameSelection = header == m_header && object == m_current;
+    if (!sameSelection && m_header == header && !willChangeArrayTo(object))
+        return;
     m_header = header;
     m_current = object;
     bindObjects(header);
     if (m_current)
         m_current->setTextPropertyChanged(false);
     refreshNow();
-    updatePlotTable();
+    // A refill for the same selection keeps table edits that are not replotted yet.
+    if (!(sameSelection && m_tableChanged))
+        updatePlotTable();
 }
 
 void InspectorController::forgetHeader(PlotHeader *header)
@@ -623,7 +626,7 @@ void InspectorController::scheduleRefresh()
 void InspectorController::refreshNow()
 {
     m_refreshDue = false;
-    if (!m_header)
+    if (!m_header || m_header->drawingSuspended())
         return;
     // Filling must neither reach the objects through the controls' signals nor leave an undo step.
     m_filling = true;

@@ -279,6 +279,9 @@ void InspectorController::reselectToEdit(PlotObject *object)
 
 void InspectorController::updatePlotTable()
 {
+    // A worker may be writing the data set's table: the plot refills the inspector once it draws again.
+    if (m_header && m_header->drawingSuspended())
+        return;
     m_loadingTable = true;
     auto *set = dynamic_cast<PlotArray *>(m_current);
     if (set && set->ptag() == PlotObject::DataSetKind) {

@@ -167,6 +167,12 @@ void PlotView::openInspector(int tab)
 {
     if (m_document)
         m_document->openInspector();
+    showInspectorTab(tab);
+}
+
+void PlotView::showInspectorTab(int tab)
+{
+    InspectorController::select(tab);
     emit inspectorTabRequested(tab);
 }
 
@@ -224,6 +230,13 @@ void PlotView::renderCache()
     if (drewObjects && m_suspendState == RedrawThenRefresh) {
         m_suspendState = Normal;
         emit inspectorRefreshRequested();
+        // Refilled after the paint, since leaving an edited table may ask the user first.
+        QTimer::singleShot(0, this, [this] {
+            const InspectorController *inspector = InspectorController::shared();
+            if (m_document && inspector
+                && (inspector->currentHeader() == plotObjects() || QWidget::window()->isActiveWindow()))
+                m_document->fillInspector();
+        });
     }
 }
 
@@ -327,7 +340,7 @@ void PlotView::selectObject(PlotObject *object, int clickCount)
             m_document->setInspectorObject(nullptr);
         }
         if (clickCount >= 2) {
-            emit inspectorTabRequested(object->tabIndex());
+            showInspectorTab(object->tabIndex());
             startPopupEditing(object);
         }
         return;
@@ -338,10 +351,15 @@ void PlotView::selectObject(PlotObject *object, int clickCount)
             m_document->openInspector();
         m_document->setInspectorObject(object);
     }
-    if (object->ptag() == PlotObject::DataSetKind)
+    // A data set keeps the inspector's data and table pages; anything else shows the object tab.
+    const int shown = InspectorController::currentTabIndex();
+    if (object->ptag() == PlotObject::DataSetKind) {
         InspectorController::selectInDataTab(object->objId());
-    // A data set keeps the inspector's data and table pages; the inspector decides that itself.
-    emit inspectorTabRequested(3);
+        if (shown != InspectorController::DataTab && shown != InspectorController::TableTab)
+            showInspectorTab(InspectorController::ObjectTab);
+    } else {
+        showInspectorTab(InspectorController::ObjectTab);
+    }
     if (clickCount > 1)
         startPopupEditing(object);
 }
@@ -358,7 +376,7 @@ void PlotView::mousePressEvent(QMouseEvent *event)
     PlotObject *hit = objectAtPt(viewPoint(event->position()));
     m_clickObject = shared(hit);
     if (hit && hit->tabIndex() != 3)
-        emit inspectorTabRequested(hit->tabIndex());
+        showInspectorTab(hit->tabIndex());
 }
 
 void PlotView::mouseDoubleClickEvent(QMouseEvent *event)

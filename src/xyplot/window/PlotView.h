@@ -135,6 +135,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    /// Switches the shared inspector, when there is one, to a tab and tells the listeners.
+    void showInspectorTab(int tab);
     void registerObservers();
     void updatePlotNewScale(const void *object);
     void updatePlotNewRange(const void *object);
