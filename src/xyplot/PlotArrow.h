@@ -79,6 +79,8 @@ public:
 
     /// Shaft and heads, or the filled and stroked rectangle or oval.
     void stroke(QPainter &painter) override;
+    /// A shape is drawn whole by its stroke: the data set's symbols and error bars are not its own.
+    void strokeMore(QPainter &) override {}
     /// Dashed rings around the two ends.
     void showSelected(QPainter &painter, bool windowIsMain) override;
     /// A region code (above): 6-unit squares at the ends, 12-unit squares at arrowheads.

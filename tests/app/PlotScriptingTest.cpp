@@ -3,6 +3,7 @@
 #include "app/window/PlotScripting.h"
 #include "platform/DocumentController.h"
 #include "platform/ScriptingRegistry.h"
+#include "platform/UndoManager.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/window/PlotDocument.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include "PrivateBus.h"
 #include "WindowedAppFixture.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,93 @@ TEST_F(PlotScriptingTest, ElementsPropertiesAndErrors)
 
     call("closeNoSave");
     EXPECT_TRUE(DocumentController::shared().documents().empty());
+}
+
+TEST_F(PlotScriptingTest, ElementsAreInsertedWithUndoAndDataSetsAnswerEveryStyleProperty)
+{
+    // A data set inserted with its points and opacity, then read back through the bus.
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon on this machine";
+    DBusScripting scripting;
+    QString error;
+    ASSERT_TRUE(scripting.publish(QDBusConnection::connectToBus(bus.address, "scripting-server"), &error))
+        << qPrintable(error);
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address, "scripting-client");
+    auto send = [&](const QString &command, const QVariantMap &arguments) {
+        const QDBusMessage reply = PrivateBus::call(client, "plots:1", command, arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(command) << qPrintable(reply.errorMessage());
+        return DBusScripting::fromDBus(reply.arguments().value(0));
+    };
+    const QVariantMap inserted =
+        send("insertElement", {{"element", "xyPlots"},
+                               {"properties", QVariantMap{{"name", "Load"}, {"plotData", QVariantList{QVariantList{1, 2, 3}, QVariantList{4, 5, 6}}},
+                                                          {"opacity", 0.25}, {"lineType", "Dash"}}}})
+            .toMap();
+    EXPECT_EQ(inserted.value("name").toString(), "Load");
+    PlotHeader &plot = *document->plotObjects();
+    auto *set = dynamic_cast<PlotArray *>(plot.lastObject());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->objId(), inserted.value("id").toInt());
+    EXPECT_DOUBLE_EQ(set->transparency(), 0.75);
+    // The script's code for dashed lines is the dashed line type, not a number stored as it came.
+    EXPECT_EQ(set->lineType(), 3);
+    const int id = set->objId();
+    send("setElementProperty", {{"id", id}, {"property", "opacity"}, {"value", 0.5}});
+    const QVariantMap readBack = send("xyPlots", {}).toList().value(0).toMap();
+    EXPECT_DOUBLE_EQ(readBack.value("opacity").toDouble(), 0.5);
+    EXPECT_EQ(readBack.value("lineType").toInt(), FourCharCode("Dash"));
+    EXPECT_EQ(readBack.value("plotData").toList().value(1).toList(), (QVariantList{4.0, 5.0, 6.0}));
+
+    // Insertion is one undo step; a wrong property name inserts nothing.
+    UndoManager *undo = document->undoManager();
+    undo->undo();
+    EXPECT_EQ(undo->undoActionName(), "Add Plot");
+    undo->undo();
+    EXPECT_EQ(call("xyPlots").value.toList().size(), 0);
+    EXPECT_FALSE(call("insertElement", {{"element", "xyPlots"}, {"properties", QVariantMap{{"colour", "red"}}}}).ok());
+    EXPECT_EQ(call("xyPlots").value.toList().size(), 0);
+    EXPECT_TRUE(call("insertElement", {{"element", "txLabels"}, {"properties", QVariantMap{{"text", "Peak"}}}}).ok());
+    EXPECT_TRUE(call("insertElement", {{"element", "plArrows"}, {"properties", QVariantMap{{"shapeType", 3}}}}).ok());
+    EXPECT_EQ(call("txLabels").value.toList().value(0).toMap().value("text").toString(), "Peak");
+    EXPECT_EQ(call("plArrows").value.toList().value(0).toMap().value("shapeType").toInt(), 3);
+}
+
+TEST_F(PlotScriptingTest, StylePropertiesAndTheLimitsCommand)
+{
+    const Result made = call("plotTable", {{"tableData", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n"}});
+    ASSERT_TRUE(made.ok());
+    const int id = made.value.toMap().value("id").toInt();
+    struct Case
+    {
+        const char *property;
+        QVariant value;
+        QVariant readBack;
+    };
+    const Case cases[] = {{"sLineType", FourCharCode("Dotd"), FourCharCode("Dotd")},
+                          {"lineType", FourCharCode("Nope"), FourCharCode("Sold")},
+                          {"symbolType", "symD", FourCharCode("symD")},
+                          {"symbolSize", -2.0, 2.0},
+                          {"statsTolerance", -1.0, 0.0},
+                          {"boxOpacity", 0.3, 0.3},
+                          {"hideErrorBars", true, true},
+                          {"errorBarType", 3, 3},
+                          {"patternType", 2, 2},
+                          {"symbolFillColor", "red", "#ff0000"},
+                          {"errorBarLineColor", "blue", "#0000ff"}};
+    for (const Case &c : cases) {
+        const Result set = call("setElementProperty", {{"id", id}, {"property", c.property}, {"value", c.value}});
+        ASSERT_TRUE(set.ok()) << c.property << qPrintable(set.error);
+        const QVariant value = set.value.toMap().value(c.property);
+        if (c.readBack.typeId() == QMetaType::Double)
+            EXPECT_NEAR(value.toDouble(), c.readBack.toDouble(), 1e-6) << c.property;
+        else
+            EXPECT_EQ(value.toString(), c.readBack.toString()) << c.property;
+    }
+    const QVariantList limits = call("getLimits", {{"id", id}, {"after", 2}, {"before", 4}}).value.toList();
+    ASSERT_EQ(limits.size(), 6);
+    EXPECT_EQ(limits, (QVariantList{3.0, 2.0, 4.0, 3.0, 2.0, 4.0}));
+    EXPECT_FALSE(call("getLimits", {{"id", 999}}).ok());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/window/WindowedAppController.h"
 #include "language/CommandDocument.h"
 #include "platform/DBusScripting.h"
+#include "PrivateBus.h"
 #include "platform/DocumentController.h"
 #include "platform/ScriptingRegistry.h"
 #include "platform/TestAlertResponder.h"
@@ -243,35 +244,6 @@ TEST_F(ScriptingCommandsTest, ClosingByScriptSavesDropsOrAsksAsTold)
     }
 }
 
-// A private session bus for the test, when the machine has the daemon.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-        if (daemon.isEmpty())
-            return;
-        m_daemon.start(daemon, {"--session", "--nofork", "--print-address"});
-        if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
-            return;
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus("scripting-server");
-        QDBusConnection::disconnectFromBus("scripting-client");
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            m_daemon.waitForFinished(5000);
-        }
-    }
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
-
 TEST_F(ScriptingCommandsTest, TheDBusFaceCallsTheRegisteredCommandsWithPlainValues)
 {
     PrivateBus bus;
@@ -285,11 +257,7 @@ TEST_F(ScriptingCommandsTest, TheDBusFaceCallsTheRegisteredCommandsWithPlainValu
     ASSERT_TRUE(client.isConnected());
 
     auto send = [&](const QString &object, const QString &command, const QVariantMap &arguments) {
-        QDBusMessage message = QDBusMessage::createMethodCall(DBusScripting::ServiceName, DBusScripting::ObjectPath,
-                                                              DBusScripting::InterfaceName, "Call");
-        message << object << command << arguments;
-        // The server answers on this same thread, so the call must keep the event loop turning.
-        return client.call(message, QDBus::BlockWithGui, 30000);
+        return PrivateBus::call(client, object, command, arguments);
     };
 
     // A list argument arrives as a list, and the nested lists of the answer come back whole.

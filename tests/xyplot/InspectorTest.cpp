@@ -369,3 +369,68 @@ TEST_F(InspectorTest, TheShapeMenuShowsAndChangesTheShapeTypeOfShapesOnly)
     inspector.fillProperties_inPlot(set.get(), plot.get());
     EXPECT_TRUE(menu->isHidden());
 }
+
+TEST_F(InspectorTest, EachSymbolItemGivesTheSymbolItNames)
+{
+    inspector.fillProperties(plot.get());
+    inspector.show();
+    pass();
+    QComboBox *menu = inspector.arrayControls().symbol;
+    const std::pair<const char *, int> items[] = {
+        {"Square", FourCharCode("symB")},         {"Circle", FourCharCode("symC")},
+        {"Diamond", FourCharCode("symD")},        {"Triangle", FourCharCode("symE")},
+        {"Inverted triangle", FourCharCode("symF")}, {"Right triangle", FourCharCode("symG")},
+        {"Left triangle", FourCharCode("symH")},  {"Vertical bar", FourCharCode("symI")},
+        {"Horizontal bar", FourCharCode("symJ")}, {"Plus", FourCharCode("symK")},
+        {"Star", FourCharCode("symL")},           {"None", FourCharCode("symA")}};
+    ASSERT_EQ(menu->count(), int(std::size(items)));
+    for (int i = 0; i < menu->count(); ++i) {
+        const auto &[title, code] = items[i];
+        EXPECT_EQ(menu->itemText(i), QString::fromLatin1(title));
+        menu->setCurrentIndex(i);
+        emit menu->activated(i);
+        pass();
+        EXPECT_EQ(set->symbolType(), code) << title;
+        EXPECT_EQ(menu->currentIndex(), i) << title;
+    }
+}
+
+TEST_F(InspectorTest, ShapesShowOnlyTheControlsOfTheirKind)
+{
+    inspector.show();
+    inspector.panelTabs()->setCurrentIndex(InspectorController::ObjectTab);
+    const InspectorController::ArrayControls &c = inspector.arrayControls();
+    auto shown = [this](QWidget *control) { return control->isVisibleTo(&inspector); };
+    struct Case
+    {
+        int type;
+        bool line, size, symbolStyle;
+    };
+    const Case cases[] = {{PlotArrow::Arrow, true, true, true},
+                          {PlotArrow::Rectangle, false, false, true},
+                          {PlotArrow::Oval, false, false, true},
+                          {PlotArrow::Line, true, false, false}};
+    for (const Case &k : cases) {
+        auto shape = std::make_shared<PlotArrow>(k.type);
+        plot->addPlotArrowObj(shape);
+        inspector.fillProperties_inPlot(shape.get(), plot.get());
+        pass();
+        SCOPED_TRACE(k.type);
+        EXPECT_TRUE(shown(c.shapeType));
+        EXPECT_FALSE(shown(c.symbol));
+        EXPECT_FALSE(c.pattern->isEnabled());
+        EXPECT_EQ(shown(c.line), k.line);
+        EXPECT_EQ(shown(c.lineWidth), k.line);
+        EXPECT_EQ(shown(c.symbolSize), k.size);
+        EXPECT_EQ(shown(c.symbolFill), k.symbolStyle);
+        EXPECT_EQ(shown(c.symbolLineColor), k.symbolStyle);
+        EXPECT_EQ(shown(c.symbolLineWidth), k.symbolStyle);
+    }
+    inspector.fillProperties_inPlot(set.get(), plot.get());
+    pass();
+    for (QWidget *control : {static_cast<QWidget *>(c.symbol), static_cast<QWidget *>(c.line),
+                             static_cast<QWidget *>(c.symbolSize), static_cast<QWidget *>(c.symbolFill)})
+        EXPECT_TRUE(shown(control));
+    EXPECT_FALSE(shown(c.shapeType));
+    EXPECT_TRUE(c.pattern->isEnabled());
+}

@@ -11,6 +11,7 @@
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotDataExport.h"
+#include "xyplot/PlotFontObject.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotNotifications.h"
 #include "xyplot/PlotText.h"
@@ -648,11 +649,15 @@ TEST_F(PlotWindowTest, DraggingAShapeEndMovesThatEndAlone)
 TEST_F(PlotWindowTest, FontPanelChangesTheRequestedObjectsFont)
 {
     PlotLabels &x = title(PlotObject::XAxisTitleKind);
+    const QFont before = x.font();
     x.getFontPanel();
     QFontDialog *panel = window->fontPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->currentFont().family(), x.font().family());
+    // Showing the object's font in the panel changes nothing, also where the platform shows
+    // another family for a font it lacks.
+    EXPECT_EQ(x.font(), before);
+    EXPECT_FALSE(undo->canUndo());
     QFont serif(QStringLiteral("DejaVu Serif"));
     serif.setPointSizeF(24);
     doc->changeWzFont(serif);
@@ -947,4 +952,81 @@ TEST_F(PlotWindowTest, DrawingResumedRefillsTheInspectorWhichReadsNothingWhileSu
     settle();
     EXPECT_EQ(inspector->arrayControls().name->text(), "filling");
     EXPECT_TRUE(inspector->editPlotTable()->toPlainText().contains(QStringLiteral("100\t200")));
+}
+
+TEST_F(PlotWindowTest, TitlesFollowTypingInTheInspectorAndChangeWhenTheFieldIsLeft)
+{
+    plot->addDataSet(QVariantMap());
+    doc->openInspector();
+    settle();
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector);
+    undo->removeAllActions();
+    PlotLabels &y = title(PlotObject::YAxisTitleKind);
+    QLineEdit *field = inspector->axisControls(1).title;
+    render();
+    ASSERT_TRUE(view->hasCachedPicture());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Stress"));
+    EXPECT_EQ(y.currentLabel(), QStringLiteral("Stress"));
+    EXPECT_EQ(y.label(), QStringLiteral("Y Axis"));
+    EXPECT_FALSE(view->hasCachedPicture());
+    EXPECT_FALSE(undo->canUndo());
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(y.label(), QStringLiteral("Stress"));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Plot Text Change"));
+
+    // The free label's field does the same.
+    std::shared_ptr<PlotText> label = addLabel(QStringLiteral("Mark"), plot->plotRect().center());
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(label->bounds().center()));
+    settle();
+    ASSERT_EQ(inspector->currentObject(), label.get());
+    inspector->labelText()->selectAll();
+    QTest::keyClicks(inspector->labelText(), QStringLiteral("Peak"));
+    EXPECT_EQ(label->currentLabel(), QStringLiteral("Peak"));
+    EXPECT_EQ(label->label(), QStringLiteral("Mark"));
+}
+
+TEST_F(PlotWindowTest, TheInspectorsFontButtonChangesTheSelectedLabelsFontInOneUndoStep)
+{
+    std::shared_ptr<PlotText> label = addLabel(QStringLiteral("Mark"), plot->plotRect().center());
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(label->bounds().center()));
+    doc->openInspector();
+    settle();
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector);
+    ASSERT_EQ(inspector->currentObject(), label.get());
+    const QString family = label->font().family();
+    QTest::mouseClick(inspector->labelFont(), Qt::LeftButton);
+    settle();
+    QFontDialog *panel = window->fontPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(label->font().family(), family);
+    EXPECT_FALSE(undo->canUndo());
+
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPointSizeF(30);
+    QSignalSpy chosen(panel, &QFontDialog::currentFontChanged);
+    panel->setCurrentFont(serif);
+    if (chosen.isEmpty())
+        emit panel->currentFontChanged(panel->currentFont());
+    settle();
+    EXPECT_EQ(label->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_FLOAT_EQ(label->fontSize(), 30);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Plot Font Change"));
+    undo->undo();
+    EXPECT_EQ(label->font().family(), family);
+    EXPECT_FALSE(undo->canUndo());
+    panel->hide();
+
+    // The axis tabs' buttons open the panel for the title and for the tick labels.
+    QTest::mouseClick(inspector->axisControls(0).labelFont, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(panel->isVisible());
+    panel->setCurrentFont(serif);
+    emit panel->currentFontChanged(serif);
+    EXPECT_EQ(static_cast<PlotFontObject *>(plot->findPlotElement(PlotObject::XAxisScaleKind))->font().family(),
+              QStringLiteral("DejaVu Serif"));
+    panel->hide();
 }

@@ -223,6 +223,14 @@ TEST_F(ShapesTest, DrawingArrowsAndOvals)
     EXPECT_EQ(ops[0].clip, QRectF());
     EXPECT_NEAR(ops[1].path.boundingRect().width(), 100, 1e-6);
     EXPECT_EQ(ops[1].pen.color(), oval->symbolLineColor());
+
+    // A symbol given to a shape anyway (by a script or a file) is not drawn at its ends.
+    arrow->setSymbolType(PlotArray::SymbolSquare);
+    RecordingDevice device;
+    QPainter painter(&device);
+    arrow->strokeMore(painter);
+    painter.end();
+    EXPECT_TRUE(device.ops().empty());
 }
 
 TEST_F(ShapesTest, ScriptsAddShapesAsOneUndoStep)

@@ -21,7 +21,9 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <typeinfo>
+#include <vector>
 
 const QString PlotScripting::PlotsKind = QStringLiteral("plots");
 
@@ -68,6 +70,82 @@ std::vector<PlotObject *> elements(const PlotHeader &plot, Element element)
     return found;
 }
 
+/// A four-character code given as its text ("Dash") or as its number.
+int scriptCode(const QVariant &value)
+{
+    const QString text = value.toString();
+    if (value.typeId() == QMetaType::QString && text.size() == 4) {
+        int code = 0;
+        for (const QChar c : text)
+            code = (code << 8) | (c.unicode() & 0xff);
+        return code;
+    }
+    return value.toInt();
+}
+
+/// A style property of data sets (and shapes, which are drawn with a data set's styles).
+struct StyleProperty
+{
+    const char *name;
+    QVariant (*get)(const PlotArray &);
+    void (*set)(PlotArray &, const QVariant &);
+};
+
+const std::vector<StyleProperty> &styleProperties()
+{
+    // The line type travels as the script's four-character code, never as the stored number.
+    static const std::vector<StyleProperty> list{
+        {"lineType", [](const PlotArray &a) { return QVariant(a.sLineType()); },
+         [](PlotArray &a, const QVariant &v) { a.setSLineType(scriptCode(v)); }},
+        {"sLineType", [](const PlotArray &a) { return QVariant(a.sLineType()); },
+         [](PlotArray &a, const QVariant &v) { a.setSLineType(scriptCode(v)); }},
+        {"symbolType", [](const PlotArray &a) { return QVariant(a.symbolType()); },
+         [](PlotArray &a, const QVariant &v) { a.setSymbolType(scriptCode(v)); }},
+        {"patternType", [](const PlotArray &a) { return QVariant(a.patternType()); },
+         [](PlotArray &a, const QVariant &v) { a.setPatternType(v.toInt()); }},
+        {"symbolSize", [](const PlotArray &a) { return QVariant(a.symbolSize()); },
+         [](PlotArray &a, const QVariant &v) { a.setSymbolSize(v.toFloat()); }},
+        {"symbolLineWidth", [](const PlotArray &a) { return QVariant(a.symbolLineWidth()); },
+         [](PlotArray &a, const QVariant &v) { a.setSymbolLineWidth(v.toFloat()); }},
+        {"errorBarSize", [](const PlotArray &a) { return QVariant(a.errorBarSize()); },
+         [](PlotArray &a, const QVariant &v) { a.setErrorBarSize(v.toFloat()); }},
+        {"errorBarLineWidth", [](const PlotArray &a) { return QVariant(a.errorBarLineWidth()); },
+         [](PlotArray &a, const QVariant &v) { a.setErrorBarLineWidth(v.toFloat()); }},
+        {"statsTolerance", [](const PlotArray &a) { return QVariant(a.statsTolerance()); },
+         [](PlotArray &a, const QVariant &v) { a.setStatsTolerance(v.toFloat()); }},
+        {"hideErrorBars", [](const PlotArray &a) { return QVariant(a.hideErrorBars()); },
+         [](PlotArray &a, const QVariant &v) { a.setHideErrorBars(v.toBool()); }},
+        {"errorBarType", [](const PlotArray &a) { return QVariant(a.errorBarType()); },
+         [](PlotArray &a, const QVariant &v) { a.setErrorBarType(v.toInt()); }},
+        {"transparency", [](const PlotArray &a) { return QVariant(a.transparency()); },
+         [](PlotArray &a, const QVariant &v) { a.setTransparency(v.toDouble()); }},
+        {"boxTransparency", [](const PlotArray &a) { return QVariant(a.boxTransparency()); },
+         [](PlotArray &a, const QVariant &v) { a.setBoxTransparency(v.toDouble()); }},
+        {"opacity", [](const PlotArray &a) { return QVariant(a.opacity()); },
+         [](PlotArray &a, const QVariant &v) { a.setOpacity(v.toDouble()); }},
+        {"boxOpacity", [](const PlotArray &a) { return QVariant(a.boxOpacity()); },
+         [](PlotArray &a, const QVariant &v) { a.setBoxOpacity(v.toDouble()); }},
+        {"symbolLineColor", [](const PlotArray &a) { return QVariant(a.symbolLineColor().name()); },
+         [](PlotArray &a, const QVariant &v) { a.setSymbolLineColor(v.toString()); }},
+        {"errorBarLineColor", [](const PlotArray &a) { return QVariant(a.errorBarLineColor().name()); },
+         [](PlotArray &a, const QVariant &v) { a.setErrorBarLineColor(v.toString()); }},
+        {"symbolFillColor", [](const PlotArray &a) { return QVariant(a.symbolFillColor().name()); },
+         [](PlotArray &a, const QVariant &v) { a.setSymbolFillColor(v.toString()); }},
+        {"boxFillColor", [](const PlotArray &a) { return QVariant(a.boxFillColor().name()); },
+         [](PlotArray &a, const QVariant &v) { a.setBoxFillColor(v.toString()); }},
+    };
+    return list;
+}
+
+const StyleProperty *styleProperty(const QString &name)
+{
+    for (const StyleProperty &property : styleProperties()) {
+        if (name == QLatin1String(property.name))
+            return &property;
+    }
+    return nullptr;
+}
+
 /// The document's name in replies: its file name's last component.
 QString documentName(const PlotDocument &document)
 {
@@ -88,12 +166,14 @@ QVariantMap specifier(const PlotDocument &document, const PlotObject *object)
         reply.insert(QStringLiteral("element"), keyOf(Element::XyPlots));
         reply.insert(QStringLiteral("name"), set->plotName());
         reply.insert(QStringLiteral("plotData"), set->plotData());
-        reply.insert(QStringLiteral("lineType"), set->lineType());
-        reply.insert(QStringLiteral("symbolType"), set->symbolType());
     } else if (const auto *label = dynamic_cast<const PlotText *>(object)) {
         reply.insert(QStringLiteral("element"), keyOf(Element::TxLabels));
         reply.insert(QStringLiteral("text"), label->label());
         reply.insert(QStringLiteral("location"), QVariantList{label->pt().x(), label->pt().y()});
+    }
+    if (const auto *styled = dynamic_cast<const PlotArray *>(object)) {
+        for (const StyleProperty &property : styleProperties())
+            reply.insert(QString::fromLatin1(property.name), property.get(*styled));
     }
     reply.insert(QStringLiteral("color"), object->color().name());
     return reply;
@@ -192,39 +272,95 @@ Result removeElement(PlotDocument &d, const QVariantMap &arguments)
     return Result{};
 }
 
-Result setElementProperty(PlotDocument &d, const QVariantMap &arguments)
+/// Sets one property of an element; answers why it could not, or an empty text.
+QString setProperty(PlotObject &object, const QString &property, const QVariant &value)
 {
-    PlotObject *object = d.plotObjects()->findPlotElementID(arguments.value(QStringLiteral("id")).toInt());
-    const QString property = arguments.value(QStringLiteral("property")).toString();
-    const QVariant value = arguments.value(QStringLiteral("value"));
-    auto *set = dynamic_cast<PlotArray *>(object);
-    auto *shape = dynamic_cast<PlotArrow *>(object);
-    auto *label = dynamic_cast<PlotText *>(object);
-    if (!set && !label)
-        return Result::failure(LocalizedMessage("No plot element has that id."));
-    clearRefreshed(d);
+    auto *set = dynamic_cast<PlotArray *>(&object);
+    auto *shape = dynamic_cast<PlotArrow *>(&object);
+    auto *label = dynamic_cast<PlotText *>(&object);
     if (property == u"color")
-        object->setColor(value.toString());
+        object.setColor(value.toString());
     else if (shape && property == u"arrowPoints")
         shape->setArrowPoints(numbers(value));
+    else if (shape && property == u"shapeType")
+        shape->setShapeType(value.toInt());
     else if (set && !shape && property == u"name")
         set->setPlotName(value.toString());
     else if (set && !shape && property == u"plotData") {
         if (!set->setPlotData(value.toList()))
-            return Result::failure(LocalizedMessage("The x and y lists of plotData must have the same length."));
-    }
-    else if (set && property == u"lineType")
-        set->setLineType(value.toInt());
-    else if (set && property == u"symbolType")
-        set->setSymbolType(value.toInt());
+            return LocalizedMessage("The x and y lists of plotData must have the same length.");
+    } else if (const StyleProperty *style = set ? styleProperty(property) : nullptr)
+        style->set(*set, value);
     else if (label && property == u"text")
         label->setLabel(value.toString());
     else if (label && property == u"location") {
         const QList<double> xy = numbers(value);
         label->setPt(QPointF(xy.value(0), xy.value(1)));
     } else
-        return Result::failure(LocalizedMessage("The element has no such property."));
+        return LocalizedMessage("The element has no property %@.", {property});
+    return QString();
+}
+
+PlotArray *dataSetOf(PlotDocument &d, const QVariantMap &arguments)
+{
+    return dynamic_cast<PlotArray *>(d.plotObjects()->findPlotElementID(arguments.value(QStringLiteral("id")).toInt()));
+}
+
+Result setElementProperty(PlotDocument &d, const QVariantMap &arguments)
+{
+    PlotObject *object = d.plotObjects()->findPlotElementID(arguments.value(QStringLiteral("id")).toInt());
+    if (!dynamic_cast<PlotArray *>(object) && !dynamic_cast<PlotText *>(object))
+        return Result::failure(LocalizedMessage("No plot element has that id."));
+    clearRefreshed(d);
+    const QString error = setProperty(*object, arguments.value(QStringLiteral("property")).toString(),
+                                      arguments.value(QStringLiteral("value")));
+    if (!error.isEmpty())
+        return Result::failure(error);
     return Result{specifier(d, object), {}};
+}
+
+/// A new data set, text label or shape with the given properties, added with undo at the end
+/// of the plot.
+Result insertElement(PlotDocument &d, const QVariantMap &arguments)
+{
+    Element element;
+    if (!elementNamed(arguments.value(QStringLiteral("element")).toString(), &element))
+        return Result::failure(LocalizedMessage("The element must be xyPlots, txLabels or plArrows."));
+    std::shared_ptr<PlotObject> object;
+    switch (element) {
+    case Element::XyPlots: object = std::make_shared<PlotArray>(); break;
+    case Element::TxLabels: object = std::make_shared<PlotText>(PlotDocument::localized(QStringLiteral("Text"))); break;
+    case Element::PlArrows: object = std::make_shared<PlotArrow>(); break;
+    }
+    // The properties are checked before the plot changes, so a wrong name adds nothing.
+    const QVariantMap properties = arguments.value(QStringLiteral("properties")).toMap();
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        if (const QString error = setProperty(*object, it.key(), it.value()); !error.isEmpty())
+            return Result::failure(error);
+    }
+    clearRefreshed(d);
+    PlotHeader &plot = *d.plotObjects();
+    plot.removeRestorePlotElement(object);
+    plot.setUndoActionName(element == Element::XyPlots    ? QStringLiteral("Add Plot")
+                           : element == Element::TxLabels ? QStringLiteral("Add Text")
+                                                          : QStringLiteral("Add Shape"));
+    return Result{specifier(d, object.get()), {}};
+}
+
+/// The mean, least and greatest x and y of the points of a data set between "after" and "before".
+Result dataSetLimits(PlotDocument &d, const QVariantMap &arguments)
+{
+    const PlotArray *set = dataSetOf(d, arguments);
+    if (!set || dynamic_cast<const PlotArrow *>(set))
+        return Result::failure(LocalizedMessage("No data set has that id."));
+    auto bound = [&arguments](const char *key) -> std::optional<double> {
+        const QVariant value = arguments.value(QString::fromLatin1(key));
+        return value.isValid() ? std::optional<double>(value.toDouble()) : std::nullopt;
+    };
+    QVariantList limits;
+    for (const double value : set->handleGetLimitsScriptCommand(bound("before"), bound("after")))
+        limits << value;
+    return Result{limits, {}};
 }
 
 } // namespace
@@ -261,6 +397,8 @@ void PlotScripting::install()
                                      return Result{list, {}};
                                  }));
     }
+    add("insertElement", on(insertElement));
+    add("getLimits", on(dataSetLimits));
     add("removeElement", on(removeElement));
     add("setElementProperty", on(setElementProperty));
     add("xAxisLabel", on([](PlotDocument &d, const QVariantMap &) {

@@ -12,6 +12,7 @@
 #include "xyplot/PlotText.h"
 #include "xyplot/window/PlotDocument.h"
 #include "platform/window/ColorWell.h"
+#include "platform/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -216,6 +217,7 @@ InspectorController::InspectorController(QWidget *parent)
     layout->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &InspectorController::tabAboutToChange);
     setTransformAxis(0);
+    WindowFrame::restore(this, QStringLiteral("PlotInspectorWindow"));
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
         for (const QWidget *window : QApplication::topLevelWidgets()) {
             if (focus && window->windowHandle() == focus)
@@ -235,6 +237,8 @@ InspectorController::InspectorController(QWidget *parent)
 
 InspectorController::~InspectorController()
 {
+    if (isVisible())
+        WindowFrame::save(this, QStringLiteral("PlotInspectorWindow"));
     NotificationCenter::defaultCenter().removeObserver(m_observer);
     if (s_shared == this)
         s_shared = nullptr;
@@ -244,6 +248,8 @@ bool InspectorController::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate)
         saveChangedComments();
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        WindowFrame::save(this, QStringLiteral("PlotInspectorWindow"));
     return QWidget::event(event);
 }
 
@@ -279,10 +285,14 @@ QWidget *InspectorController::makeAxisTab(int axis)
     auto *title = new QFormLayout(c.titleBox);
     c.title = new QLineEdit;
     c.titleColor = new ColorWell;
+    c.titleFont = new QPushButton(tr_("Font…"));
     c.labelColor = new ColorWell;
+    c.labelFont = new QPushButton(tr_("Font…"));
     title->addRow(tr_("Title"), c.title);
     title->addRow(tr_("Title color"), c.titleColor);
+    title->addRow(tr_("Title font"), c.titleFont);
     title->addRow(tr_("Tick label color"), c.labelColor);
+    title->addRow(tr_("Tick label font"), c.labelFont);
     layout->addWidget(c.titleBox);
     layout->addStretch();
 
@@ -305,11 +315,22 @@ QWidget *InspectorController::makeAxisTab(int axis)
     connect(c.labelColor, &ColorWell::colorChanged, this,
             onScale([](PlotAxisLabels &s, const QColor &color) { s.changeColor(color); }));
 
-    connectField(c.title, [this, axis]() -> PlotObject * { return m_title[std::size_t(axis)]; },
-                 [](PlotObject &o, const QString &text) { static_cast<PlotLabels &>(o).changeAxisTitleText(text); });
+    // Titles follow each keystroke in the plot; the change itself is made when the field is left.
+    connectField(
+        c.title, [this, axis]() -> PlotObject * { return m_title[std::size_t(axis)]; },
+        [](PlotObject &o, const QString &text) { static_cast<PlotLabels &>(o).changeAxisTitleText(text); },
+        axis == 0 ? PlotObject::TextField::XAxisTitle : PlotObject::TextField::YAxisTitle);
     connect(c.titleColor, &ColorWell::colorChanged, this, [this, axis](const QColor &color) {
         if (PlotLabels *t = m_title[std::size_t(axis)])
             userChange([&] { t->changeColor(color); });
+    });
+    connect(c.titleFont, &QPushButton::clicked, this, [this, axis] {
+        if (PlotLabels *t = m_title[std::size_t(axis)])
+            t->getFontPanel();
+    });
+    connect(c.labelFont, &QPushButton::clicked, this, [this, axis] {
+        if (PlotAxisLabels *scale = m_scale[std::size_t(axis)])
+            scale->getFontPanel();
     });
     return tab;
 }
@@ -397,10 +418,18 @@ QWidget *InspectorController::makeObjectTab()
     auto *labelForm = new QFormLayout(m_textObjectView);
     m_labelText = new QLineEdit;
     m_labelColor = new ColorWell;
+    m_labelFont = new QPushButton(tr_("Font…"));
     labelForm->addRow(tr_("Label"), m_labelText);
     labelForm->addRow(tr_("Color"), m_labelColor);
-    connectField(m_labelText, [this]() -> PlotObject * { return dynamic_cast<PlotText *>(m_current); },
-                 [](PlotObject &o, const QString &t) { static_cast<PlotLabels &>(o).changeAxisTitleText(t); });
+    labelForm->addRow(tr_("Font"), m_labelFont);
+    connect(m_labelFont, &QPushButton::clicked, this, [this] {
+        if (auto *label = dynamic_cast<PlotText *>(m_current))
+            label->getFontPanel();
+    });
+    connectField(
+        m_labelText, [this]() -> PlotObject * { return dynamic_cast<PlotText *>(m_current); },
+        [](PlotObject &o, const QString &t) { static_cast<PlotLabels &>(o).changeAxisTitleText(t); },
+        PlotObject::TextField::TextLabel);
     connect(m_labelColor, &ColorWell::colorChanged, this, [this](const QColor &color) {
         if (auto *label = dynamic_cast<PlotText *>(m_current))
             userChange([&] { label->changeColor(color); });
@@ -434,9 +463,10 @@ QWidget *InspectorController::makeObjectTab()
     c.symbolBox = new QGroupBox(tr_("Plot Symbols"));
     auto *symbol = new QFormLayout(c.symbolBox);
     c.symbol = new QComboBox;
-    c.symbol->addItems({tr_("Square"), tr_("Circle"), tr_("Diamond"), tr_("Triangle up"), tr_("Triangle down"),
-                        tr_("Plus"), tr_("Cross"), tr_("Bar"), tr_("Horizontal bar"), tr_("Hexagon"), tr_("Star"),
-                        tr_("None")});
+    // In the order of the symbol codes from the square on: item i is symbol 'symB' + i.
+    c.symbol->addItems({tr_("Square"), tr_("Circle"), tr_("Diamond"), tr_("Triangle"), tr_("Inverted triangle"),
+                        tr_("Right triangle"), tr_("Left triangle"), tr_("Vertical bar"), tr_("Horizontal bar"),
+                        tr_("Plus"), tr_("Star"), tr_("None")});
     c.symbolSize = new QLineEdit;
     c.symbolLineWidth = new QLineEdit;
     c.symbolLineColor = new ColorWell;
@@ -540,11 +570,12 @@ QWidget *InspectorController::makeObjectTab()
 // ---- binding
 
 void InspectorController::connectField(QLineEdit *field, std::function<PlotObject *()> target,
-                                       std::function<void(PlotObject &, const QString &)> change)
+                                       std::function<void(PlotObject &, const QString &)> change,
+                                       PlotObject::TextField kind)
 {
-    connect(field, &QLineEdit::textEdited, this, [target](const QString &text) {
+    connect(field, &QLineEdit::textEdited, this, [target, kind](const QString &text) {
         if (PlotObject *object = target())
-            object->controlTextDidChange(PlotObject::TextField::Other, text);
+            object->controlTextDidChange(kind, text);
     });
     connect(field, &QLineEdit::editingFinished, this, [this, field, target, change]() {
         if (PlotObject *object = target())
@@ -742,11 +773,7 @@ void InspectorController::updateArrayProperties(PlotArray &set)
     setColor(c.symbolFill, set.symbolFillColor());
     setOpacity(c.fillOpacity, 1 - set.transparency());
     c.select->setVisible(!shape);
-    c.shapeType->setVisible(shape);
-    if (QWidget *caption = static_cast<QFormLayout *>(c.symbolBox->layout())->labelForField(c.shapeType))
-        caption->setVisible(shape);
-    if (shape)
-        setIndex(c.shapeType, set.shapeType());
+    updateSymbolControls(set);
     if (!shape)
         fillMenu(c.select, m_arrayMenu, typeid(PlotArray), &set, false, 0);
     setChecked(c.hideErrorBars, set.hideErrorBars());
@@ -754,6 +781,27 @@ void InspectorController::updateArrayProperties(PlotArray &set)
     const bool boxes = set.errorBarType() >= 3;
     c.boxFillColor->setEnabled(boxes);
     c.boxOpacity->setEnabled(boxes);
+}
+
+void InspectorController::updateSymbolControls(const PlotArray &set)
+{
+    ArrayControls &c = m_arrayControls;
+    auto *rows = static_cast<QFormLayout *>(c.symbolBox->layout());
+    const bool shape = set.ptag() != PlotObject::DataSetKind;
+    const int type = shape ? set.shapeType() : -1;
+    // Rectangles and ovals have no line of their own and no size; a line has no symbol at all.
+    const bool boxed = type == PlotArrow::Rectangle || type == PlotArrow::Oval;
+    const bool line = type == PlotArrow::Line;
+    rows->setRowVisible(c.shapeType, shape);
+    rows->setRowVisible(c.symbol, !shape);
+    c.pattern->setEnabled(!shape);
+    c.lineBox->setVisible(!boxed);
+    rows->setRowVisible(c.symbolSize, !boxed && !line);
+    for (QWidget *control : {static_cast<QWidget *>(c.symbolLineWidth), static_cast<QWidget *>(c.symbolLineColor),
+                             static_cast<QWidget *>(c.symbolFill), static_cast<QWidget *>(c.fillOpacity)})
+        rows->setRowVisible(control, !line);
+    if (shape)
+        setIndex(c.shapeType, type);
 }
 
 void InspectorController::fillMenu(QComboBox *combo, PlotHeader::PopupMenu &menu, const std::type_info &type,

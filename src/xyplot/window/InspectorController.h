@@ -7,6 +7,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "xyplot/PlotHeader.h"
+#include "xyplot/PlotObject.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -118,7 +119,10 @@ public:
         std::array<QLineEdit *, 4> range{};
         QLineEdit *title = nullptr;
         ColorWell *titleColor = nullptr;
+        /// The font panel for the title, and for the tick labels.
+        QPushButton *titleFont = nullptr;
         ColorWell *labelColor = nullptr;
+        QPushButton *labelFont = nullptr;
     };
     const AxisControls &axisControls(int axis) const { return m_axis[std::size_t(axis)]; }
     QTabWidget *panelTabs() const { return m_tabs; }
@@ -200,6 +204,7 @@ public:
 
     QLineEdit *labelText() const { return m_labelText; }
     ColorWell *labelColor() const { return m_labelColor; }
+    QPushButton *labelFont() const { return m_labelFont; }
     QStackedWidget *objectViews() const { return m_objectViews; }
     QWidget *textObjectView() const { return m_textObjectView; }
     QWidget *arrayObjectView() const { return m_arrayObjectView; }
@@ -228,7 +233,8 @@ private:
     /// Connects a text field to an object's change operation: typing marks the object edited,
     /// finishing the edit runs the change (the object acts only after a real edit).
     void connectField(QLineEdit *field, std::function<PlotObject *()> target,
-                      std::function<void(PlotObject &, const QString &)> change);
+                      std::function<void(PlotObject &, const QString &)> change,
+                      PlotObject::TextField kind = PlotObject::TextField::Other);
 
     /// Runs a change of one control as one undo step, named by the object it reaches.
     void userChange(const std::function<void()> &change);
@@ -239,6 +245,8 @@ private:
     void updateWindow();
     void updateObject();
     void updateArrayProperties(PlotArray &set);
+    /// The symbol, shape and line controls a data set or the kind of shape has.
+    void updateSymbolControls(const PlotArray &set);
     void updateLabelProperties(PlotLabels &label);
     void updateTransformArray();
     void updateEditDataMenu();
@@ -275,6 +283,7 @@ private:
     QComboBox *m_altArraySelect = nullptr;
     QLineEdit *m_labelText = nullptr;
     ColorWell *m_labelColor = nullptr;
+    QPushButton *m_labelFont = nullptr;
     QPlainTextEdit *m_editPlotTable = nullptr;
     QPushButton *m_replotData = nullptr;
     QComboBox *m_editSelect = nullptr;

@@ -549,7 +549,10 @@ void PlotDocument::fontPanelRequest(PlotObject *object)
         return;
     QFont shown = fonts->font();
     shown.setPointSizeF(fonts->fontSize());
+    // Showing the object's font is no change of it.
+    m_showingFont = true;
     panel->setCurrentFont(shown);
+    m_showingFont = false;
     panel->show();
     panel->raise();
 }
@@ -558,7 +561,7 @@ void PlotDocument::changeWzFont(const QFont &font)
 {
     std::shared_ptr<PlotObject> object = m_fontObject.lock();
     auto *fonts = dynamic_cast<PlotFontObject *>(object.get());
-    if (!fonts || !m_plotObjects->contains(fonts))
+    if (m_showingFont || !fonts || !m_plotObjects->contains(fonts))
         return;
     UndoGroup group(undoManager());
     fonts->setFont(font);

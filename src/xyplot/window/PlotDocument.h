@@ -207,6 +207,8 @@ private:
     QPointer<QLabel> m_showYLoc;
     /// The object whose font the font dialog edits; not owned.
     std::weak_ptr<PlotObject> m_fontObject;
+    /// The panel is being set to the object's font: its signal is no choice of the user.
+    bool m_showingFont = false;
     int m_errorCode = 0;
     QString m_errorMessage;
 };
