@@ -26,7 +26,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCORVANTA_TESTS=OFF -DCORVANTA_BENCH=OFF -DCORVANTA_FUZZ=ON >/dev/null
 targets=(fuzz_results_text fuzz_interpreter fuzz_expression fuzz_archive_step fuzz_date_phrase
-         fuzz_property_list fuzz_commands_decode)
+         fuzz_property_list fuzz_commands_decode
+         fuzz_keyed_archive)
 if [[ $# -gt 0 ]]; then
     targets=("$@")
 fi

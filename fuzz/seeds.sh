@@ -73,6 +73,9 @@ for path in sorted(glob.glob('tests/dates/*.cpp')):
 
 for path in sorted(glob.glob('resources/*.plist') + glob.glob('resources/**/*.plist', recursive=True)):
     add('fuzz_property_list', read(path))
+# The keyed archives of the archive reader tests: plots, colours, fonts, print settings.
+for path in sorted(glob.glob('tests/xyplot/archives/*') + glob.glob('tests/platform/archives/*')):
+    add('fuzz_keyed_archive', read(path))
 for path in sorted(glob.glob('tests/platform/PropertyList*.cpp')):
     for s in literals(path):
         if '<' in s:

@@ -228,7 +228,7 @@ def sparse():
                a.obj('PlotAxisLabels', dict(base(a, 3, a.rgb(0, 0, 0), 0.2), WzFautomatic=True))]
     objects.append(a.obj('PlotArray', dict(base(a, 0, a.rgb(0, 0, 0), 0.2),
                                            WzFXData=a.numbers([1, 2]), WzFYData=a.numbers([3, 4]))))
-    objects.append(a.obj('PlotArrow', dict(base(a, 7, a.rgb(0, 0, 0), 0.2),
+    objects.append(a.obj('PlotArrow', dict(base(a, 7, a.rgb(0, 0, 0), 0.3),
                                            WzFXData=a.numbers([0, 1]), WzFYData=a.numbers([0, 1]))))
     return document(a, objects)
 

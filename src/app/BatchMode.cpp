@@ -27,7 +27,7 @@ QString BatchMode::usageText()
                                        "  --new TITLE      opens an untitled document as the New menu's item TITLE does\n"
                                        "  --batch FILE...  works without windows: interprets each commands file and\n"
                                        "                   parses each results file, printing to standard output;\n"
-                                       "                   prints the data of each plot file (.wzltj)\n"
+                                       "                   prints the data of each plot file (.wzltj, .wzplt)\n"
                                        "  --table FILE...  imports each file as a data table and prints its data\n"
                                        "  --help           prints this text\n"
                                        "  --version        prints the version\n");

@@ -1,6 +1,7 @@
 #include "xyplot/PlotBatch.h"
 
 #include "platform/WholeFileRead.h"
+#include "xyplot/PlotArchive.h"
 #include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotHeader.h"
 
@@ -50,7 +51,8 @@ int printData(const QString &path, const PlotHeader &plot, QTextStream &out, QTe
 
 bool PlotBatch::isPlotFile(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(u"wzltj", Qt::CaseInsensitive) == 0;
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(u"wzltj", Qt::CaseInsensitive) == 0 || suffix.compare(u"wzplt", Qt::CaseInsensitive) == 0;
 }
 
 bool PlotBatch::readPlotText(const QByteArray &bytes, PlotHeader &plot, QString *error, QByteArray *printArchive)
@@ -76,7 +78,18 @@ int PlotBatch::printPlotFile(const QString &path, QTextStream &out, QTextStream 
     PlotHeader plot;
     plot.addBasicObjects();
     QString error;
-    if (!readPlotText(bytes, plot, &error, nullptr)) {
+    const bool older = QFileInfo(path).suffix().compare(u"wzplt", Qt::CaseInsensitive) == 0;
+    if (older && bytes.size() >= 4 && PlotArchive::isArchive(bytes)) {
+        const std::optional<PlotArchive::Contents> contents = PlotArchive::read(bytes, &error);
+        if (contents)
+            PlotArchive::install(plot, *contents);
+        else
+            err << path << ": " << error << '\n';
+        return contents ? printData(path, plot, out, err) : 1;
+    }
+    if ((older && bytes.size() < 4) || !readPlotText(bytes, plot, &error, nullptr)) {
+        if (error.isEmpty())
+            error = PlotHeader::localized(QStringLiteral("The file is too short to be a plot document."));
         err << path << ": " << error << '\n';
         return 1;
     }

@@ -10,7 +10,7 @@ class QTextStream;
 
 namespace PlotBatch {
 
-/// True for the extension of plot documents, "wzltj" in any case.
+/// True for the extensions of plot documents, "wzltj" and the older "wzplt", in any case.
 bool isPlotFile(const QString &path);
 
 /// Reads a plot document and prints its data; "FILE: message" on `err` and 1 when it cannot

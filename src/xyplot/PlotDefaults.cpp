@@ -1,6 +1,7 @@
 #include "xyplot/PlotDefaults.h"
 
 #include "platform/Folders.h"
+#include "platform/KeyedUnarchiver.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -49,9 +50,30 @@ QVariant readGeneric(const QByteArray &data, QMetaType expected)
     return {};
 }
 
-// The typed reader of colours and fonts: the form UserDefaults writes them in.
+// Colours and fonts that settings carried over from older installations hold as keyed archives.
+QVariant readKeyed(const QByteArray &data, QMetaType expected)
+{
+    KeyedUnarchiver archive;
+    if (!KeyedUnarchiver::isPropertyList(data) || !archive.open(data, nullptr))
+        return {};
+    const int root = archive.root();
+    QVariant value;
+    if (root < 0)
+        return {};
+    if (expected.id() == QMetaType::QColor) {
+        if (const std::optional<QColor> color = archive.colorAt(root))
+            value = *color;
+    } else if (const std::optional<QFont> font = archive.fontAt(root)) {
+        value = *font;
+    }
+    return archive.failed() ? QVariant() : value;
+}
+
+// The typed reader of colours and fonts: the form UserDefaults writes them in, or a keyed archive.
 QVariant readTyped(const QByteArray &data, QMetaType expected)
 {
+    if (const QVariant keyed = readKeyed(data, expected); keyed.isValid())
+        return keyed;
     QDataStream in(data);
     if (expected.id() == QMetaType::QColor) {
         QColor color;

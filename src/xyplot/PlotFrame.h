@@ -100,6 +100,8 @@ public:
 
     /// The comments found in a legacy document, handed to the display list once.
     void readComments();
+    /// Keeps the comments an archived document's frame carries until `readComments`.
+    void setHoldComments(const QString &comments) { m_holdComments = comments; }
 
     // Inspector actions.
     /// Style cells: tag 0 axes, any other a box ("Axis Style Change").

@@ -1,5 +1,7 @@
 #include "xyplot/PlotPrintSettings.h"
 
+#include "xyplot/PlotArchive.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QMarginsF>
@@ -25,6 +27,9 @@ QByteArray PlotPrintSettings::archive() const
 
 std::optional<PlotPrintSettings> PlotPrintSettings::unarchive(const QByteArray &data)
 {
+    // Older plot documents and settings hold print settings as a keyed archive.
+    if (std::optional<PlotPrintSettings> keyed = PlotArchive::printSettings(data))
+        return keyed;
     QDataStream in(data);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;

@@ -6,6 +6,7 @@
 #include "platform/UndoGroup.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "xyplot/PlotArchive.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotBatch.h"
 #include "xyplot/PlotDataExport.h"
@@ -623,17 +624,36 @@ bool PlotDocument::readFromPath(const QString &path, const QString &type, QStrin
             *error = localized(QStringLiteral("The file %1 could not be opened: %2")).arg(path, file.errorString());
             return false;
         }
-        // Older plot files are archives of a platform's objects, which cannot be read here;
-        // those that begin as text are plot documents of today.
-        const QByteArray start = file.read(4);
-        if (start.size() < 4 || start != QByteArrayLiteral("#Bri")) {
-            *error = localized(QStringLiteral("This plot file is an archived \"wzplt\" document, a kind of file that "
-                                              "cannot be read here. Open it where it was made and save it again as a "
-                                              "\"wzltj\" plot document."));
+        // Older plot files are object archives; those that begin as text are plot documents of today.
+        const QByteArray data = file.readAll();
+        if (data.size() < 4) {
+            *error = localized(QStringLiteral("The file %1 is too short to be a plot document.")).arg(path);
             return false;
         }
+        if (PlotArchive::isArchive(data)) {
+            const std::optional<PlotArchive::Contents> contents = PlotArchive::read(data, error);
+            if (!contents)
+                return false;
+            setDisplayList(*contents);
+            return true;
+        }
+        return readFromData(data, type, error);
     }
     return Document::readFromPath(path, type, error);
+}
+
+void PlotDocument::setDisplayList(const PlotArchive::Contents &contents)
+{
+    PlotArchive::install(*m_plotObjects, contents);
+    if (contents.printSettings)
+        m_printSettings = *contents.printSettings;
+    m_plotObjects->setNeedsScale(true);
+    const QSizeF saved = m_plotObjects->getPlotSize();
+    if (m_window && m_plotView && saved.width() > 1)
+        m_window->resize(int(saved.width()) + m_window->width() - m_plotView->width(),
+                         int(saved.height()) + m_window->height() - m_plotView->height());
+    if (m_plotView)
+        m_plotView->setNeedsDisplay();
 }
 
 bool PlotDocument::readFromData(const QByteArray &data, const QString &, QString *error)

@@ -6,6 +6,7 @@
 
 #include "platform/Alerts.h"
 #include "platform/Document.h"
+#include "xyplot/PlotArchive.h"
 #include "xyplot/PlotPrintSettings.h"
 
 #include <QLabel>
@@ -131,6 +132,9 @@ public:
     bool writeData(const QString &path);
     /// The text a save writes.
     QByteArray dataOfTypeForTest() const { return dataOfType(TypeName, nullptr); }
+    /// Installs the print settings and objects of an archived plot (ids given afresh) and sizes
+    /// the window, when there is one, to the plot's saved size.
+    void setDisplayList(const PlotArchive::Contents &contents);
     /// The page and printer settings kept in the file.
     const PlotPrintSettings &printSettings() const { return m_printSettings; }
     void setPrintSettings(const PlotPrintSettings &settings) { m_printSettings = settings; }
@@ -184,7 +188,7 @@ protected:
     QByteArray dataOfType(const QString &type, QString *error) const override;
     /// The plot document text, read into the basic objects.
     bool readFromData(const QByteArray &data, const QString &type, QString *error) override;
-    /// A "wzplt" file is read only when it begins as text; archived ones cannot be read here.
+    /// A "wzplt" file is plot document text or, when it does not begin as text, an archived plot.
     bool readFromPath(const QString &path, const QString &type, QString *error) override;
 
 private:
