@@ -18,10 +18,12 @@ source scripts/packages.sh
 source scripts/autogen.sh
 corvanta_install_packages
 
+jobs=${CORVANTA_JOBS:-$(nproc)}
 corvanta_refresh_autogen build
-# The tests stay configured in this folder: the Release run of the suite uses it too.
+# The tests stay configured in this folder (the Release run of the suite uses it too), but only
+# what the application runs from is built here: `cmake --build build` builds the rest.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build
+cmake --build build --target corvanta_application -j "$jobs"
 
 if [[ ${#files[@]} -eq 0 ]]; then
     # An untitled copy of the example, as the New menu gives it: saving asks where, so nothing
