@@ -3,6 +3,7 @@
 #include "app/AppResources.h"
 #include "app/ExternalOpener.h"
 #include "app/HelpBook.h"
+#include "app/HelpBookSearch.h"
 #include "app/window/AboutPanel.h"
 #include "app/window/HelpViewer.h"
 #include "app/window/WindowedAppController.h"
@@ -11,6 +12,8 @@
 #include "platform/DocumentController.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
+#include "platform/window/TextEditFinder.h"
+#include "platform/window/TextFindBar.h"
 
 #include "support/TestEnvironment.h"
 
@@ -19,6 +22,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -119,6 +124,118 @@ TEST(Help, TheBookHasAPageForEveryCommandWord)
         EXPECT_TRUE(text.contains("href=\"../index.html\"")) << word.constData();
         EXPECT_TRUE(indexText.contains("Commands/" + word + ".html")) << word.constData();
     }
+}
+
+namespace {
+
+// A small book: the index links to three pages, two of which speak of regions.
+QString makeSearchBook()
+{
+    const QString app = TestEnvironment::makeTempFolder();
+    const QString book = app + "/resources/Corvanta_Help";
+    writeFile(book + "/index.html", "<h1>Corvanta Help</h1><p><a href=\"Commands/grid.html\">Grid</a></p>");
+    writeFile(book + "/Commands/region.html",
+              "<title>Region - Corvanta Help</title><h1>Region</h1><p>A REGION fills a shape.</p><p>End a region with "
+              "EndRegion.</p>");
+    writeFile(book + "/Commands/crack.html",
+              "<h1>Crack</h1><p>A crack may start inside a region.</p><p><a href=\"grid.html\">Grid</a></p>");
+    writeFile(book + "/Commands/grid.html", "<h1>Grid</h1><p>The background grid, its tip and its cells.</p>");
+    Folders::setApplicationFolder(app);
+    return book;
+}
+
+QStringList rowTitles(const QListWidget *list)
+{
+    QStringList titles;
+    for (int i = 0; i < list->count(); ++i)
+        titles << list->item(i)->text();
+    return titles;
+}
+
+QStringList highlighted(const QTextBrowser *browser)
+{
+    QStringList marks;
+    for (const QTextEdit::ExtraSelection &mark : browser->extraSelections())
+        marks << mark.cursor.selectedText();
+    return marks;
+}
+
+} // namespace
+
+TEST(Help, TheSearchFieldListsThePagesThatHoldItsWordsAndHighlightsThem)
+{
+    Desktop desktop;
+    const QString book = makeSearchBook();
+    HelpViewer viewer;
+    viewer.showPage(HelpBook::indexPath(), QString());
+    EXPECT_FALSE(viewer.results()->isVisible());
+
+    // The page that names the word in its heading comes first; a page without it is not listed.
+    QTest::keyClicks(viewer.searchField(), "region");
+    ASSERT_TRUE(viewer.results()->isVisible());
+    EXPECT_EQ(rowTitles(viewer.results()), QStringList({"Region", "Crack"}));
+    QTest::keyClick(viewer.searchField(), Qt::Key_Return);
+    EXPECT_EQ(viewer.browser()->source().toLocalFile(), book + "/Commands/region.html");
+    EXPECT_EQ(highlighted(viewer.browser()), QStringList({"Region", "REGION", "region", "Region"}));
+
+    QListWidget *results = viewer.results();
+    const QRect crackRow = results->visualItemRect(results->item(1));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, crackRow.center());
+    EXPECT_EQ(viewer.browser()->source().toLocalFile(), book + "/Commands/crack.html");
+    EXPECT_EQ(highlighted(viewer.browser()), QStringList({"region"}));
+    EXPECT_EQ(viewer.browser()->textCursor().position(), viewer.browser()->toPlainText().indexOf("region"))
+        << "the page is shown at its first hit";
+
+    // Following a link leaves the search's highlights behind.
+    QMetaObject::invokeMethod(viewer.browser(), "anchorClicked", Q_ARG(QUrl, QUrl("grid.html")));
+    EXPECT_EQ(viewer.browser()->source().toLocalFile(), book + "/Commands/grid.html");
+    EXPECT_TRUE(highlighted(viewer.browser()).isEmpty());
+
+    // Every word must be on the page.
+    viewer.searchField()->setText("region  CRACK");
+    EXPECT_EQ(rowTitles(viewer.results()), QStringList({"Crack"}));
+    viewer.searchField()->setText("nowhere");
+    ASSERT_EQ(viewer.results()->count(), 1);
+    EXPECT_EQ(viewer.results()->item(0)->text(), "No pages found");
+    QTest::keyClick(viewer.searchField(), Qt::Key_Return);
+    EXPECT_EQ(viewer.browser()->source().toLocalFile(), book + "/Commands/grid.html");
+    viewer.searchField()->clear();
+    EXPECT_FALSE(viewer.results()->isVisible());
+}
+
+TEST(Help, CtrlFFindsInTheShownPage)
+{
+    Desktop desktop;
+    const QString book = makeSearchBook();
+    HelpViewer viewer;
+    viewer.showPage(book + "/Commands/grid.html", QString());
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    viewer.browser()->setFocus();
+
+    QTest::keyClick(viewer.browser(), Qt::Key_F, Qt::ControlModifier);
+    TextFindBar *bar = viewer.finder()->bar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->replaceShown()) << "a help page is not edited";
+    QTest::keyClicks(bar->field(), "its");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    const QString page = viewer.browser()->toPlainText();
+    EXPECT_EQ(viewer.browser()->textCursor().selectionStart(), page.indexOf("its"));
+    QTest::keyClick(bar->field(), Qt::Key_F3);
+    EXPECT_EQ(viewer.browser()->textCursor().selectionStart(), page.lastIndexOf("its"));
+    bar->field()->setText("region");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_EQ(bar->status()->text(), "Not found");
+}
+
+TEST(Help, SearchingTheApplicationsBookFindsACommandsPageFirst)
+{
+    HelpBookSearch search(HelpBook::folder());
+    EXPECT_GT(search.pageCount(), 100);
+    const QList<HelpBookSearch::Hit> hits = search.find("archivetime");
+    ASSERT_FALSE(hits.isEmpty());
+    EXPECT_EQ(QFileInfo(hits.first().path).fileName(), "archivetime.html");
+    EXPECT_TRUE(search.find("nosuchwordanywhere").isEmpty());
 }
 
 TEST(About, ShowsTheSolversVersionLines)

@@ -11,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TestAlertResponder.h"
 #include "platform/UndoManager.h"
+#include "platform/window/TextEditFinder.h"
+#include "platform/window/TextFindBar.h"
 #include "results/ResultsDocument.h"
 
 #include <QAction>
@@ -18,6 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -135,6 +140,18 @@ protected:
         Document *document = DocumentController::shared().openDocument(path, true, &error);
         EXPECT_NE(document, nullptr) << error.toStdString();
         return TextController::windowOf(document);
+    }
+    /// Opens a commands file in its window, shown and active, so that its keys reach it, with
+    /// the editor focused.
+    TextController *openActive(const QString &name, const QString &text)
+    {
+        TextController *window = open(name, text);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        window->commandText()->setFocus();
+        return window;
     }
     static bool waitForInterpretation(TextController *window)
     {
@@ -521,4 +538,89 @@ TEST_F(TextControllerTest, ExportWritesTheOutputAsUtf8)
     EXPECT_EQ(panels.last().panel.directory, QFileInfo(folder).absoluteFilePath());
     EXPECT_EQ(panels.last().panel.fileName, u"export.xml"_s);
     EXPECT_FALSE(window->writeXMLCommands(QDir(folder).filePath(u"missing/input.xml"_s)).isNull());
+}
+
+TEST_F(TextControllerTest, FindAndFindNextGoRoundTheCommandsIgnoringCase)
+{
+    const QString text = u"Title \"a\"\nRegion \"r\"\n! region here\nEndRegion\n"_s;
+    TextController *window = openActive(u"find.kvcmd"_s, text);
+    ASSERT_TRUE(window);
+    QPlainTextEdit *editor = window->commandText();
+
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    TextFindBar *bar = window->finder()->bar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->field()->hasFocus());
+    EXPECT_FALSE(bar->replaceShown());
+    QTest::keyClicks(bar->field(), u"region"_s);
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    const int second = int(text.indexOf(u"Region"_s));
+    const int third = int(text.indexOf(u"region"_s));
+    const int fourth = int(text.indexOf(u"EndRegion"_s)) + 3;
+    EXPECT_EQ(editor->textCursor().selectionStart(), second);
+    EXPECT_EQ(editor->textCursor().selectedText(), u"Region"_s);
+
+    // Find Next from the editor itself, round the end, and Find Previous back.
+    editor->setFocus();
+    struct Step
+    {
+        Qt::KeyboardModifiers modifiers;
+        int start;
+    };
+    const Step steps[] = {{{}, third}, {{}, fourth}, {{}, second}, {Qt::ShiftModifier, fourth}};
+    for (const Step &step : steps) {
+        QTest::keyClick(editor, Qt::Key_F3, step.modifiers);
+        EXPECT_EQ(editor->textCursor().selectionStart(), step.start);
+        EXPECT_EQ(editor->textCursor().selectedText().toLower(), u"region"_s);
+    }
+    EXPECT_TRUE(bar->status()->text().isEmpty());
+
+    bar->field()->setText(u"Material"_s);
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_EQ(bar->status()->text(), u"Not found"_s);
+    EXPECT_EQ(editor->textCursor().selectionStart(), fourth) << "the selection stays";
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(window->editorText(), text);
+}
+
+TEST_F(TextControllerTest, ReplaceAndReplaceAllAreUndoableEdits)
+{
+    const QString text = u"Region \"r\"\n! region here\nEndRegion\n"_s;
+    TextController *window = openActive(u"replace.kvcmd"_s, text);
+    ASSERT_TRUE(window);
+    QPlainTextEdit *editor = window->commandText();
+    UndoManager *undo = window->commandDocument()->undoManager();
+
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    TextFindBar *bar = window->finder()->bar();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(bar->replaceShown());
+    QTest::keyClicks(bar->field(), u"region"_s);
+    QTest::keyClicks(bar->replaceField(), u"Zone"_s);
+    // The first Replace finds the match, the second replaces it and goes on to the next.
+    QTest::mouseClick(bar->replaceButton(), Qt::LeftButton);
+    EXPECT_EQ(window->editorText(), text);
+    QTest::mouseClick(bar->replaceButton(), Qt::LeftButton);
+    const QString once = u"Zone \"r\"\n! region here\nEndRegion\n"_s;
+    EXPECT_EQ(window->editorText(), once);
+    EXPECT_EQ(editor->textCursor().selectedText(), u"region"_s);
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
+    EXPECT_EQ(window->editorText(), u"Zone \"r\"\n! Zone here\nEndZone\n"_s);
+    EXPECT_EQ(bar->status()->text(), u"2 replaced"_s);
+    EXPECT_TRUE(window->commandDocument()->isDocumentEdited());
+
+    undo->undo();
+    EXPECT_EQ(window->editorText(), once) << "Replace All is one change";
+    undo->undo();
+    EXPECT_EQ(window->editorText(), text);
+    EXPECT_FALSE(window->commandDocument()->isDocumentEdited());
+
+    bar->field()->setText(u"Material"_s);
+    QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
+    EXPECT_EQ(bar->status()->text(), u"Not found"_s);
+    EXPECT_EQ(window->editorText(), text);
 }

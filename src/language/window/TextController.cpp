@@ -16,6 +16,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/window/TextEditFinder.h"
+#include "platform/window/TextFindBar.h"
 #include "results/ResultsDocument.h"
 
 #include <QAction>
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -165,12 +168,48 @@ void TextController::buildViews()
     option.setTabs(tabs);
     m_outputText->document()->setDefaultTextOption(option);
 
+    // The find bar stands under the editor it searches, hidden until asked for.
+    auto *editorPane = new QWidget;
+    auto *editorLayout = new QVBoxLayout(editorPane);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    editorLayout->addWidget(m_commandText, 1);
+    auto *findBar = new TextFindBar(editorPane);
+    findBar->hide();
+    editorLayout->addWidget(findBar);
+    m_finder = new TextEditFinder(m_commandText, findBar);
+    buildFindActions();
+
     auto *splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(m_commandText);
+    splitter->addWidget(editorPane);
     splitter->addWidget(m_outputText);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     setCentralWidget(splitter);
+}
+
+void TextController::buildFindActions()
+{
+    // The actions belong to the window, so their keys work before any menu is made and from
+    // the output view and the find bar as well.
+    auto add = [this](const QString &name, const char *label, const QList<QKeySequence> &keys, auto slot) {
+        auto *action = new QAction(tr(label), this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, m_finder, slot);
+        addAction(action);
+        m_findActions.append(action);
+    };
+    QList<QKeySequence> replaceKeys = QKeySequence::keyBindings(QKeySequence::Replace);
+    // Desktops without a binding of their own get the usual one.
+    if (replaceKeys.isEmpty())
+        replaceKeys = {QKeySequence(Qt::CTRL | Qt::Key_H)};
+    add(QStringLiteral("Find"), "Find…", QKeySequence::keyBindings(QKeySequence::Find), [this] { m_finder->openBar(false); });
+    add(QStringLiteral("Find Next"), "Find Next", QKeySequence::keyBindings(QKeySequence::FindNext),
+        &TextEditFinder::findNext);
+    add(QStringLiteral("Find Previous"), "Find Previous", QKeySequence::keyBindings(QKeySequence::FindPrevious),
+        &TextEditFinder::findPrevious);
+    add(QStringLiteral("Replace"), "Replace…", replaceKeys, [this] { m_finder->openBar(true); });
 }
 
 void TextController::buildToolBar()
@@ -262,6 +301,7 @@ void TextController::addDocumentMenus(QMenuBar *bar)
         ->setObjectName(QStringLiteral("Indent Commands"));
     menu->addAction(tr("Print…"), this, &TextController::myCustomPrint);
     menu->addSeparator();
+    menu->addActions(m_findActions);
     QAction *goToLine = menu->addAction(tr("Go to Line…"), this, [] { LineFinder::sharedInstance()->orderFrontLinePanel(); });
     goToLine->setObjectName(QStringLiteral("Go to Line"));
     connect(menu, &QMenu::aboutToShow, goToLine,

@@ -23,6 +23,7 @@ class QAction;
 class QToolBar;
 class ResultsDocument;
 class RunServer;
+class TextEditFinder;
 
 class TextController : public DocumentWindow, public InterpretController, public CommandDocument::Controller
 {
@@ -95,6 +96,8 @@ public:
 
     TextViewWithHelpMenu *commandText() const { return m_commandText; }
     OutputTextView *outputText() const { return m_outputText; }
+    /// Find, Find Next, Find Previous and Replace in the editor, through the bar under it.
+    TextEditFinder *finder() const { return m_finder; }
     QToolBar *toolBar() const { return m_toolBar; }
     /// The toolbar item of an identifier ("InterpretCommands", "StopInterpret", ...); null for
     /// an unknown one.
@@ -124,6 +127,7 @@ public:
 private:
     void buildViews();
     void buildToolBar();
+    void buildFindActions();
     /// Interpret enabled when no interpretation runs, Stop only while one does.
     void validateToolbarItems();
     void runAnalysis(int option);
@@ -151,6 +155,8 @@ private:
     TextViewWithHelpMenu *m_commandText = nullptr;
     OutputTextView *m_outputText = nullptr;
     QToolBar *m_toolBar = nullptr;
+    TextEditFinder *m_finder = nullptr;
+    QList<QAction *> m_findActions;
     QHash<QString, QAction *> m_items;
     /// The Commands menu's items of the same identifiers.
     QHash<QString, QAction *> m_menuItems;

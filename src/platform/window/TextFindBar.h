@@ -1,6 +1,7 @@
-// The find bar of a read-only text view: a search field with previous and next buttons, a
-// status line and a Done button. Return finds the next match, Shift+Return the previous one,
-// Escape closes the bar. The view does the searching.
+// The find bar of a text view: a search field with previous and next buttons, a status line
+// and a Done button, and for an editable text a second row that replaces the match or every
+// match. Return finds the next match, Shift+Return the previous one, Escape closes the bar.
+// The view (or a TextEditFinder) does the searching.
 #pragma once
 
 #include <QWidget>
@@ -19,13 +20,21 @@ public:
     QToolButton *previousButton() const { return m_previous; }
     QToolButton *nextButton() const { return m_next; }
     QLabel *status() const { return m_status; }
+    QLineEdit *replaceField() const { return m_replaceField; }
+    QToolButton *replaceButton() const { return m_replace; }
+    QToolButton *replaceAllButton() const { return m_replaceAll; }
 
     /// Shows the bar with the field focused and its text selected.
     void open();
     void setStatus(const QString &text);
+    /// Shows or hides the replace row (hidden until asked for).
+    void setReplaceShown(bool shown);
+    bool replaceShown() const;
 
 signals:
     void findRequested(const QString &text, bool backward);
+    void replaceRequested(const QString &text, const QString &replacement);
+    void replaceAllRequested(const QString &text, const QString &replacement);
     void closed();
 
 protected:
@@ -33,10 +42,16 @@ protected:
 
 private:
     void request(bool backward);
+    void requestReplace(bool all);
+    void close();
 
     QLineEdit *m_field;
     QToolButton *m_previous;
     QToolButton *m_next;
     QLabel *m_status;
     QToolButton *m_done;
+    QWidget *m_replaceRow;
+    QLineEdit *m_replaceField;
+    QToolButton *m_replace;
+    QToolButton *m_replaceAll;
 };
