@@ -790,10 +790,9 @@ void PlotArray::convertBandW(int option)
 
 // ---- data table text
 
-QString PlotArray::colorForTable(const QColor &color, const QString &key)
+std::shared_ptr<PlotArray> PlotArray::newOfKind() const
 {
-    const QString text = ColorStrings::colorAsString(color);
-    return text == ColorStrings::colorAsString(PlotDefaults::unarchiveColor(key, Qt::black)) ? QString() : text;
+    return std::make_shared<PlotArray>(0);
 }
 
 std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
@@ -809,16 +808,21 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
         if (!value.isNull())
             commands += QString::fromLatin1(word) + separator + value + tail + u'\n';
     };
-    auto differs = [](float value, const char *key) {
-        return value != float(UserDefaults::standard().doubleForKey(QString::fromLatin1(key)));
+    // A row is written where the set differs from what the reader starts a set of its kind
+    // from: a shape starts from the shape defaults, not from a data set's.
+    const std::shared_ptr<const PlotArray> fresh = newOfKind();
+    auto colorRow = [&](const char *word, const QColor &value, const QColor &start) {
+        const QString text = ColorStrings::colorAsString(value);
+        if (text != ColorStrings::colorAsString(start))
+            row(word, text);
     };
-    auto number = [](double value) { return QString::asprintf("%f", value); };
+    auto number = [](float value) { return fileNumber(value); };
 
     const bool shape = shapeType() >= 0;
     const bool hasSymbol = m_symbolType != SymbolNone;
     if (shape)
         row("#setShape", QString::number(shapeType()));
-    row("#setColor", colorForTable(color(), QStringLiteral("Object color")));
+    colorRow("#setColor", color(), fresh->color());
     if (m_lineType != SolidLine) {
         static const char *const kLines[] = {"none", "none", "dotted", "dashed", "dash-dot", "filled"};
         row("#setLineType", QString::fromLatin1(m_lineType >= 2 && m_lineType <= 5 ? kLines[m_lineType] : "none"));
@@ -826,7 +830,7 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
         // A bar chart reads back with no line unless its table says otherwise.
         row("#setLineType", QStringLiteral("solid"));
     }
-    if (differs(objLineWidth(), "Plot line width"))
+    if (objLineWidth() != fresh->objLineWidth())
         row("#setLineWidth", number(objLineWidth()));
     if (hasSymbol) {
         static const char *const kSymbols[] = {"square", "circle", "diamond", "triangle", "\"inverted triangle\"",
@@ -844,25 +848,25 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
         row("#setPatternType", QString::fromLatin1(kPatterns[m_patternType - 1]));
     }
     if (hasSymbol || shape) {
-        if (differs(m_symbolLineWidth, "Symbol line width"))
+        if (m_symbolLineWidth != fresh->m_symbolLineWidth)
             row("#setSymbolLineWidth", number(m_symbolLineWidth));
-        if (differs(m_symbolSize, "Symbol size"))
+        if (m_symbolSize != fresh->m_symbolSize)
             row("#setSymbolSize", number(m_symbolSize));
-        row("#setSymbolLineColor", colorForTable(m_symbolLineColor, QStringLiteral("Symbol line color")));
-        row("#setSymbolFillColor", colorForTable(symbolFillColorWithTrans(), QStringLiteral("Symbol fill color")));
+        colorRow("#setSymbolLineColor", m_symbolLineColor, fresh->m_symbolLineColor);
+        colorRow("#setSymbolFillColor", symbolFillColorWithTrans(), fresh->symbolFillColorWithTrans());
     }
     if (!shape) {
         if (m_errorBarType != 1 || m_hideErrorBars)
             row("#setErrorBarType", QString::number(m_hideErrorBars ? -m_errorBarType : m_errorBarType));
-        if (differs(m_errorBarSize, "Error bar size"))
+        if (m_errorBarSize != fresh->m_errorBarSize)
             row("#setErrorSize", number(m_errorBarSize));
-        if (differs(m_errorBarLineWidth, "Error bar line width"))
+        if (m_errorBarLineWidth != fresh->m_errorBarLineWidth)
             row("#setErrorLineWidth", number(m_errorBarLineWidth));
-        row("#setErrorLineColor", colorForTable(m_errorBarLineColor, QStringLiteral("Error bar line color")));
+        colorRow("#setErrorLineColor", m_errorBarLineColor, fresh->m_errorBarLineColor);
         if (m_statsTolerance != 0)
             row("#setStatsTolerance", number(m_statsTolerance));
         if (m_errorBarType > 2)
-            row("#setBoxFillColor", colorForTable(boxFillColorWithTrans(), QStringLiteral("Box fill color")));
+            colorRow("#setBoxFillColor", boxFillColorWithTrans(), fresh->boxFillColorWithTrans());
     }
     commands += QStringLiteral("#setName") + separator + zvq_makeArg(m_plotName);
     for (int i = 0; i < 4; ++i) {
@@ -871,6 +875,13 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
     }
     commands += u'\n';
 
+    // A shape keeps its ends in single precision, which eight digits do not always give back.
+    auto point = [shape](double value) {
+        QString text = zvq_DbleToString(value);
+        if (shape && float(text.toDouble()) != float(value))
+            text = QString::asprintf("%.9g", value);
+        return text;
+    };
     QString data;
     data.reserve(qsizetype(count()) * 24);
     const std::size_t n = std::min(m_x.size(), m_y.size());
@@ -883,9 +894,9 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
                 label = label.contains(u'"') ? u'\'' + label + u'\'' : u'"' + label + u'"';
             data += label;
         } else {
-            data += zvq_DbleToString(m_x[i]);
+            data += point(m_x[i]);
         }
-        data += separator + zvq_DbleToString(m_y[i]);
+        data += separator + point(m_y[i]);
         for (const auto *list : errorLists) {
             if (!list->has_value())
                 continue;

@@ -69,6 +69,8 @@ public:
     std::shared_ptr<PlotArray> copy() const;
     /// -1: a plain data set, not a shape.
     virtual int shapeType() const;
+    /// A new set of this kind in its first style: what the table reader starts this set from.
+    virtual std::shared_ptr<PlotArray> newOfKind() const;
 
     // ---- points
 
@@ -323,11 +325,9 @@ public:
 
     // ---- data table text
 
-    /// The set as a data table: its command rows (only those that differ from the user
-    /// defaults, and its name) and its data rows, columns separated by `separator`.
+    /// The set as a data table: its command rows (only those that differ from a new set of its
+    /// kind, and its name) and its data rows, columns separated by `separator`.
     std::pair<QString, QString> makeTable(const QString &separator) const;
-    /// The colour's text, or none when it is the colour stored under the user default `key`.
-    static QString colorForTable(const QColor &color, const QString &key);
 
     // ---- transforms and fits
 

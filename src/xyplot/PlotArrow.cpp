@@ -76,6 +76,11 @@ std::shared_ptr<PlotArrow> PlotArrow::copyArrow() const
     return other;
 }
 
+std::shared_ptr<PlotArray> PlotArrow::newOfKind() const
+{
+    return std::make_shared<PlotArrow>(m_shapeType);
+}
+
 void PlotArrow::setShapeType(int type)
 {
     changeProperty(&PlotArrow::setShapeType, m_shapeType, type >= Arrow && type <= Line ? type : Arrow,

@@ -33,6 +33,8 @@ public:
 
     /// The shape code.
     int shapeType() const override { return m_shapeType; }
+    /// A new shape of this code with the shape defaults.
+    std::shared_ptr<PlotArray> newOfKind() const override;
     /// Undoable; codes outside 0 to 4 store 0; posts "WzSymbolChanged".
     void setShapeType(int type);
     /// Inspector pop-up ("Shape Type Change"): the item index is the code.

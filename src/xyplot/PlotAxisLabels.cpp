@@ -469,7 +469,9 @@ QString PlotAxisLabels::textRepresentation(int version, bool classLabel) const
     QString text;
     if (classLabel)
         text = isX() ? QStringLiteral("#beginClass::ZVXAxisLabels\n") : QStringLiteral("#beginClass::ZVYAxisLabels\n");
-    text += QString::asprintf("#setRange\t%lf,%lf,%lf,%d\n", m_axis.dmin, m_axis.dmax, m_axis.dint, m_axis.dminor);
+    text += QStringLiteral("#setRange\t%1,%2,%3,%4\n")
+                .arg(fileNumber(m_axis.dmin), fileNumber(m_axis.dmax), fileNumber(m_axis.dint))
+                .arg(m_axis.dminor);
     text += QStringLiteral("#setOptions\t%1,%2,%3\n")
                 .arg(trueOrFalse(m_automatic), trueOrFalse(m_axis.isLog), trueOrFalse(m_includeZero));
     text += QStringLiteral("#setTickSides\t%1,%2,%3,%4\n")

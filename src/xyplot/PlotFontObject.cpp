@@ -144,7 +144,7 @@ void PlotFontObject::getFontPanel()
 
 QString PlotFontObject::textRepresentation(int version, bool) const
 {
-    return QString::asprintf("#setFont\t%s,%d,%f\n", fontName().toUtf8().constData(), fontStyle(), double(m_fontSize))
+    return QStringLiteral("#setFont\t%1,%2,%3\n").arg(fontName(), QString::number(fontStyle()), fileNumber(m_fontSize))
         + PlotObject::textRepresentation(version, false);
 }
 

@@ -399,8 +399,10 @@ int PlotFrame::tabIndex() const
 QString PlotFrame::textRepresentation(int version, bool classLabel) const
 {
     QString text = classLabel ? QStringLiteral("#beginClass::ZVPlotFrame\n") : QString();
-    text += QString::asprintf("#setStyle\t%s,%f,%f,%s\n", qPrintable(trueOrFalse(m_frameWithBox)), m_origin.x(),
-                              m_origin.y(), qPrintable(trueOrFalse(m_labelsOnAxes)));
+    // The origin reads back in single precision.
+    text += QStringLiteral("#setStyle\t%1,%2,%3,%4\n")
+                .arg(trueOrFalse(m_frameWithBox), fileNumber(float(m_origin.x())), fileNumber(float(m_origin.y())),
+                     trueOrFalse(m_labelsOnAxes));
     text += QStringLiteral("#setTickColor\t%1\n").arg(ColorStrings::colorAsString(m_tickColor));
     QColor background = m_backgroundColor;
     background.setAlphaF(float(1 - m_transparency));
@@ -410,14 +412,14 @@ QString PlotFrame::textRepresentation(int version, bool classLabel) const
         edge.setAlphaF(float(1 - m_edgeTransparency));
         text += QStringLiteral("#setEdgeBGColor\t%1\n").arg(ColorStrings::colorAsString(edge));
     }
-    text += QString::asprintf("#setTicks\t%f,%f,%s,%s\n", double(objLineWidth()), double(m_tickSize),
-                              qPrintable(trueOrFalse(m_majorGrid)), qPrintable(trueOrFalse(m_minorGrid)));
-    text += QString::asprintf("#setPatternSpacing\t%f\n", double(m_patternSpacing));
+    text += QStringLiteral("#setTicks\t%1,%2,%3,%4\n")
+                .arg(fileNumber(objLineWidth()), fileNumber(m_tickSize), trueOrFalse(m_majorGrid), trueOrFalse(m_minorGrid));
+    text += QStringLiteral("#setPatternSpacing\t%1\n").arg(fileNumber(m_patternSpacing));
     // The size of the view at its last layout; a plot never laid out (no window, or not shown
     // yet) keeps the size it was read with.
     if (header() && !header()->viewBounds().isEmpty())
         m_plotSize = header()->viewBounds().size();
-    text += QString::asprintf("#setPlotSize\t%f,%f\n", m_plotSize.width(), m_plotSize.height());
+    text += QStringLiteral("#setPlotSize\t%1,%2\n").arg(fileNumber(m_plotSize.width()), fileNumber(m_plotSize.height()));
     return text + PlotObject::textRepresentation(version, false);
 }
 

@@ -188,7 +188,8 @@ bool PlotText::isNudgeable() const
 QString PlotText::textRepresentation(int version, bool classLabel) const
 {
     QString text = classLabel ? QStringLiteral("#beginClass::ZVPlotText\n") : QString();
-    text += QString::asprintf("#setPoint\t%f,%f\n", m_pt.x(), m_pt.y());
+    // The anchor reads back in single precision: written so that it reads back the same.
+    text += QStringLiteral("#setPoint\t%1,%2\n").arg(fileNumber(float(m_pt.x())), fileNumber(float(m_pt.y())));
     return text + PlotLabels::textRepresentation(version, false);
 }
 

@@ -6,9 +6,11 @@
 #include "xyplot/PlotHeader.h"
 #include "xyplot/window/PlotDocument.h"
 #include "xyplot/window/PlotView.h"
+#include "xyplot/window/PlotWindow.h"
 
 #include <QFile>
 #include <QMenuBar>
+#include <QTest>
 
 namespace {
 class PlotDocumentAppTest : public WindowedAppTest
@@ -47,4 +49,34 @@ TEST_F(PlotDocumentAppTest, NewPlotOpensEmptyInItsWindowAndPlotFilesOpenInTheirs
     EXPECT_EQ(DocumentController::shared().openDocument(archived, true, &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("cannot be read here"))) << qPrintable(error);
     EXPECT_EQ(DocumentController::shared().documents().size(), before);
+}
+
+TEST_F(PlotDocumentAppTest, APlotKeepsItsSizeOverReopenAndSave)
+{
+    const QString path = folder + "/sized.wzltj";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#BrixholtJ Document\n#version\t4\n#beginClass::ZVPlotFrame\n#setPlotSize\t500.000000,480.000000\n");
+    file.close();
+    // Each round opens the plot in its window with the application's menus, saves it and
+    // closes it: the menu bar once took its height from the plot every time.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QString error;
+        auto *plot = qobject_cast<PlotDocument *>(DocumentController::shared().openDocument(path, true, &error));
+        ASSERT_NE(plot, nullptr) << qPrintable(error);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot->window()));
+        PlotView *view = plot->plotView();
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->size() == QSize(500, 480); }, 5000))
+            << view->width() << " x " << view->height();
+        ASSERT_NE(plot->window()->menuBar()->findChild<QMenu *>(QStringLiteral("PlotMenu")), nullptr);
+        view->repaint();
+        ASSERT_TRUE(plot->save().isNull());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("#setPlotSize\t500.000000,480.000000\n"));
+        file.close();
+        DocumentController::shared().closeDocument(plot);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }

@@ -84,6 +84,52 @@ TEST_F(PlotFileTextTest, ABarChartKeepsTheUsersStyleAndAxis)
     EXPECT_EQ(barsBack->symbolType(), PlotArray::SymbolNone);
 }
 
+TEST_F(PlotFileTextTest, SmallAndPreciseNumbersReadBackTheSame)
+{
+    // Six decimals once wrote this axis as 0 to 0 and put the label at the origin.
+    auto *x = kind<PlotAxisLabels>(*plot, PlotObject::XAxisScaleKind);
+    x->setAutomatic(false);
+    AxisProps range = x->axis();
+    range.dmin = 1e-7;
+    range.dmax = 5e-7;
+    range.dint = 1e-7;
+    x->setAxis(range);
+    auto *y = kind<PlotAxisLabels>(*plot, PlotObject::YAxisScaleKind);
+    y->setAutomatic(false);
+    range = y->axis();
+    range.dmin = 1.0 / 3;
+    range.dmax = 123456.789012345;
+    y->setAxis(range);
+    auto *frame = kind<PlotFrame>(*plot, PlotObject::FrameKind);
+    frame->setOrigin(QPointF(2.5e-7, -1.0 / 3));
+    frame->setTickSize(1e-4f);
+    auto label = plot->addPlotTextObj_at(QStringLiteral("tip"), QPointF(2e-7, 3e-7));
+    label->setFontSize(12.345678f);
+    plot->readTable(QByteArray("1 2\n3 4\n"), nullptr);
+    plot->dataSets().back()->setObjLineWidth(1e-7f);
+
+    const QString text = plot->documentText(QByteArray());
+    std::unique_ptr<PlotHeader> back = reopen(text);
+    for (int axis : {PlotObject::XAxisScaleKind, PlotObject::YAxisScaleKind}) {
+        const AxisProps &was = kind<PlotAxisLabels>(*plot, axis)->axis();
+        const AxisProps &is = kind<PlotAxisLabels>(*back, axis)->axis();
+        EXPECT_EQ(is.dmin, was.dmin) << axis;
+        EXPECT_EQ(is.dmax, was.dmax) << axis;
+        EXPECT_EQ(is.dint, was.dint) << axis;
+    }
+    // The frame's origin and the label's anchor read back in single precision.
+    EXPECT_EQ(kind<PlotFrame>(*back, PlotObject::FrameKind)->origin(), QPointF(2.5e-7f, float(-1.0 / 3)));
+    EXPECT_EQ(kind<PlotFrame>(*back, PlotObject::FrameKind)->tickSize(), 1e-4f);
+    auto *tip = kind<PlotText>(*back, PlotObject::TextKind);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->pt(), QPointF(2e-7f, 3e-7f));
+    EXPECT_EQ(tip->fontSize(), 12.345678f);
+    EXPECT_EQ(back->dataSets().back()->objLineWidth(), 1e-7f);
+    EXPECT_EQ(back->documentText(QByteArray()).toStdString(), text.toStdString());
+    // Numbers that six decimals hold keep the usual form.
+    EXPECT_TRUE(text.contains("#setTicks\t0.250000,0.000100,false,false\n")) << text.toStdString();
+}
+
 TEST_F(PlotFileTextTest, NewerVersionsWarnAndReadOn)
 {
     TestEnvironment::alerts().clear();

@@ -389,6 +389,88 @@ TEST_F(PlotWindowTest, LabelDragMovesWithinTheViewAndCopiesOtherwise)
     EXPECT_EQ(plot->selectedObject(), copy);
 }
 
+TEST_F(PlotWindowTest, StyledShapesComeBackWholeFromTheClipboardADropAndTheFile)
+{
+    // Each kind in a style of its own: widths that are another kind's defaults, a white
+    // arrowhead, a see-through fill, ends that eight digits do not give back.
+    const QRectF r = plot->plotRect();
+    std::vector<std::shared_ptr<PlotArrow>> shapes;
+    for (int kind = PlotArrow::Arrow; kind <= PlotArrow::Line; ++kind) {
+        std::shared_ptr<PlotArrow> s = PlotArrow::scriptAddShape(*plot, kind, {});
+        s->setEndPoints({r.center() - QPointF(40.37 + kind, 30.11), r.center() + QPointF(33.3, 20.7 + kind)});
+        s->setObjLineWidth(kind % 2 ? 0.2f : 0.35f);
+        s->setSymbolLineWidth(0.15f);
+        s->setSymbolSize(2.5f);
+        s->setColor(QColor(Qt::red));
+        s->setLineType(PlotArray::DashedLine);
+        s->setSymbolLineColor(QColor(Qt::blue));
+        QColor fill(Qt::white);
+        fill.setAlphaF(0.75f);
+        s->setSymbolFillColor(fill);
+        s->setPlotName(QStringLiteral("shape %1").arg(kind));
+        shapes.push_back(s);
+    }
+    settle();
+    auto expectSame = [](const PlotArrow &a, const PlotArrow *b, bool samePlace) {
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(a.plotName().toStdString());
+        EXPECT_EQ(b->shapeType(), a.shapeType());
+        EXPECT_EQ(b->plotName(), a.plotName());
+        EXPECT_EQ(b->objLineWidth(), a.objLineWidth());
+        EXPECT_EQ(b->symbolLineWidth(), a.symbolLineWidth());
+        EXPECT_EQ(b->symbolSize(), a.symbolSize());
+        EXPECT_EQ(b->lineType(), a.lineType());
+        EXPECT_EQ(b->color(), a.color());
+        EXPECT_EQ(b->symbolLineColor(), a.symbolLineColor());
+        EXPECT_EQ(b->symbolFillColor(), a.symbolFillColor());
+        EXPECT_FLOAT_EQ(float(b->transparency()), float(a.transparency()));
+        if (!samePlace)
+            return;
+        ASSERT_EQ(b->count(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(float(b->xData()[i]), float(a.xData()[i]));
+            EXPECT_EQ(float(b->yData()[i]), float(a.yData()[i]));
+        }
+    };
+
+    // Copied and pasted in the same plot: in the same place, in the same style.
+    for (const auto &s : shapes) {
+        view->selectObject(s.get(), 1);
+        doc->copy();
+        doc->paste();
+        settle();
+        expectSame(*s, dynamic_cast<PlotArrow *>(plot->lastObject()), true);
+        EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Arrow"));
+        undo->undo();
+    }
+
+    // Dropped on another plot: where it was dropped, in its style.
+    auto *other = new PlotDocument;
+    PlotDocument::showWindowFor(other);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other->window()));
+    settle();
+    for (const auto &s : shapes) {
+        QMimeData data;
+        ASSERT_EQ(s->beginDrag((s->startPt() + s->headPt()) / 2, data), 2);
+        EXPECT_TRUE(other->plotView()->performDrop(data, other->plotObjects()->plotRect().center(), false, false));
+        expectSame(*s, dynamic_cast<PlotArrow *>(other->plotObjects()->lastObject()), false);
+    }
+    other->window()->closeWithoutAsking();
+    settle();
+    delete other;
+
+    // Saved and opened again: every shape as it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shapes.wzltj"));
+    ASSERT_TRUE(doc->saveAs(path).isNull());
+    PlotDocument reopened;
+    ASSERT_TRUE(reopened.readFromFile(path, PlotDocument::TypeName).isNull());
+    const auto &objects = reopened.plotObjects()->objects();
+    ASSERT_EQ(objects.size(), PlotHeader::numBasic + shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        expectSame(*shapes[i], dynamic_cast<PlotArrow *>(objects[PlotHeader::numBasic + i].get()), true);
+}
+
 TEST_F(PlotWindowTest, DroppedShapeMovesOnlyTheShapeDropped)
 {
     const QRectF r = plot->plotRect();

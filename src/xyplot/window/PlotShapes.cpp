@@ -1,14 +1,12 @@
 #include "xyplot/window/PlotShapes.h"
 
-#include "language/StringHelpers.h"
 #include "xyplot/OrientArrow.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotObject.h"
+#include "xyplot/PlotTable.h"
 
 #include <QGuiApplication>
-
-#include <vector>
 
 namespace {
 
@@ -48,34 +46,23 @@ QString PlotShapes::pasteboardType()
 
 std::shared_ptr<PlotObject> PlotShapes::shapeFromText(PlotHeader &, const QString &text)
 {
-    // The shape's block: its class label, its command rows and the rows of its two points. The
-    // shape code and the points make the shape; the style rows wait for the data table reader.
-    QString block = text;
-    block.replace(u'\r', u'\n');
-    int shape = PlotArrow::Arrow;
-    std::vector<double> xs;
-    std::vector<double> ys;
-    for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList words = zvq_notWhiteArgs(line);
-        if (words.isEmpty())
-            continue;
-        if (words.first().startsWith(u'#')) {
-            if (words.first().compare(u"#setShape", Qt::CaseInsensitive) == 0 && words.size() > 1)
-                shape = words.at(1).toInt();
-            continue;
-        }
-        bool okX = false;
-        bool okY = false;
-        const double x = words.first().toDouble(&okX);
-        const double y = words.size() > 1 ? words.at(1).toDouble(&okY) : 0;
-        if (!okX || !okY)
-            return nullptr;
-        xs.push_back(x);
-        ys.push_back(y);
+    // The shape's block is its class label and its data table: the table reader makes the shape
+    // with every style row, in a list of its own so that nothing reaches the plot before the caller
+    // adds it.
+    QByteArray table = text.toUtf8();
+    if (table.startsWith("#beginClass::")) {
+        const qsizetype end = table.indexOf('\n');
+        table = end < 0 ? QByteArray() : table.mid(end + 1);
     }
-    if (xs.size() < 2)
+    const PlotTable rows = PlotTable::wholeTable(table);
+    PlotHeader scratch;
+    if (rows.rowCount() <= rows.commandRows() || !scratch.importTable(rows, 1, rows.commandRows(), nullptr))
         return nullptr;
-    return std::make_shared<PlotArrow>(xs.data(), ys.data(), 2, shape);
+    std::shared_ptr<PlotArrow> shape = std::dynamic_pointer_cast<PlotArrow>(scratch.objects().back());
+    scratch.clear();
+    if (!shape || shape->count() < 2)
+        return nullptr;
+    return shape;
 }
 
 bool PlotShapes::moveShape(PlotObject &object, const QPointF &from, const QPointF &to)

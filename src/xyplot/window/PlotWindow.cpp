@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -41,8 +42,10 @@ PlotWindow::PlotWindow(PlotDocument *document)
 
     setupToolBar();
     const QSizeF saved = document->plotObjects()->getPlotSize();
-    if (saved.width() > 1)
-        resize(int(saved.width()), int(saved.height()) + m_toolBar->sizeHint().height());
+    if (saved.width() > 1) {
+        m_savedViewSize = saved.toSize();
+        fitViewTo(m_savedViewSize);
+    }
     m_view->setFocus(Qt::OtherFocusReason);
     document->showSize();
     document->windowControllerDidLoadNib(this);
@@ -170,8 +173,27 @@ void PlotWindow::addShapeButton()
     m_toolBar->addWidget(m_addArrow);
 }
 
+void PlotWindow::fitViewTo(const QSize &viewSize)
+{
+    // The window is the view's size plus whatever the layout gives the bars around it.
+    if (QLayout *frame = layout()) {
+        frame->invalidate();
+        frame->activate();
+    }
+    resize(size() + viewSize - m_view->size());
+}
+
 void PlotWindow::addDocumentMenus(QMenuBar *bar)
 {
+    // The menu bar, once the application has filled it, takes its room from the view: the
+    // window grows by it, so that the plot keeps the size it was saved with.
+    if (m_savedViewSize.isValid()) {
+        QTimer::singleShot(0, this, [this] {
+            fitViewTo(m_savedViewSize);
+            m_savedViewSize = QSize();
+        });
+    }
+
     PlotDocument *doc = m_plot;
     QMenu *plot = bar->addMenu(tr("&Plot"));
     plot->setObjectName(QStringLiteral("PlotMenu"));

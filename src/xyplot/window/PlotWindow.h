@@ -5,6 +5,7 @@
 #include "platform/window/DocumentWindow.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <utility>
 
@@ -32,6 +33,8 @@ public:
     QFontDialog *fontPanel();
 
     void addDocumentMenus(QMenuBar *bar) override;
+    /// Sizes the window so that the plot view gets `viewSize`.
+    void fitViewTo(const QSize &viewSize);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -50,4 +53,6 @@ private:
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_addArrow = nullptr;
     QPointer<QFontDialog> m_fontPanel;
+    /// The plot size read with the document, until the window's menus are in place.
+    QSize m_savedViewSize;
 };
