@@ -649,9 +649,8 @@ void PlotDocument::setDisplayList(const PlotArchive::Contents &contents)
         m_printSettings = *contents.printSettings;
     m_plotObjects->setNeedsScale(true);
     const QSizeF saved = m_plotObjects->getPlotSize();
-    if (m_window && m_plotView && saved.width() > 1)
-        m_window->resize(int(saved.width()) + m_window->width() - m_plotView->width(),
-                         int(saved.height()) + m_window->height() - m_plotView->height());
+    if (m_window && saved.width() > 1)
+        m_window->fitViewTo(saved.toSize());
     if (m_plotView)
         m_plotView->setNeedsDisplay();
 }
