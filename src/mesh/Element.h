@@ -235,12 +235,24 @@ public:
         double max = 0.0;
         bool valid = false;
     };
+    /// The user defaults a contour load reads ("Subelement in Mesh Plots", at least 1 and at
+    /// most 100, and "Contours in Displaced Mesh"), read on the main thread and handed to a
+    /// load that runs on another.
+    struct ContourOptions
+    {
+        int density = 2;
+        bool displaced = true;
+        static ContourOptions fromDefaults();
+    };
     /// Loads a mesh contour plot for a mesh plot window: every element's node values, its
     /// contour sub-elements and their values; the range goes to the source (adjustRangeFor,
     /// setRangeComp, setDataMin, setDataMax, then setSpectrum) and is also answered. MPM results
     /// (plot type 1) extrapolate the particle values to the nodes; FEA results use the stored
-    /// results. Reads "Subelement in Mesh Plots" and "Contours in Displaced Mesh".
+    /// results. Reads "Subelement in Mesh Plots" and "Contours in Displaced Mesh" (main thread);
+    /// a load on another thread is handed them.
     static PlotRange loadPlotDataForElements(MeshPlotDocument &doc, PlotValueSource &source);
+    static PlotRange loadPlotDataForElements(MeshPlotDocument &doc, PlotValueSource &source,
+                                             const ContourOptions &options);
     /// Fills the node values of every element for `component` without range or sub-elements
     /// (the mesh x-y plots): extrapolated for MPM results, else from the FEA results. The
     /// expression components (35 particles, 1022 mesh) take the source's expression.

@@ -77,12 +77,6 @@ QVariant defaultOr(const char *key, const QVariant &fallback)
     return v.isValid() ? v : fallback;
 }
 
-/// Sub-element density: at least 1, and at most 100 (10,000 sub-elements an element), since the
-/// preference takes any number and n^2 paths for every element must still fit in memory.
-int subElementDensity()
-{
-    return std::clamp(defaultOr("Subelement in Mesh Plots", 2).toInt(), 1, 100);
-}
 
 QPainterPath closedPath(const Point3 *points, int count)
 {
@@ -507,7 +501,23 @@ void Element::load2DPlotData(MeshPlotDocument &doc, int component, PlotValueSour
         element->getPlotValues(component, angle, doc, expression.get());
 }
 
+Element::ContourOptions Element::ContourOptions::fromDefaults()
+{
+    ContourOptions options;
+    // At most 100 (10,000 sub-elements an element), since the preference takes any number and
+    // n^2 paths for every element must still fit in memory.
+    options.density = std::clamp(defaultOr("Subelement in Mesh Plots", 2).toInt(), 1, 100);
+    options.displaced = defaultOr("Contours in Displaced Mesh", true).toBool();
+    return options;
+}
+
 Element::PlotRange Element::loadPlotDataForElements(MeshPlotDocument &doc, PlotValueSource &source)
+{
+    return loadPlotDataForElements(doc, source, ContourOptions::fromDefaults());
+}
+
+Element::PlotRange Element::loadPlotDataForElements(MeshPlotDocument &doc, PlotValueSource &source,
+                                                    const ContourOptions &options)
 {
     PlotRange range;
     const int component = source.plotComp();
@@ -557,10 +567,10 @@ Element::PlotRange Element::loadPlotDataForElements(MeshPlotDocument &doc, PlotV
             range.min -= 0.5;
             range.max += 0.5;
         }
-        displaced = defaultOr("Contours in Displaced Mesh", true).toBool();
+        displaced = options.displaced;
     }
     source.adjustRangeFor(component, range.min, range.max);
-    const int density = subElementDensity();
+    const int density = std::clamp(options.density, 1, 100);
     for (const auto &element : elements)
         element->allocateSubElements(nodes, density, displaced, doc.subDisplaced());
     doc.setSubDisplaced(displaced);

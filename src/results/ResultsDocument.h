@@ -316,8 +316,20 @@ public:
     int currentStep() const override { return m_currentStep; }
     /// Seconds the last successful load took.
     double readTime() const { return m_readTime; }
-    /// True while a frame export steps through the archives on its own thread: nothing else
-    /// may load an archive or mesh values then (main thread only).
+    /// True while a frame export steps through the archives on its own thread (main thread
+    /// only). The export's worker then owns the loaded step and the plot values of the mesh
+    /// and particles: it loads archives and values into them, and in its frame step on the
+    /// main thread (the worker waiting) the exporting window draws them into the frame.
+    /// Meanwhile the main thread:
+    /// - loads no archive (stepping, play and the mesh x-y requests refuse);
+    /// - loads no values into the mesh or the particles and recolours nothing: the plot
+    ///   windows remember such a load and do it when the export ends, and the exporting
+    ///   window's options are disabled;
+    /// - walks neither (the hover read-outs read nothing) and draws them only in the frame
+    ///   step (the other windows' views are suspended);
+    /// - clears nothing (closing the plot windows waits for the export first).
+    /// What reads only the archive files or its own copy (time plots, a mesh x-y request
+    /// running with the step it holds) goes on.
     bool exportingFrames() const { return m_exportingFrames; }
     void setExportingFrames(bool exporting) { m_exportingFrames = exporting; }
 

@@ -265,6 +265,13 @@ TEST(MeshContour, subElementsSampleTheirCellsAndKeepTheirPaths)
         EXPECT_EQ(element.subPaths()[0].boundingRect(), QRectF(1, 0, 2, 2));
         EXPECT_TRUE(quad.subDisplaced());
     }
+    // A load on another thread reads no defaults: the options handed to it decide.
+    Element::ContourOptions options;
+    options.density = 3;
+    options.displaced = true;
+    Element::loadPlotDataForElements(quad, source, options);
+    EXPECT_EQ(element.subPaths().size(), 9u);
+    EXPECT_TRUE(quad.subDisplaced());
 
     // Triangles: three upright and one inverted, at area coordinates (0.125, 0.125),
     // (0.375, 0.375), (0.625, 0.125) and (0.125, 0.625). With node 1 at (8, 0) and the others

@@ -10,6 +10,7 @@
 #include "meshplots/window/RotateTextField.h"
 #include "meshplots/window/TrackingGraphView.h"
 #include "meshplots/window/ZoomScrollView.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TestAlertResponder.h"
 #include "platform/UserDefaults.h"
 #include "platform/window/DocumentWindow.h"
@@ -78,6 +79,12 @@ protected:
         doc->beginMovie(QStringLiteral("ParticlePlotsItem"), QString());
         return qobject_cast<MPM2DParticleMovie *>(windows().value(0));
     }
+    /// The mesh window, opened after the particle window.
+    MPMMovie *meshWindow()
+    {
+        doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
+        return qobject_cast<MPM2DMeshMovie *>(windows().value(1));
+    }
     static QStringList alertMessages() { return TestEnvironment::alerts().messages(); }
 
     static QString *s_mpm;
@@ -124,8 +131,7 @@ TEST_F(MovieWindowTest, SteppingLoadsTheArchiveInEveryWindowOfTheDocument)
     open(*s_mpm);
     MPMMovie *particles = particleWindow();
     ASSERT_TRUE(particles);
-    doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
-    auto *mesh = qobject_cast<MPMMovie *>(windows().value(1));
+    MPMMovie *mesh = meshWindow();
     ASSERT_TRUE(mesh);
     const int last = int(doc->archives().size()) - 1;
 
@@ -184,8 +190,7 @@ TEST_F(MovieWindowTest, FramesFromTheLoadedArchiveToTheLastAreNumberedFromOne)
     open(*s_mpm);
     MPMMovie *movie = particleWindow();
     ASSERT_TRUE(movie);
-    doc->beginMovie(QStringLiteral("MeshPlotsItem"), QString());
-    auto *mesh = qobject_cast<MPMMovie *>(windows().value(1));
+    MPMMovie *mesh = meshWindow();
     ASSERT_TRUE(mesh);
     const int count = int(doc->archives().size());
     movie->timeSelector()->setValue(3);
@@ -213,6 +218,56 @@ TEST_F(MovieWindowTest, FramesFromTheLoadedArchiveToTheLastAreNumberedFromOne)
     EXPECT_EQ(mesh->timeSelector()->value(), count);
     EXPECT_TRUE(movie->exportButton()->isEnabled());
     EXPECT_FALSE(movie->trackingView()->disableMoves());
+}
+
+TEST_F(MovieWindowTest, WhileAFrameExportHasTheDocumentNoOtherLoadOrHoverReadsItsValues)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    MPMMovie *mesh = meshWindow();
+    ASSERT_TRUE(mesh);
+    movie->resetMovie();
+    const int shown = mesh->trackingView()->plotComponent();
+    int other = -1;
+    auto *items = qobject_cast<QStandardItemModel *>(mesh->componentMenu()->model());
+    for (int i = 0; i < mesh->componentMenu()->count() && other < 0; ++i) {
+        const int tag = mesh->componentMenu()->itemData(i).toInt();
+        if (tag != shown && tag < 35 && items->item(i)->isEnabled())
+            other = i;
+    }
+    ASSERT_GE(other, 0);
+    const Rect3 &bounds = doc->meshBounds();
+    const QPointF middle((Rect3MinX(bounds) + Rect3MaxX(bounds)) / 2, (Rect3MinY(bounds) + Rect3MaxY(bounds)) / 2);
+    const auto readout = [](MovieController *window, const QString &start) {
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->text().startsWith(start))
+                return label->text();
+        }
+        return QString();
+    };
+
+    const QString folder = TestEnvironment::makeTempFolder();
+    ASSERT_TRUE(movie->startFrameExport(folder + "/frame.png"));
+    // The worker waits for this thread at its first frame: nothing else runs meanwhile.
+    EXPECT_FALSE(movie->optionsPane()->isEnabled());
+    mesh->componentMenu()->setCurrentIndex(other);
+    mesh->changeComponent();
+    for (const char *name : {"ChangeDensity", "ChangeSpectrum", "ChangeParticleShape"})
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(name), nullptr);
+    EXPECT_EQ(mesh->trackingView()->plotComponent(), shown);
+    mesh->trackingView()->trackPoint(middle);
+    EXPECT_EQ(readout(mesh, "el:"), QStringLiteral("el:"));
+    EXPECT_EQ(readout(mesh, "z:"), QStringLiteral("z:"));
+
+    movie->waitForExport();
+    EXPECT_TRUE(alertMessages().isEmpty()) << qPrintable(alertMessages().join('\n'));
+    EXPECT_TRUE(movie->optionsPane()->isEnabled());
+    // The loads that waited are done once the export has ended.
+    EXPECT_EQ(mesh->trackingView()->plotComponent(), mesh->plotComp());
+    EXPECT_NE(mesh->plotComp(), shown);
+    mesh->trackingView()->trackPoint(middle);
+    EXPECT_NE(readout(mesh, "el:"), QStringLiteral("el:"));
 }
 
 TEST_F(MovieWindowTest, AFrameThatCannotBeWrittenEndsTheExportWithAFileError)

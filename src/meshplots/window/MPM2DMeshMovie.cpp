@@ -22,7 +22,7 @@ void MPM2DMeshMovie::windowDidLoad()
 void MPM2DMeshMovie::loadMoviePlotData()
 {
     ResultsDocument *doc = resultsDocument();
-    if (!doc)
+    if (!doc || loadWaitsForExport())
         return;
     MeshValues::load(*doc, *this);
     trackingView()->setPlotComponent(plotComp());
@@ -32,6 +32,6 @@ void MPM2DMeshMovie::loadMoviePlotData()
 
 ParticleLoadResult MPM2DMeshMovie::loadFrameValues()
 {
-    MeshValues::load(*resultsDocument(), *this);
+    MeshValues::load(*resultsDocument(), *this, frameContourOptions());
     return ParticleLoadResult();
 }

@@ -41,7 +41,7 @@ void MPM2DParticleMovie::windowDidLoad()
 void MPM2DParticleMovie::loadMoviePlotData()
 {
     ResultsDocument *doc = resultsDocument();
-    if (!doc)
+    if (!doc || loadWaitsForExport())
         return;
     loadMPMDataParallel(*doc);
     trackingView()->setPlotComponent(plotComp());

@@ -139,6 +139,8 @@ void MPM3DParticleMovie::windowDidLoad()
         m_glPlotView->update();
     });
     observe(QStringLiteral("ChangeSpectrum"), nullptr, [this] {
+        if (loadWaitsForExport())
+            return;
         m_glPlotView->particlesChanged();
         m_glPlotView->update();
     });
@@ -181,6 +183,8 @@ void MPM3DParticleMovie::viewShowsValues()
 
 void MPM3DParticleMovie::loadMoviePlotData()
 {
+    if (loadWaitsForExport())
+        return;
     MPM2DParticleMovie::loadMoviePlotData();
     viewShowsValues();
 }

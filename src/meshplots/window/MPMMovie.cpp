@@ -73,8 +73,10 @@ MPMMovie::~MPMMovie()
         if (doc) {
             doc->setExportingFrames(false);
             for (MovieController *window : MeshPlotWindows::plotWindowsOf(*doc)) {
-                if (window != this)
-                    window->trackingView()->restoreDraw();
+                if (window == this)
+                    continue;
+                window->trackingView()->restoreDraw();
+                window->catchUpAfterExport();
             }
         }
     }
@@ -308,6 +310,8 @@ bool MPMMovie::startFrameExport(const QString &path)
     m_createMovie->setEnabled(false);
     m_runMovie->setText(tr("Pause"));
     trackingView()->setDisableMoves(true);
+    // The worker reads the quantity, angle and limits of the window: they stay as they are.
+    optionsPane()->setEnabled(false);
     m_movieRunning = true;
     // The export has the document until it ends: no window loads another archive under it,
     // and none draws a step the worker is replacing.
@@ -337,7 +341,9 @@ void MPMMovie::exportWorker(QString base, QString extension)
     for (int i = first; i < count && m_movieRunning; ++i) {
         MainThread::performAndWait([&] {
             trackingView()->suspendDraw();
+            // The worker reads no user defaults: they are read here for its frame.
             m_shapeOptions = ParticleShapeOptions::fromContext(trackingView());
+            m_contourOptions = Element::ContourOptions::fromDefaults();
             {
                 const QSignalBlocker block(m_timeSelector);
                 m_timeSelector->setValue(i + 1);
@@ -393,8 +399,10 @@ void MPMMovie::endExport()
     ResultsDocument *doc = resultsDocument();
     if (doc)
         doc->setExportingFrames(false);
+    optionsPane()->setEnabled(true);
     trackingView()->restoreDraw();
     stopMovie();
+    catchUpAfterExport();
     trackingView()->update();
     plotKey()->updateLimits();
     plotKey()->update();
@@ -404,6 +412,7 @@ void MPMMovie::endExport()
         if (window == this)
             continue;
         window->trackingView()->restoreDraw();
+        // This load is also the one that waited, if any.
         window->didChangeData();
     }
 }

@@ -75,6 +75,8 @@ protected:
     /// The picture of one frame as bytes of `kind` (main thread); null with `error` set when it
     /// cannot be made.
     virtual QByteArray frameData(GraphicsExport::Kind kind, const QRectF &crop, QString *error);
+    /// The contour options of the user defaults as read for the frame being exported.
+    const Element::ContourOptions &frameContourOptions() const { return m_contourOptions; }
     /// The file of the frame of the 1-based archive `number`.
     virtual QString frameFileName(const QString &base, int number, const QString &extension) const;
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,4 +97,5 @@ private:
     /// Set by the worker as it leaves.
     std::atomic<bool> m_workerDone{true};
     ParticleShapeOptions m_shapeOptions;
+    Element::ContourOptions m_contourOptions;
 };

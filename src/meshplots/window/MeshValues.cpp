@@ -10,4 +10,9 @@ void load(ResultsDocument &document, MovieController &window)
     Element::loadPlotDataForElements(document, window);
 }
 
+void load(ResultsDocument &document, MovieController &window, const Element::ContourOptions &options)
+{
+    Element::loadPlotDataForElements(document, window, options);
+}
+
 } // namespace MeshValues

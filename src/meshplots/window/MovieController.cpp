@@ -6,6 +6,7 @@
 #include "meshplots/window/TrackingGraphView.h"
 #include "meshplots/window/ZoomScrollView.h"
 #include "platform/Alerts.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
@@ -244,6 +245,8 @@ void MovieController::windowDidLoad()
         m_plotView->update();
     });
     observe(QStringLiteral("ChangeSpectrum"), nullptr, [this] {
+        if (loadWaitsForExport())
+            return;
         setSpectrum(m_doc);
         m_plotView->update();
         m_plotKey->update();
@@ -478,6 +481,25 @@ void MovieController::userLimitsDone(int tag)
 void MovieController::loadMoviePlotData()
 {
     qWarning("invalid loadMoviePlotData");
+}
+
+bool MovieController::loadWaitsForExport()
+{
+    if (!m_doc || !m_doc->exportingFrames() || !MainThread::isMainThread()) {
+        // The caller loads now: nothing waits any more.
+        m_loadAfterExport = false;
+        return false;
+    }
+    m_loadAfterExport = true;
+    return true;
+}
+
+void MovieController::catchUpAfterExport()
+{
+    if (!std::exchange(m_loadAfterExport, false))
+        return;
+    m_plotView->readSettings();
+    loadMoviePlotData();
 }
 
 void MovieController::didChangeData()

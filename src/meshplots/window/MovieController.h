@@ -90,6 +90,13 @@ public:
     /// Selects the menu items of a remembered component (at set-up).
     void selectComponent(int component);
 
+    /// On the main thread while a frame export has the document: remembers that the window's
+    /// values are to be loaded and answers true, so that the caller loads nothing now. Asked
+    /// by every load of the window's values on the main thread.
+    bool loadWaitsForExport();
+    /// After the export: the load that waited, if any.
+    void catchUpAfterExport();
+
     // ---- parts, for the windows' own code and the tests
     TrackingGraphView *trackingView() const { return m_plotView; }
     ZoomScrollView *scrollView() const { return m_scroll2DView; }
@@ -144,6 +151,8 @@ private:
     void installOptions();
 
     QPointer<ResultsDocument> m_doc;
+    /// A load was asked for while a frame export had the document.
+    bool m_loadAfterExport = false;
     QSplitter *m_plotPanes = nullptr;
     QWidget *m_optionsPane = nullptr;
     int m_optionsWidth = 240;

@@ -58,6 +58,11 @@ void TrackingGraphView::trackPoint(const QPointF &model)
     const Point3 p{model.x(), model.y(), 0.0};
     setText(m_xCell, QString::asprintf("x: %g", p.x));
     setText(m_yCell, QString::asprintf("y: %g", p.y));
+    // A frame export loads values into the mesh and particles on its own thread meanwhile:
+    // nothing is looked up until it ends.
+    const bool exporting = doc->exportingFrames();
+    if (exporting)
+        m_currentElem = -1;
 
     const ElementList &elements = doc->elements();
     const bool displaced = showInDisplaced();
@@ -67,7 +72,8 @@ void TrackingGraphView::trackPoint(const QPointF &model)
         const ElementOutline *outline = e.dispPath();
         return outline && outline->contains(p.x, p.y);
     };
-    if (m_currentElem < 0 || m_currentElem >= qint64(elements.size()) || !contains(*elements[size_t(m_currentElem)])) {
+    if (!exporting && (m_currentElem < 0 || m_currentElem >= qint64(elements.size())
+                       || !contains(*elements[size_t(m_currentElem)]))) {
         m_currentElem = -1;
         for (const auto &e : elements) {
             if (contains(*e)) {
