@@ -95,7 +95,9 @@ void DataSetPainter::strokeBars(QPainter &painter) const
     const bool vertical = m_set.symbolType() == symbol('I');
     double t = m_m;
     const qint64 n = m_plot.barCharts();
-    if (vertical && n > 0) {
+    // The bars of one slot share its width only in a bar chart; elsewhere (a histogram) one x
+    // unit has nothing to do with the bars and may be far below a pixel.
+    if (vertical && n > 0 && m_plot.barValues()) {
         const double unit = m_map.px(1) - m_map.px(0);
         t = std::min(t, unit / double(n));
     }

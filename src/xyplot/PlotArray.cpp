@@ -951,6 +951,35 @@ PlotRange PlotArray::plotRange()
     return r;
 }
 
+PlotRange PlotArray::barRange(PlotRange range) const
+{
+    const bool vertical = m_symbolType == SymbolVerticalBar;
+    if ((!vertical && m_symbolType != SymbolHorizontalBar) || !range.counts() || count() == 0)
+        return range;
+    // Bars stand on zero, so a value axis that left it out would cut them off or let them float.
+    double &low = vertical ? range.ymin : range.xmin;
+    double &high = vertical ? range.ymax : range.xmax;
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+    // Half a bar's thickness beyond the first and the last point, in data units of the plot
+    // rectangle laid out last (before the first layout, the view less room for labels); the
+    // axis rounded out to its ticks spans up to half as much again as the data.
+    const PlotHeader *list = header();
+    if (!list)
+        return range;
+    const bool laidOut = !list->plotRect().isEmpty();
+    const QRectF &r = laidOut ? list->plotRect() : list->viewBounds();
+    const double across = (vertical ? r.width() : r.height()) * (laidOut ? 1.0 : 0.8);
+    double &first = vertical ? range.xmin : range.ymin;
+    double &last = vertical ? range.xmax : range.ymax;
+    if (across > 0 && last > first) {
+        const double half = 0.75 * drawSymbolSize() * (last - first) / across;
+        first -= half;
+        last += half;
+    }
+    return range;
+}
+
 std::pair<const std::vector<double> *, const std::vector<double> *> PlotArray::drawnPoints() const
 {
     if (m_errorBarType == 1)

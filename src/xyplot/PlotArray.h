@@ -36,6 +36,7 @@ public:
     static constexpr int SymbolSquare = FourCharCode("symB");
     /// Bars from the zero line, as bar charts draw them.
     static constexpr int SymbolVerticalBar = FourCharCode("symI");
+    static constexpr int SymbolHorizontalBar = FourCharCode("symJ");
     /// The last symbol code.
     static constexpr int SymbolStar = FourCharCode("symL");
 
@@ -152,6 +153,9 @@ public:
     /// The extent the plot's axis limits use: the points' range for error-bar type 1, else the
     /// statistics drawing's, widened for boxes and violins by their drawn half-width.
     PlotRange plotRange() override;
+    /// The extent of `range` with the bars drawn over it: from the zero line, and half a bar
+    /// beyond the outermost points; `range` itself when the set draws no bars.
+    PlotRange barRange(PlotRange range) const;
     /// The points drawn: the points themselves for error-bar type 1, else the group means.
     std::pair<const std::vector<double> *, const std::vector<double> *> drawnPoints() const;
 

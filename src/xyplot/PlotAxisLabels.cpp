@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,9 @@ constexpr int kMaxLimitSteps = 50;
 constexpr int kMaxLinearLabels = 53;
 // Every power of ten a double can hold, and a few more.
 constexpr int kMaxLogLabels = 700;
+// Labels that need more decimals than these read better as a mantissa and a power of ten.
+constexpr int kMaxFixedDecimals = 6;
+constexpr int kMaxMantissaDecimals = 16;
 
 } // namespace
 
@@ -153,8 +157,57 @@ void PlotAxisLabels::setFormat()
     const QByteArray interval = QByteArray::number(m_axis.dint, 'g', 6);
     const int point = int(interval.lastIndexOf('.'));
     const int decimals = point < 0 ? 0 : int(interval.size()) - point - 1;
-    const QByteArray format = "%." + QByteArray::number(decimals) + "lf";
+    QByteArray format = "%." + QByteArray::number(decimals) + "lf";
+    // The decimals of the interval's text fail where it prints as an exponent (5e-05 gives none)
+    // and every label would read "0": then more decimals, or a mantissa and a power of ten.
+    if (!formatTellsTicksApart(format)) {
+        QList<QByteArray> candidates;
+        for (int n = decimals + 1; n <= kMaxFixedDecimals; ++n)
+            candidates.append("%." + QByteArray::number(n) + "lf");
+        for (int n = 0; n <= kMaxMantissaDecimals; ++n)
+            candidates.append("%." + QByteArray::number(n) + "e");
+        const auto found = std::find_if(candidates.cbegin(), candidates.cend(),
+                                        [this](const QByteArray &c) { return formatTellsTicksApart(c); });
+        format = found != candidates.cend() ? *found : candidates.last();
+    }
     m_axis.setFormat(isX() ? format.constData() : (" " + format + " ").constData());
+}
+
+bool PlotAxisLabels::formatTellsTicksApart(const QByteArray &format) const
+{
+    if (!(m_axis.dint > 0))
+        return true;
+    QString previous;
+    for (const double v : linearTickValues()) {
+        const QString text = QString::asprintf(format.constData(), v);
+        if (text == previous || !(std::abs(text.toDouble() - v) <= 0.5 * m_axis.dint))
+            return false;
+        previous = text;
+    }
+    return true;
+}
+
+std::vector<double> PlotAxisLabels::linearTickValues() const
+{
+    const AxisProps &a = m_axis;
+    std::vector<double> values;
+    // The running value is held in single precision, unless single precision cannot tell two
+    // neighbouring ticks apart (data far from zero for their span).
+    const bool single = std::max(std::abs(a.dmin), std::abs(a.dmax)) * FLT_EPSILON < 0.001 * a.dint;
+    auto held = [single](double v) { return single ? double(float(v)) : v; };
+    double start = held(a.dmin);
+    if (a.dint > 0) {
+        start = held(std::floor(a.dmin / a.dint) * a.dint);
+        if (a.dmin - 0.01 * a.dint > start)
+            start = held(start + a.dint);
+    }
+    double v = start;
+    for (int n = 0; n < kMaxLinearLabels && v < a.dmax + 0.01 * a.dint; ++n) {
+        // A sum that should be zero is a tiny remainder, which would print as "-0.0".
+        values.push_back(std::abs(v) < 1e-6 * a.dint ? 0.0 : v);
+        v = single ? held(v + a.dint) : start + (n + 1) * a.dint;
+    }
+    return values;
 }
 
 double PlotAxisLabels::relativePosition(double value) const
@@ -177,7 +230,7 @@ AttributedText PlotAxisLabels::logLabel(const QString &text) const
 
 AttributedText PlotAxisLabels::labelText(const TickLabel &label) const
 {
-    if (m_axis.isLog && !(isX() && header() && header()->barValues()))
+    if (m_axis.isLog && !isBarChartAxis())
         return logLabel(label.text);
     return AttributedText(label.text, getFont(), color());
 }
@@ -256,7 +309,7 @@ std::vector<PlotAxisLabels::TickLabel> PlotAxisLabels::tickLabels() const
 {
     std::vector<TickLabel> labels;
     const AxisProps &a = m_axis;
-    if (isX() && header() && header()->barValues()) {
+    if (isBarChartAxis()) {
         const auto &slotsOf = *header()->barValues();
         for (auto it = slotsOf.constBegin(); it != slotsOf.constEnd(); ++it) {
             const double s = it.value();
@@ -279,16 +332,8 @@ std::vector<PlotAxisLabels::TickLabel> PlotAxisLabels::tickLabels() const
         }
         return labels;
     }
-    float v = float(a.dmin);
-    if (a.dint > 0) {
-        v = float(std::floor(a.dmin / a.dint) * a.dint);
-        if (a.dmin - 0.01 * a.dint > v)
-            v = float(v + a.dint);
-    }
-    for (int n = 0; n < kMaxLinearLabels && v < a.dmax + 0.01 * a.dint; ++n) {
-        labels.push_back({v, QString::asprintf(a.format, double(v))});
-        v = float(v + a.dint);
-    }
+    for (const double v : linearTickValues())
+        labels.push_back({v, QString::asprintf(a.format, v)});
     return labels;
 }
 
@@ -302,8 +347,16 @@ void PlotAxisLabels::stroke(QPainter &painter)
     list->frameBox(&boxed, &origin);
     const double cross = crossPosition(false);
     const double shift = tickShift(ptag());
+    const std::vector<TickLabel> labels = tickLabels();
+    const int every = labelStride(labels);
+    // Thinned numbers keep the multiples of the wider step, so that 0 stays labelled.
+    const bool byIndex = m_axis.isLog || isBarChartAxis() || !(m_axis.dint > 0);
     bool first = true;
-    for (const TickLabel &label : tickLabels()) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const TickLabel &label = labels[i];
+        const long long step = byIndex ? (long long)i : std::llround(label.value / m_axis.dint);
+        if (every > 1 && step % every != 0)
+            continue;
         const AttributedText text = labelText(label);
         const QSizeF size = text.size();
         const QPointF p = isX() ? list->xfToPix(label.value, cross) : list->xfToPix(cross, label.value);
@@ -322,6 +375,35 @@ void PlotAxisLabels::stroke(QPainter &painter)
         first = false;
         text.draw(painter, at);
     }
+}
+
+bool PlotAxisLabels::isBarChartAxis() const
+{
+    return isX() && header() && header()->barValues();
+}
+
+int PlotAxisLabels::labelStride(const std::vector<TickLabel> &labels) const
+{
+    PlotHeader *list = header();
+    if (labels.size() < 2 || !list)
+        return 1;
+    // Labels wider (or, on the y axis, taller) than the room between their ticks run into each
+    // other and tell nothing apart: then only every second, fifth, ... tick is labelled.
+    double needed = 0;
+    for (const TickLabel &label : labels) {
+        const QSizeF size = labelText(label).size();
+        needed = std::max(needed, isX() ? size.width() : size.height());
+    }
+    needed += QFontMetricsF(getFont()).horizontalAdvance(u' ');
+    const double cross = crossPosition(false);
+    auto at = [&](double v) { return isX() ? list->xfToPix(v, cross).x() : list->xfToPix(cross, v).y(); };
+    const double room = std::abs(at(labels[1].value) - at(labels[0].value));
+    if (!(room > 0) || room >= needed)
+        return 1;
+    for (const int stride : {2, 4, 5, 10, 20, 25, 50})
+        if (stride * room >= needed)
+            return stride;
+    return int(labels.size());
 }
 
 int PlotAxisLabels::objectContainsPoint(const QPointF &viewPoint) const

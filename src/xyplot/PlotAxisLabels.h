@@ -118,6 +118,14 @@ private:
     bool isX() const { return ptag() == XAxisScaleKind; }
     /// Where the labels run: a y value for the x scale, an x value for the y scale.
     double crossPosition(bool boxedLabelsOnly) const;
+    /// The values of a linear axis's tick labels, in order.
+    std::vector<double> linearTickValues() const;
+    /// Whether `format` gives every linear tick its own label that reads back within half an interval.
+    bool formatTellsTicksApart(const QByteArray &format) const;
+    /// The x scale of a bar chart, labelled by the bars' texts.
+    bool isBarChartAxis() const;
+    /// 1 when every label fits between its ticks, else how many ticks one label stands for.
+    int labelStride(const std::vector<TickLabel> &labels) const;
     /// A tick label as attributed text.
     AttributedText labelText(const TickLabel &label) const;
     /// The flags of a command line, each through its setter, as far as the fields reach.

@@ -692,7 +692,9 @@ void PlotHeader::getRange()
         bool any = false;
         PlotRange range;
         for (const auto &object : m_objects) {
-            const PlotRange r = object->plotRange();
+            PlotRange r = object->plotRange();
+            if (const auto *set = dynamic_cast<const PlotArray *>(object.get()))
+                r = set->barRange(r);
             if (!r.counts())
                 continue;
             if (!any) {

@@ -16,6 +16,7 @@
 #include "results/window/ResultsController.h"
 #include "support/TestEnvironment.h"
 #include "xyplot/PlotArray.h"
+#include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/resultsplots/window/AddMeshPlotController.h"
 #include "xyplot/resultsplots/window/AddPlotController.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -71,6 +73,26 @@ protected:
         ResultsDocument *doc = ResultsDocument::openResultsFile(path);
         EXPECT_TRUE(doc) << qPrintable(TestEnvironment::alerts().messages().join('\n'));
         return doc ? qobject_cast<ResultsController *>(DocumentWindow::mainWindowOf(doc)) : nullptr;
+    }
+    /// The last plot document of its kind, once its option sheet shows.
+    template <class Plot, class Sheet>
+    static Plot *waitForSheet(Sheet *(Plot::*sheetOf)() const)
+    {
+        Plot *plot = nullptr;
+        const bool shown = waitUntil([&] {
+            for (Document *document : DocumentController::shared().documents()) {
+                if (auto *found = qobject_cast<Plot *>(document))
+                    plot = found;
+            }
+            return plot && (plot->*sheetOf)() && (plot->*sheetOf)()->isVisible();
+        });
+        return shown ? plot : nullptr;
+    }
+    /// The results window's Time Plots button, up to its option sheet.
+    static TimePlotDocument *openTimePlotSheet(ResultsController *results)
+    {
+        results->toolbarItem("TimePlotsItem")->trigger();
+        return waitForSheet<TimePlotDocument>(&TimePlotDocument::sheet);
     }
     static void screenshot(QWidget *window, const QString &name)
     {
@@ -167,15 +189,8 @@ TEST_F(ExampleRoadTest, TheTimePlotsButtonPlotsAParticlesVelocityOverTheArchives
 {
     ResultsController *results = openExample("MPMExample.kvcmd", "TarvekMPM");
     ASSERT_TRUE(results);
-    results->toolbarItem("TimePlotsItem")->trigger();
-    TimePlotDocument *plot = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (Document *document : DocumentController::shared().documents()) {
-            if (auto *found = qobject_cast<TimePlotDocument *>(document))
-                plot = found;
-        }
-        return plot && plot->sheet() && plot->sheet()->isVisible();
-    }));
+    TimePlotDocument *plot = openTimePlotSheet(results);
+    ASSERT_TRUE(plot);
     EXPECT_FALSE(plot->inPlotThread()); // the sheet waits for the user
     AddPlotController *sheet = plot->sheet();
     sheet->component()->setCurrentIndex(sheet->component()->findText("Velocity"));
@@ -212,6 +227,69 @@ TEST_F(ExampleRoadTest, TheTimePlotsButtonPlotsAParticlesVelocityOverTheArchives
     EXPECT_EQ(second->sheet()->ptNumField()->text(), "17");
 }
 
+namespace {
+
+/// Every tick label of both axes of a plot window is its own and reads back close to its value.
+void expectDistinctTickLabels(PlotHeader &plot)
+{
+    for (const int kind : {PlotObject::XAxisScaleKind, PlotObject::YAxisScaleKind}) {
+        auto *scale = static_cast<PlotAxisLabels *>(plot.findPlotElement(kind));
+        QStringList texts;
+        for (const PlotAxisLabels::TickLabel &label : scale->tickLabels()) {
+            EXPECT_FALSE(texts.contains(label.text.trimmed())) << label.text.toStdString();
+            EXPECT_NEAR(label.text.toDouble(), label.value, 0.5 * scale->axis().dint) << label.text.toStdString();
+            texts.append(label.text.trimmed());
+        }
+        EXPECT_GE(texts.size(), 2) << kind;
+    }
+}
+
+} // namespace
+
+TEST_F(ExampleRoadTest, SmallStressesAndTheirHistogramGetReadableAxes)
+{
+    ResultsController *results = openExample("MPMExample.kvcmd", "TarvekMPM");
+    ASSERT_TRUE(results);
+    TimePlotDocument *plot = openTimePlotSheet(results);
+    ASSERT_TRUE(plot);
+    AddPlotController *sheet = plot->sheet();
+    sheet->component()->setCurrentIndex(sheet->component()->findText("Stress"));
+    sheet->selectComponent();
+    sheet->ptNumField()->setText("1250");
+    QTest::mouseClick(sheet->plotButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !plot->inPlotThread() && plot->plotObjects()->numDataObjects() == 1; }));
+    plot->window()->resize(900, 650);
+    QTest::qWait(50);
+    expectDistinctTickLabels(*plot->plotObjects());
+    screenshot(plot->window(), "time-plot-stress");
+
+    results->toolbarItem("Mesh2DPlotsItem")->trigger();
+    Mesh2DPlotDocument *histogram = waitForSheet<Mesh2DPlotDocument>(&Mesh2DPlotDocument::meshSheet);
+    ASSERT_TRUE(histogram);
+    AddMeshPlotController *meshSheet = histogram->meshSheet();
+    meshSheet->component()->setCurrentIndex(meshSheet->component()->findText("Stress"));
+    meshSheet->selectComponent();
+    meshSheet->xySelect()->setCurrentIndex(meshSheet->xySelect()->findText("Histogram"));
+    meshSheet->contourFld()->setText("-20");
+    // At the last archive, where the stresses have grown.
+    meshSheet->timeSelector()->setValue(meshSheet->timeSelector()->maximum());
+    QTest::mouseClick(meshSheet->plotButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !histogram->inPlotThread() && histogram->plotObjects()->numDataObjects() == 1; }));
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+        << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+    histogram->window()->resize(900, 650);
+    QTest::qWait(50);
+    PlotHeader &bars = *histogram->plotObjects();
+    expectDistinctTickLabels(bars);
+    EXPECT_EQ(bars.yAxisProps().dmin, 0);
+    const PlotArray *set = bars.dataObjectAtIndex(0);
+    const double half = 0.5 * set->drawSymbolSize();
+    EXPECT_GE(bars.xfToPix(set->xData()[0], 0).x() - half, bars.plotRect().left() - 1e-6);
+    EXPECT_LE(bars.xfToPix(set->xData()[set->count() - 1], 0).x() + half, bars.plotRect().right() + 1e-6);
+    screenshot(histogram->window(), "histogram-stress");
+}
+
 TEST_F(ExampleRoadTest, TheFEAMeshPlotsContextMenuPlotsStressAlongAVerticalLine)
 {
     ResultsController *results = openExample("FEAExample.kvcmd", "TarvekFEA");
@@ -232,14 +310,8 @@ TEST_F(ExampleRoadTest, TheFEAMeshPlotsContextMenuPlotsStressAlongAVerticalLine)
     vertical->trigger();
     delete menu;
 
-    Mesh2DPlotDocument *plot = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (Document *document : DocumentController::shared().documents()) {
-            if (auto *found = qobject_cast<Mesh2DPlotDocument *>(document))
-                plot = found;
-        }
-        return plot && plot->meshSheet() && plot->meshSheet()->isVisible();
-    }));
+    Mesh2DPlotDocument *plot = waitForSheet<Mesh2DPlotDocument>(&Mesh2DPlotDocument::meshSheet);
+    ASSERT_TRUE(plot);
     AddMeshPlotController *sheet = plot->meshSheet();
     EXPECT_EQ(sheet->contourFld()->text().toDouble(), x);
     EXPECT_EQ(sheet->xySelect()->currentIndex(), 0);

@@ -156,6 +156,45 @@ TEST_F(AxisScaleTest, TickLabelTexts)
     EXPECT_LE(x.tickLabels().size(), 53u);
 }
 
+TEST_F(AxisScaleTest, TickLabelsTellTheTicksApartAtEveryMagnitude)
+{
+    // Data spans of every size from 1e-12 to 1e12: near zero, straddling it, and narrow far from it.
+    struct Shape
+    {
+        double from, to;
+    };
+    const Shape shapes[] = {{0, 7.3}, {-3, 5}, {2.08, 2.09}, {1, 1.0001}, {-4.5, -4.4}, {0.1, 0.42}};
+    for (int exponent = -12; exponent <= 12; ++exponent) {
+        const double m = std::pow(10.0, exponent);
+        for (const Shape &shape : shapes) {
+            for (PlotAxisLabels *scale : {&xScale(), &yScale()}) {
+                scale->setLimitsFrom(shape.from * m, shape.to * m);
+                const AxisProps a = scale->axis();
+                const std::vector<PlotAxisLabels::TickLabel> labels = scale->tickLabels();
+                ASSERT_GE(labels.size(), 2u) << shape.from * m << ".." << shape.to * m;
+                QStringList seen;
+                for (const PlotAxisLabels::TickLabel &label : labels) {
+                    const QString text = label.text.trimmed();
+                    EXPECT_FALSE(seen.contains(text)) << text.toStdString() << " twice on " << a.format;
+                    EXPECT_NEAR(text.toDouble(), label.value, 0.5 * a.dint) << text.toStdString() << " for "
+                                                                            << label.value << " by " << a.format;
+                    EXPECT_FALSE(text.startsWith(u"-0") && text.toDouble() == 0) << text.toStdString();
+                    seen.append(text);
+                }
+            }
+        }
+    }
+    // A stress of a few micro units reads as a mantissa and a power of ten; the y labels keep
+    // their blanks.
+    yScale().setLimitsFrom(2.08e-06, 2.09e-06);
+    EXPECT_STREQ(yScale().axis().format, " %.3e ");
+    EXPECT_EQ(yScale().tickLabels().front().text, QStringLiteral(" 2.080e-06 "));
+    // An interval printed as an exponent but with few decimals needed gets those decimals.
+    xScale().setLimitsFrom(0, 2.1e-4);
+    EXPECT_STREQ(xScale().axis().format, "%.5lf");
+    EXPECT_EQ(xScale().tickLabels()[1].text, QStringLiteral("0.00005"));
+}
+
 TEST_F(AxisScaleTest, BarChartLabelsReplaceNumbers)
 {
     auto set = plot->beginArray(3);

@@ -155,6 +155,49 @@ TEST_F(DataSetDrawingTest, BarsShareTheirSlotAndHangFromTheZeroLine)
     EXPECT_NEAR(draw(*sets[0], First)[1].path.boundingRect().top(), 100, 1e-9);
 }
 
+TEST_F(DataSetDrawingTest, HistogramBarsStandOnZeroAndStayInsideTheFrame)
+{
+    // Densities far above zero, bins of quantities in very different units, laid out as a new
+    // plot window lays them out.
+    struct Case
+    {
+        double first, width;
+        int bins;
+    };
+    const Case cases[] = {{1.5, 1, 5}, {2.0825e-06, 1e-10, 20}, {1.2e5, 350, 100}, {-40, 8, 10}};
+    std::shared_ptr<PlotArray> previous;
+    for (const Case &c : cases) {
+        if (previous)
+            plot->removeRestorePlotElement(previous);
+        plot->setPlotRect(QRectF());
+        auto set = std::make_shared<PlotArray>();
+        previous = set;
+        for (int j = 0; j < c.bins; ++j)
+            set->addPtX(c.first + j * c.width, 1e5 + 2e5 * std::sin(j + 1.0) * std::sin(j + 1.0));
+        set->setSymbolType(symbol('I'));
+        set->setLineType(PlotArray::NoLine);
+        set->setSymbolSize(100 / (2 * std::sqrt(2.0) * c.bins));
+        plot->addPlotElement(set);
+        plot->setUpPlot();
+        EXPECT_EQ(plot->yAxisProps().dmin, 0) << c.first;
+        const QRectF frame = plot->plotRect();
+        const double thickness = set->drawSymbolSize();
+        int bars = 0;
+        for (const RecordedOp &op : draw(*set, First)) {
+            if (op.brush.style() != Qt::NoBrush)
+                continue;
+            const QRectF bar = op.path.boundingRect();
+            ++bars;
+            EXPECT_NEAR(bar.width(), thickness, 1e-6) << c.first;
+            EXPECT_GE(bar.left(), frame.left() - 1e-6) << c.first << " bar " << bars;
+            EXPECT_LE(bar.right(), frame.right() + 1e-6) << c.first << " bar " << bars;
+            // The view's y points up: the zero line is the frame's lower edge.
+            EXPECT_NEAR(bar.top(), frame.top(), 1e-6) << c.first << " bar " << bars;
+        }
+        EXPECT_EQ(bars, c.bins);
+    }
+}
+
 TEST_F(DataSetDrawingTest, CurveStyles)
 {
     auto set = add({{1, 1}, {5, 9}, {9, 1}});
