@@ -173,7 +173,8 @@ bool ResultsDocument::validateMenuString(const QString &title) const
             return hasArchives;
         return true;
     }
-    if (particlePlots || timePlot || meshPlots || title == QLatin1String("New 2D Mesh Plot Window"))
+    // Mesh x-y plots and histograms of particles read an archive too.
+    if (particlePlots || timePlot || meshPlots || meshContour || title == QLatin1String("New 2D Mesh Plot Window"))
         return hasArchives;
     return true;
 }

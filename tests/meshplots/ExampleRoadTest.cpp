@@ -162,6 +162,18 @@ TEST_F(ExampleRoadTest, TheFEAExampleMeshPlotWritesAStillPNGAndPDF)
     ASSERT_TRUE(plot);
     plot->resize(1200, 800);
     screenshot(plot, "fea-mesh");
+    // The Plot menu's item is named for what it will do with the options pane.
+    QAction *options = nullptr;
+    for (QAction *action : plot->findChildren<QAction *>()) {
+        if (action->text().endsWith(" Options") && action->parent() != plot->toolBar())
+            options = action;
+    }
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->text(), "Hide Options");
+    options->trigger();
+    EXPECT_EQ(options->text(), "Show Options");
+    options->trigger();
+    EXPECT_EQ(options->text(), "Hide Options");
     // A contour of the first stress component.
     plot->componentMenu()->setCurrentIndex(plot->componentMenu()->findData(1002));
     plot->changeComponent();

@@ -156,7 +156,7 @@ TEST(ResultsDocumentFile, PlotItemsFollowTheResults)
         {"2D MPM", mpm2D.get(), "Mesh Plots", true},
         {"2D MPM", mpm2D.get(), "New 2D Mesh Plot Window", true},
         {"2D MPM without archives", &empty2D, "Particle Plots", false},
-        {"2D MPM without archives", &empty2D, "New Mesh Contour Plot Window", true},
+        {"2D MPM without archives", &empty2D, "New Mesh Contour Plot Window", false},
         {"2D MPM without archives", &empty2D, "Crack Closure...", true},
     };
     for (const Case &c : cases)

@@ -135,18 +135,37 @@ TEST_F(ResultsWindowTest, OpeningAnOpenFileReadsItAfresh)
     }
 }
 
-TEST_F(ResultsWindowTest, InvalidUTF8OpensWithNoSections)
+TEST_F(ResultsWindowTest, AFileThatIsNoResultsGivesTheReadersError)
 {
-    const QString path = folder + "/bad.mpm";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("***** 1. NODES\n\xff\xfe\n");
-    file.close();
-    ResultsDocument *document = ResultsDocument::openResultsFile(path);
-    ASSERT_TRUE(document);
-    EXPECT_TRUE(document->resultParts().empty());
-    EXPECT_TRUE(windowOf(document)->outputText()->toPlainText().isEmpty());
-    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty());
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *detail;
+    };
+    const Case cases[] = {
+        {"not UTF-8", "***** 1. NODES\n\xff\xfe\n", "These results have no sections to read."},
+        {"empty", "", "These results have no sections to read."},
+        {"other text", "hello\nthis is no results text\n", "Cannot read number of nodes and element"},
+    };
+    for (const Case &c : cases) {
+        TestEnvironment::alerts().clear();
+        const QString path = folder + "/bad.mpm";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.name;
+        file.write(c.bytes);
+        file.close();
+        ResultsDocument *document = ResultsDocument::openResultsFile(path);
+        ASSERT_TRUE(document) << c.name;
+        ASSERT_TRUE(waitFor([] { return !TestEnvironment::alerts().messages().isEmpty(); })) << c.name;
+        EXPECT_EQ(TestEnvironment::alerts().messages(), QStringList{"The Results file is incomplete."}) << c.name;
+        EXPECT_EQ(TestEnvironment::alerts().records().back().alert.informativeText, c.detail) << c.name;
+        EXPECT_EQ(document->analysisStatus(), ResultsDocument::StatusIncomplete) << c.name;
+        // Nothing was read that a plot could show.
+        ResultsController *window = windowOf(document);
+        for (const char *item : {"ParticlePlotsItem", "TimePlotsItem", "MeshPlotsItem", "Mesh2DPlotsItem"})
+            EXPECT_FALSE(window->toolbarItem(item)->isEnabled()) << c.name << " " << item;
+    }
 }
 
 TEST_F(ResultsWindowTest, CopyOfResultsWritesTheOutputAsUTF8)

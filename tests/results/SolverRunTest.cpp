@@ -216,6 +216,8 @@ TEST_F(SolverRunTest, MissingSolverClosesTheDocument)
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alert.informativeText, "The path '" + missing + "' in the preferences is not valid.");
     EXPECT_TRUE(inputFiles().isEmpty());
+    // The results file saved empty for the run is gone with it.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/run.mpm"));
 }
 
 TEST_F(SolverRunTest, UnwritableInputFileClosesTheDocument)

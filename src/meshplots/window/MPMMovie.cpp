@@ -336,7 +336,6 @@ void MPMMovie::exportWorker(QString base, QString extension)
         crop = exportCrop();
         first = std::max(0, doc->currentLoaded());
         count = int(doc->archives().size());
-        qInfo("currentRect: %g %g %g %g", crop.x(), crop.y(), crop.width(), crop.height());
     });
     for (int i = first; i < count && m_movieRunning; ++i) {
         MainThread::performAndWait([&] {

@@ -193,6 +193,8 @@ void MovieController::installOptions()
     m_plotPanes->setStretchFactor(1, 0);
     m_plotPanes->setCollapsible(1, true);
     m_plotPanes->setSizes({qMax(200, width() - m_optionsWidth), m_optionsWidth});
+    connect(m_plotPanes, &QSplitter::splitterMoved, this, &MovieController::updateOptionsItem);
+    updateOptionsItem();
 
     connect(m_plotComponent, &QComboBox::activated, this, [this] { changeComponent(); });
     connect(m_tensorComponent, &QComboBox::activated, this, [this] { changeComponent(); });
@@ -337,8 +339,18 @@ void MovieController::addDocumentMenus(QMenuBar *bar)
     QAction *exportItem = plot->addAction(exportItemTitle());
     exportItem->setData(2301);
     connect(exportItem, &QAction::triggered, this, &MovieController::saveGraphics);
-    QAction *options = plot->addAction(tr("Show Options"));
-    connect(options, &QAction::triggered, this, &MovieController::toggleOptions);
+    m_optionsItem = plot->addAction(tr("Show Options"));
+    connect(m_optionsItem, &QAction::triggered, this, &MovieController::toggleOptions);
+    updateOptionsItem();
+}
+
+void MovieController::updateOptionsItem()
+{
+    if (!m_optionsItem || !m_plotPanes)
+        return;
+    const QList<int> sizes = m_plotPanes->sizes();
+    const bool shown = sizes.size() > 1 && sizes[1] >= 5;
+    m_optionsItem->setText(shown ? tr("Hide Options") : tr("Show Options"));
 }
 
 // ---- components
@@ -544,6 +556,7 @@ void MovieController::toggleOptions()
         m_plotPanes->setSizes({qMax(0, total - m_optionsWidth), m_optionsWidth});
     else
         m_plotPanes->setSizes({total, 0});
+    updateOptionsItem();
 }
 
 void MovieController::resizeEvent(QResizeEvent *event)

@@ -86,6 +86,8 @@ public:
     void userLimitsDone(int tag);
     void setUserLimits(bool on);
     void toggleOptions();
+    /// "Show Options" or "Hide Options", as the pane stands.
+    void updateOptionsItem();
     void saveGraphics();
     /// Selects the menu items of a remembered component (at set-up).
     void selectComponent(int component);
@@ -154,6 +156,8 @@ private:
     /// A load was asked for while a frame export had the document.
     bool m_loadAfterExport = false;
     QSplitter *m_plotPanes = nullptr;
+    /// The Plot menu's item that shows or hides the options pane, named for what it does.
+    QPointer<QAction> m_optionsItem;
     QWidget *m_optionsPane = nullptr;
     int m_optionsWidth = 240;
     ZoomScrollView *m_scroll2DView = nullptr;

@@ -12,7 +12,9 @@ ColorWell::ColorWell(QWidget *parent)
 void ColorWell::setColor(const QColor &color)
 {
     m_color = color;
-    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(color.name()));
+    // Only the well itself: a style sheet without a selector would colour the colour dialog,
+    // its child, as well (black on black for the default line colour).
+    setStyleSheet(QStringLiteral("ColorWell { background-color: %1; border: 1px solid gray; }").arg(color.name()));
 }
 
 void ColorWell::chooseColor(const QColor &color)

@@ -162,8 +162,9 @@ ResultsController::ResultsController(ResultsDocument *document, QWidget *parent)
     setupToolBar();
     connect(this, &DocumentWindow::windowWillClose, this, &ResultsController::windowClosing);
 
-    // An opened results file is parsed as it shows.
-    if (!m_doc->resultParts().empty())
+    // An opened results file is parsed as it shows; one that held no sections at all (no
+    // results text) says so rather than showing an empty window.
+    if (!m_doc->resultParts().empty() || !m_doc->filePath().isEmpty())
         parseResults();
     validateToolbarItems();
     m_resultsPanels->setSizes({g_indexWidth, std::max(width() - g_indexWidth, 1)});
@@ -388,6 +389,13 @@ void ResultsController::launchAnalysis(const QString &xml, const QString &source
 
 void ResultsController::cantStartAnalysis()
 {
+    // The results file was saved empty for the run to fill; a run that never started leaves
+    // none behind.
+    if (m_doc && !m_doc->filePath().isEmpty()) {
+        const QFileInfo results(m_doc->filePath());
+        if (results.isFile() && results.size() == 0)
+            QFile::remove(results.filePath());
+    }
     closeWithoutAsking();
 }
 

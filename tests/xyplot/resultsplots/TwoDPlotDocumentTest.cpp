@@ -261,6 +261,22 @@ TEST_F(TwoDPlotDocumentTest, closingTheResultsWindowCancelsTheSheetAndClosesTheP
     ASSERT_TRUE(waitUntil([&] { return doc.isNull(); }));
 }
 
+TEST_F(TwoDPlotDocumentTest, aPlotWithUnsavedCurvesOutlivesItsResultsUnlinked)
+{
+    TestPlotDocument *d = open({});
+    ASSERT_TRUE(waitUntil([&] { return d->addPlot() && d->addPlot()->isVisible(); }));
+    d->addCurve({{0, 1}, {1, 2}}, "kept", "x", "y");
+    ASSERT_TRUE(d->isDocumentEdited());
+    // A new run (or the user) closes the results window.
+    NotificationCenter::defaultCenter().post(ResultsDocument::ResultsClosingNotification, &resultsWindow.window);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(doc.isNull());
+    EXPECT_EQ(d->resDoc(), nullptr);
+    EXPECT_EQ(d->plotObjects()->numDataObjects(), 1);
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty());
+}
+
 TEST_F(TwoDPlotDocumentTest, expressionsTheArchivesCannotGiveAreRefused)
 {
     TestPlotDocument *d = open({});

@@ -391,6 +391,12 @@ void TwoDPlotDocument::nowCloseDocument(const void *closingWindow)
         return;
     if (sheetIsShown())
         m_addPlot->cancelButton();
+    // A plot with unsaved changes is the user's work: it stays, no longer linked to the
+    // results that go (a new run closes them without asking). Its curves are its own data.
+    if (isDocumentEdited() && !inPlotThread()) {
+        setResDoc(nullptr);
+        return;
+    }
     closeLater();
 }
 
