@@ -10,6 +10,7 @@
 #include "platform/window/DocumentWindow.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
+#include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotFontObject.h"
 #include "xyplot/PlotLabels.h"
@@ -392,7 +393,10 @@ TEST_F(PlotWindowTest, LabelDragMovesWithinTheViewAndCopiesOtherwise)
 TEST_F(PlotWindowTest, StyledShapesComeBackWholeFromTheClipboardADropAndTheFile)
 {
     // Each kind in a style of its own: widths that are another kind's defaults, a white
-    // arrowhead, a see-through fill, ends that eight digits do not give back.
+    // arrowhead, a see-through fill, ends that eight digits do not give back. Axes of fixed
+    // limits keep the shapes where they were put, well inside the plot.
+    for (int kind : {PlotObject::XAxisScaleKind, PlotObject::YAxisScaleKind})
+        static_cast<PlotAxisLabels *>(plot->findPlotElement(kind))->setAutomatic(false);
     const QRectF r = plot->plotRect();
     std::vector<std::shared_ptr<PlotArrow>> shapes;
     for (int kind = PlotArrow::Arrow; kind <= PlotArrow::Line; ++kind) {
