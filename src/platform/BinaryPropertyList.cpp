@@ -256,9 +256,7 @@ private:
         case 0x8: {
             if (!fits(at, quint64(info) + 1) || info > 7)
                 return fail(tr("A UID of the binary property list is damaged."));
-            QVariantMap uid;
-            uid.insert(QStringLiteral("CF$UID"), qlonglong(bigEndian(at, info + 1)));
-            return uid;
+            return QVariant::fromValue(PropertyListUid{bigEndian(at, info + 1)});
         }
         case 0xA:
         case 0xC: {

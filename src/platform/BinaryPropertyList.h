@@ -6,11 +6,18 @@
 #include <QString>
 #include <QVariant>
 
+/// A UID of a binary property list: an object's index in a keyed archive. Held in a QVariant
+/// without an allocation, as an archive holds one per reference. (An XML property list writes a
+/// UID as the dictionary {"CF$UID": integer}.)
+struct PropertyListUid
+{
+    quint64 index = 0;
+};
+Q_DECLARE_METATYPE(PropertyListUid)
+
 /// Reads binary property lists into the values the XML reader gives (PropertyList.h): dict to
 /// QVariantMap, array and set to QVariantList, string to QString, integer to qlonglong, real to
-/// double, bool, date to QDateTime (UTC), data to QByteArray. A UID becomes the dictionary
-/// {"CF$UID": integer}, the form it has in an XML property list, so that archives read alike
-/// from both forms.
+/// double, bool, date to QDateTime (UTC), data to QByteArray; a UID to PropertyListUid.
 namespace BinaryPropertyList {
 
 /// True when the bytes begin as a binary property list.

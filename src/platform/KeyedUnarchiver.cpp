@@ -113,14 +113,17 @@ void KeyedUnarchiver::fail(const QString &message)
 
 int KeyedUnarchiver::uidOf(const QVariant &value)
 {
+    // A reference beyond any index is kept as the largest, so that it reads as out of range.
+    constexpr qlonglong largest = std::numeric_limits<int>::max();
+    if (value.metaType() == QMetaType::fromType<PropertyListUid>())
+        return int(std::min<quint64>(value.value<PropertyListUid>().index, largest));
     if (value.typeId() != QMetaType::QVariantMap)
         return -1;
-    const QVariantMap map = value.toMap();
-    if (map.size() != 1 || !map.contains(kUid))
+    const QVariantMap *map = static_cast<const QVariantMap *>(value.constData());
+    if (map->size() != 1 || !map->contains(kUid))
         return -1;
-    const qlonglong n = map.value(kUid).toLongLong();
-    // A reference beyond any index is kept as one past the largest, so that it reads as out of range.
-    return n < 0 ? -1 : int(std::min<qlonglong>(n, std::numeric_limits<int>::max()));
+    const qlonglong n = map->value(kUid).toLongLong();
+    return n < 0 ? -1 : int(std::min(n, largest));
 }
 
 const QVariant *KeyedUnarchiver::entry(int ref)

@@ -1,5 +1,7 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/KeyedUnarchiver.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QSettings>
@@ -102,6 +104,12 @@ QColor UserDefaults::colorForKey(const QString &key) const
     if (v.typeId() == QMetaType::QColor)
         return v.value<QColor>();
     QByteArray data = v.toByteArray();
+    // Settings carried over from older installations hold colours as keyed archives.
+    if (KeyedUnarchiver::isPropertyList(data)) {
+        KeyedUnarchiver archive;
+        const std::optional<QColor> color = archive.open(data, nullptr) ? archive.colorAt(archive.root()) : std::nullopt;
+        return color && !archive.failed() ? *color : QColor();
+    }
     QColor color;
     QDataStream in(&data, QIODevice::ReadOnly);
     in >> color;
@@ -119,6 +127,11 @@ QFont UserDefaults::fontForKey(const QString &key) const
     if (v.typeId() == QMetaType::QFont)
         return v.value<QFont>();
     QByteArray data = v.toByteArray();
+    if (KeyedUnarchiver::isPropertyList(data)) {
+        KeyedUnarchiver archive;
+        const std::optional<QFont> font = archive.open(data, nullptr) ? archive.fontAt(archive.root()) : std::nullopt;
+        return font && !archive.failed() ? *font : QFont();
+    }
     QFont font;
     QDataStream in(&data, QIODevice::ReadOnly);
     in >> font;

@@ -1013,7 +1013,10 @@ void PlotArray::showSelected(QPainter &painter, bool windowIsMain)
         PlotObject::showSelected(painter, windowIsMain);
         return;
     }
-    const auto [xs, ys] = drawnPoints();
+    // Plain pointers, not a structured binding: clang before 16 cannot capture bindings in a lambda.
+    const auto points = drawnPoints();
+    const std::vector<double> *xs = points.first;
+    const std::vector<double> *ys = points.second;
     const PlotHeader::PixelMap map = list->pixelMap();
     const std::size_t n = ys->size();
     painter.save();

@@ -2,6 +2,7 @@
 // and on binary lists assembled byte by byte here.
 #include "platform/BinaryPropertyList.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -211,4 +212,17 @@ TEST(KeyedUnarchiverTest, ReferencesOutOfRangeAndCyclesAreTheArchivesError)
     ASSERT_TRUE(again.open(xml, &error));
     EXPECT_FALSE(again.font(again.root(), QStringLiteral("NSFont")));
     EXPECT_EQ(again.error(), QStringLiteral("The archive refers to an object that does not exist."));
+}
+
+TEST(KeyedUnarchiverTest, SettingsReadArchivedColoursAndFonts)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("Archived colour"), fixture("white.bplist"));
+    defaults.setValue(QStringLiteral("Archived font"), fixture("font.bplist"));
+    defaults.setValue(QStringLiteral("Damaged colour"), fixture("white.bplist").left(60));
+    EXPECT_EQ(defaults.colorForKey(QStringLiteral("Archived colour")), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(defaults.fontForKey(QStringLiteral("Archived font")).family(), QStringLiteral("Helvetica"));
+    EXPECT_FALSE(defaults.colorForKey(QStringLiteral("Damaged colour")).isValid());
+    for (const char *key : {"Archived colour", "Archived font", "Damaged colour"})
+        defaults.removeValue(QString::fromLatin1(key));
 }
