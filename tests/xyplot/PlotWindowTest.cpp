@@ -16,6 +16,7 @@
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotNotifications.h"
 #include "xyplot/PlotText.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "xyplot/window/EditPlotDataText.h"
 #include "xyplot/window/AddDataSetPanel.h"
 #include "xyplot/window/InspectorController.h"
@@ -30,6 +31,10 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
@@ -1115,4 +1120,73 @@ TEST_F(PlotWindowTest, TheInspectorsFontButtonChangesTheSelectedLabelsFontInOneU
     EXPECT_EQ(static_cast<PlotFontObject *>(plot->findPlotElement(PlotObject::XAxisScaleKind))->font().family(),
               QStringLiteral("DejaVu Serif"));
     panel->hide();
+}
+
+TEST_F(PlotWindowTest, TheToolbarIsCustomisedFromItsContextMenuAndKeepsTheChoice)
+{
+    QToolBar *bar = window->toolBar();
+    auto shownIds = [](QToolBar *toolBar) {
+        QStringList ids;
+        for (QAction *item : toolBar->actions())
+            if (!item->objectName().isEmpty())
+                ids << item->objectName();
+        return ids;
+    };
+    UserDefaults::standard().removeValue(QStringLiteral("Toolbar Items plotToolBar"));
+    const QStringList before = shownIds(bar);
+    EXPECT_FALSE(before.contains("ImportPlot"));
+
+    // A right click on the toolbar offers the dialog.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), bar->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(bar, &click);
+    auto *menu = bar->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Customize Toolbar…"));
+    menu->actions().front()->trigger();
+    menu->close();
+    auto *dialog = bar->findChild<ToolbarCustomizeDialog *>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+
+    // The user adds "Import Plot" at the front and moves the inspector item down one.
+    QListWidget *available = dialog->availableList();
+    QListWidget *shown = dialog->shownList();
+    const auto rowOf = [](QListWidget *list, const QString &text) {
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == text)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf(available, "Import Plot"), 0);
+    EXPECT_LT(rowOf(available, "Show Inspector"), 0);
+    available->setCurrentRow(rowOf(available, "Import Plot"));
+    shown->setCurrentRow(-1);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("addItem"), Qt::LeftButton);
+    shown->setCurrentRow(rowOf(shown, "Import Plot"));
+    for (int i = shown->currentRow(); i > 0; --i)
+        QTest::mouseClick(dialog->findChild<QPushButton *>("moveUp"), Qt::LeftButton);
+    // Spaces stay available however many are shown; an item shown is not offered twice.
+    EXPECT_GE(rowOf(available, "Flexible Space"), 0);
+    EXPECT_LT(rowOf(available, "Import Plot"), 0);
+    const QStringList chosen = dialog->shownItems();
+    EXPECT_EQ(chosen.front(), "ImportPlot");
+    dialog->accept();
+    settle();
+
+    QStringList expected = before;
+    expected.prepend("ImportPlot");
+    EXPECT_EQ(shownIds(bar), expected);
+    // The readouts made once still show the plot's size after the toolbar was rearranged.
+    EXPECT_TRUE(doc->showXSize() && doc->showXSize()->isVisible());
+
+    // Another plot window shows the same choice.
+    auto *second = new PlotDocument;
+    PlotDocument::showWindowFor(second);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second->window()));
+    EXPECT_EQ(shownIds(second->window()->toolBar()), expected);
+    second->window()->closeWithoutAsking();
+    settle();
+    delete second;
+    UserDefaults::standard().removeValue(QStringLiteral("Toolbar Items plotToolBar"));
 }

@@ -439,6 +439,7 @@ QWidget *InspectorController::makeObjectTab()
     m_arrayObjectView = new QWidget;
     auto *layout = new QVBoxLayout(m_arrayObjectView);
     auto *top = new QFormLayout;
+    top->setObjectName(QStringLiteral("arrayTop"));
     c.name = new QLineEdit;
     c.select = new QComboBox;
     top->addRow(tr_("Name"), c.name);
@@ -772,7 +773,8 @@ void InspectorController::updateArrayProperties(PlotArray &set)
     setOpacity(c.boxOpacity, 1 - set.boxTransparency());
     setColor(c.symbolFill, set.symbolFillColor());
     setOpacity(c.fillOpacity, 1 - set.transparency());
-    c.select->setVisible(!shape);
+    if (auto *top = m_arrayObjectView->findChild<QFormLayout *>(QStringLiteral("arrayTop")))
+        top->setRowVisible(c.select, !shape);
     updateSymbolControls(set);
     if (!shape)
         fillMenu(c.select, m_arrayMenu, typeid(PlotArray), &set, false, 0);

@@ -121,8 +121,9 @@ QStringList PlotDocument::toolbarAllowedItemIdentifiers() const
             QStringLiteral("NSToolbarFlexibleSpaceItem"), QStringLiteral("NSToolbarCustomizeToolbarItem"),
             QStringLiteral("NSToolbarPrintItem"),        QStringLiteral("ShowInspector"),
             QStringLiteral("ExportPDF"),                 QStringLiteral("MouseLocation"),
-            QStringLiteral("DisplaySize"),               QStringLiteral("AddPlotTool"),
-            QStringLiteral("AddTextLabel"),              QStringLiteral("AddArrow")};
+            QStringLiteral("DisplaySize"),               QStringLiteral("ImportPlot"),
+            QStringLiteral("AddTextLabel"),              QStringLiteral("AddArrow"),
+            QStringLiteral("AddPlotTool")};
 }
 
 QStringList PlotDocument::toolbarDefaultItemIdentifiers() const

@@ -1,5 +1,6 @@
 #include "xyplot/window/PlotWindow.h"
 
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/window/InspectorController.h"
 #include "xyplot/window/PlotDocument.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFontDialog>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -75,16 +77,77 @@ std::pair<QLabel *, QLabel *> PlotWindow::addReadouts(const QString &id, const Q
     return {labels[0], labels[1]};
 }
 
+namespace {
+
+const QStringList &spacerIds()
+{
+    static const QStringList ids{QStringLiteral("NSToolbarSeparatorItem"), QStringLiteral("NSToolbarSpaceItem"),
+                                 QStringLiteral("NSToolbarFlexibleSpaceItem")};
+    return ids;
+}
+
+} // namespace
+
 void PlotWindow::setupToolBar()
 {
     m_toolBar = addToolBar(tr("Plot"));
     m_toolBar->setObjectName(QStringLiteral("plotToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every allowed item is made once; the user's choice then shows some of them in its order.
     const QStringList allowed = m_plot->toolbarAllowedItemIdentifiers();
-    for (const QString &id : m_plot->toolbarDefaultItemIdentifiers()) {
-        if (!allowed.contains(id) || m_plot->setCustomItem(m_toolBar, id))
+    for (const QString &id : allowed) {
+        if (spacerIds().contains(id))
             continue;
-        addStandardItem(id);
+        const qsizetype before = m_toolBar->actions().size();
+        if (!m_plot->setCustomItem(m_toolBar, id))
+            addStandardItem(id);
+        if (m_toolBar->actions().size() > before)
+            m_items.insert(id, m_toolBar->actions().last());
+    }
+    ToolbarCustomizeDialog::Items items{allowed, m_plot->toolbarDefaultItemIdentifiers(), spacerIds(),
+                                        [this](const QString &id) { return toolBarItemLabel(id); }};
+    showToolBarItems(ToolbarCustomizeDialog::savedItems(m_toolBar->objectName(), items));
+    ToolbarCustomizeDialog::install(m_toolBar, items, [this](const QStringList &shown) { showToolBarItems(shown); });
+}
+
+QString PlotWindow::toolBarItemLabel(const QString &id) const
+{
+    static const QHash<QString, const char *> labels{{QStringLiteral("ShowInspector"), "Show Inspector"},
+                                                     {QStringLiteral("ExportPDF"), "Export PDF"},
+                                                     {QStringLiteral("ImportPlot"), "Import Plot"},
+                                                     {QStringLiteral("AddTextLabel"), "Add Text"},
+                                                     {QStringLiteral("AddArrow"), "Add Shape"},
+                                                     {QStringLiteral("DisplaySize"), "Display Plot Size"},
+                                                     {QStringLiteral("MouseLocation"), "Display Mouse Location"},
+                                                     {QStringLiteral("AddPlotTool"), "Add Data Set"},
+                                                     {QStringLiteral("PlottingProgress"), "Plot Progress"},
+                                                     {QStringLiteral("NSToolbarSeparatorItem"), "Separator"},
+                                                     {QStringLiteral("NSToolbarSpaceItem"), "Space"},
+                                                     {QStringLiteral("NSToolbarFlexibleSpaceItem"), "Flexible Space"},
+                                                     {QStringLiteral("NSToolbarPrintItem"), "Print"},
+                                                     {QStringLiteral("NSToolbarCustomizeToolbarItem"), "Customize"}};
+    if (const char *label = labels.value(id))
+        return PlotDocument::localized(QString::fromUtf8(label));
+    const QAction *item = m_items.value(id);
+    return item && !item->text().isEmpty() ? item->text() : id;
+}
+
+void PlotWindow::showToolBarItems(const QStringList &ids)
+{
+    // The items made once are taken out and put back; spaces and separators are made afresh.
+    for (QAction *item : m_toolBar->actions()) {
+        m_toolBar->removeAction(item);
+        if (!m_items.values().contains(item))
+            delete item;
+    }
+    const QStringList allowed = m_plot->toolbarAllowedItemIdentifiers();
+    for (const QString &id : ids) {
+        if (!allowed.contains(id))
+            continue;
+        if (QAction *item = m_items.value(id))
+            m_toolBar->addAction(item);
+        else if (spacerIds().contains(id))
+            addStandardItem(id);
     }
 }
 
@@ -131,8 +194,13 @@ void PlotWindow::addStandardItem(const QString &id)
         add(id, tr("Inspector"), tr("Show inspector window"), QStyle::SP_FileDialogInfoView,
             [doc] { doc->openInspector(); });
     } else if (id == u"ExportPDF") {
-        add(id, tr("Export PDF"), tr("Export the plot as a PDF file"), QStyle::SP_DialogSaveButton,
+        add(id, tr("Export PDF"), tr("Save plot as PDF file"), QStyle::SP_DialogSaveButton,
             [doc] { doc->saveGraphics(); });
+    } else if (id == u"ImportPlot") {
+        add(id, tr("Import Plot"), tr("Import plot data"), QStyle::SP_DialogOpenButton, [doc] { doc->importPlotData(); });
+    } else if (id == u"NSToolbarCustomizeToolbarItem") {
+        add(id, tr("Customize"), tr("Customize the toolbar"), QStyle::SP_FileDialogListView,
+            [this] { ToolbarCustomizeDialog::open(m_toolBar); });
     } else if (id == u"NSToolbarPrintItem") {
         add(id, tr("Print"), tr("Print your plot"), QStyle::SP_DialogSaveButton, [doc] { doc->print(); });
     }

@@ -4,6 +4,7 @@
 
 #include "platform/window/DocumentWindow.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSize>
 
@@ -11,6 +12,7 @@
 
 class PlotDocument;
 class PlotView;
+class QAction;
 class QFontDialog;
 class QLabel;
 class QToolBar;
@@ -40,8 +42,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    /// The document's default items, each made by the document or else by the window.
+    /// Every allowed item, each made by the document or else by the window, shown as the user
+    /// last chose (the document's default items at first).
     void setupToolBar();
+    /// Shows these items in this order.
+    void showToolBarItems(const QStringList &ids);
+    /// The name of an item in the customise dialog.
+    QString toolBarItemLabel(const QString &id) const;
     void addStandardItem(const QString &id);
     void addShapeButton();
     /// A toolbar item of two read-out fields, one above the other.
@@ -55,4 +62,6 @@ private:
     QPointer<QFontDialog> m_fontPanel;
     /// The plot size read with the document, until the window's menus are in place.
     QSize m_savedViewSize;
+    /// The toolbar's items by identifier, made once (not the spaces and separators).
+    QHash<QString, QAction *> m_items;
 };

@@ -134,6 +134,7 @@ QStringList TwoDPlotDocument::toolbarAllowedItemIdentifiers() const
     // A results plot adds its curves by computing them, not through the data set sheet.
     QStringList allowed = PlotDocument::toolbarAllowedItemIdentifiers();
     allowed.removeAll(QStringLiteral("AddPlotTool"));
+    allowed.removeAll(QStringLiteral("ImportPlot"));
     allowed << QStringLiteral("AddPlot") << QStringLiteral("PlottingProgress");
     return allowed;
 }
