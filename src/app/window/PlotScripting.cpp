@@ -455,8 +455,10 @@ void PlotScripting::install()
                                                    {"addRectangle", PlotArrow::Rectangle},
                                                    {"addOval", PlotArrow::Oval},
                                                    {"addLine", PlotArrow::Line}};
-    for (const auto &[name, type] : shapes) {
-        add(name, on([type](PlotDocument &d, const QVariantMap &arguments) {
+    // A plain copy of the pair, not a structured binding: clang 14 cannot capture bindings.
+    for (const auto &shapeKind : shapes) {
+        const int type = shapeKind.second;
+        add(shapeKind.first, on([type](PlotDocument &d, const QVariantMap &arguments) {
                 clearRefreshed(d);
                 auto shape = PlotArrow::scriptAddShape(*d.plotObjects(), type, numbers(arguments.value(QStringLiteral("arrowPoints"))));
                 return Result{specifier(d, shape.get()), {}};
