@@ -7,6 +7,17 @@
 
 struct AxisProps
 {
+    /// The most minor ticks between two major ones: more cannot be told apart on any plot, and a
+    /// count from a file, a script or the inspector stays within what drawing can hold.
+    static constexpr int maxMinorTicks = 100;
+    /// A minor tick count as kept: its whole part within 0 to maxMinorTicks, 0 for no number.
+    static int boundedMinor(double count)
+    {
+        if (!(count > 0))
+            return 0;
+        return count >= maxMinorTicks ? maxMinorTicks : int(count);
+    }
+
     /// Lower limit in data units.
     double dmin = 0;
     /// Upper limit.

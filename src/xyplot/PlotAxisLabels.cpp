@@ -48,7 +48,7 @@ void PlotAxisLabels::setAxis(const AxisProps &record)
     m_axis.dmin = record.dmin;
     m_axis.dmax = record.dmax;
     m_axis.dint = record.dint;
-    m_axis.dminor = std::max(0, record.dminor);
+    m_axis.dminor = std::clamp(record.dminor, 0, AxisProps::maxMinorTicks);
     if (m_axis.isLog) {
         m_axis.dint = m_axis.dint < 0 ? 1 : std::floor(m_axis.dint + 0.5);
         m_axis.dint = std::max(1.0, m_axis.dint);
@@ -71,7 +71,7 @@ void PlotAxisLabels::setAxisArray(const QList<double> &values)
     record.dmin = values.value(0, 0);
     record.dmax = values.value(1, 10);
     record.dint = values.value(2, 0);
-    record.dminor = int(values.value(3, 0));
+    record.dminor = AxisProps::boundedMinor(values.value(3, 0));
     setAxis(record);
 }
 
@@ -503,7 +503,7 @@ void PlotAxisLabels::changeRangeCell(int tag, const QString &text)
     case 0: record.dmin = value; break;
     case 1: record.dmax = value; break;
     case 2: record.dint = value; break;
-    case 3: record.dminor = text.trimmed().toInt(); break;
+    case 3: record.dminor = AxisProps::boundedMinor(text.trimmed().toDouble()); break;
     default: break;
     }
     setAxis(record);
@@ -587,7 +587,7 @@ void PlotAxisLabels::setCommand(const QString &word, const QString &argument)
         m_axis.dmin = number(0, 0);
         m_axis.dmax = number(1, 10);
         m_axis.dint = number(2, 1);
-        m_axis.dminor = int(number(3, 0));
+        m_axis.dminor = AxisProps::boundedMinor(number(3, 0));
     } else if (word == u"#setTickSides") {
         applyFlags(fields, {&PlotAxisLabels::setFrameInside, &PlotAxisLabels::setFrameOutside,
                             &PlotAxisLabels::setAxesInside, &PlotAxisLabels::setAxesOutside});

@@ -228,3 +228,28 @@ TEST_F(AxisScaleTest, TextRepresentationAndCommands)
     y.swapXandY();
     EXPECT_EQ(y.ptag(), PlotObject::YAxisScaleKind);
 }
+
+TEST_F(AxisScaleTest, MinorTickCountIsBoundedWhereverItIsSet)
+{
+    // From a file, a script and the inspector: beyond an int, not a number, negative.
+    struct Case
+    {
+        const char *text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"11111111111", AxisProps::maxMinorTicks}, {"1e33", AxisProps::maxMinorTicks},
+        {"2147483647", AxisProps::maxMinorTicks},  {"1000000000", AxisProps::maxMinorTicks},
+        {"nan", 0}, {"-5", 0}, {"4", 4},
+    };
+    PlotAxisLabels &x = xScale();
+    for (const Case &c : cases) {
+        x.setCommand(QStringLiteral("#setRange"), QStringLiteral("0,10,2,%1").arg(QLatin1String(c.text)));
+        EXPECT_EQ(x.axis().dminor, c.expected) << c.text;
+        x.setAxisArray({0, 10, 2, QString::fromLatin1(c.text).toDouble()});
+        EXPECT_EQ(x.axis().dminor, c.expected) << c.text;
+        x.setTextPropertyChanged(true);
+        x.changeRangeCell(3, QString::fromLatin1(c.text));
+        EXPECT_EQ(x.axis().dminor, c.expected) << c.text;
+    }
+}

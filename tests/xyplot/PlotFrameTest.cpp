@@ -130,3 +130,13 @@ TEST_F(PlotFrameTest, FileCommandsAndText)
     canvas.undo.undo();
     EXPECT_EQ(f.tickColor(), QColor(Qt::green));
 }
+
+TEST_F(PlotFrameTest, AHugeMinorCountFromAFileDrawsABoundedNumberOfTicks)
+{
+    plot->setPlotRect(QRectF(0, 0, 400, 300));
+    const QString text = QStringLiteral("#BrixholtJ Document\n#version\t4\n#beginClass::ZVXAxisLabels\n"
+                                        "#setRange\t0,10,2,1000000000\n#setOptions\tfalse,false,false\n");
+    plot->loadTextRepresentation(text);
+    EXPECT_EQ(values(true, false).size(), 4u);
+    EXPECT_EQ(values(true, true).size(), 5u * AxisProps::maxMinorTicks);
+}
