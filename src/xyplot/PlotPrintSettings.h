@@ -18,6 +18,9 @@ public:
 
     /// The archived bytes.
     QByteArray archive() const;
-    /// The settings of archived bytes; none when they are not ours or are damaged.
+    /// The settings of archived bytes; none when they are not ours, are damaged or hold
+    /// anything but the page and the printer's settings named above.
     static std::optional<PlotPrintSettings> unarchive(const QByteArray &data);
+
+    friend bool operator==(const PlotPrintSettings &, const PlotPrintSettings &) = default;
 };

@@ -11,6 +11,11 @@
 #include "xyplot/PlotPrintSettings.h"
 #include "xyplot/PlotText.h"
 
+#include <QDataStream>
+#include <QEasingCurve>
+#include <QFont>
+#include <QIODevice>
+
 class PlotFileTextTest : public XyPlotTest
 {
 protected:
@@ -168,4 +173,59 @@ TEST_F(PlotFileTextTest, PrintSettingsTravelInTheirBlock)
     ASSERT_TRUE(archive.has_value());
     EXPECT_FALSE(PlotPrintSettings::unarchive(*archive).has_value());
     EXPECT_FALSE(PlotPrintSettings::unarchive(settings.archive().left(20)).has_value());
+}
+
+TEST_F(PlotFileTextTest, PrintSettingsHoldOnlyTheirFields)
+{
+    // The archive as written, with `printer` in place of the settings' own printer fields.
+    auto archived = [](qint32 id, QSizeF points, const QString &name, const QVariantMap &printer) {
+        QByteArray data;
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x43565053) << quint16(1) << id << points << name << qint32(0) << QMarginsF(36, 36, 36, 36)
+            << printer;
+        return data;
+    };
+    const QSizeF letter(612, 792);
+    // Values of other kinds could claim any size; they make the block one that is not ours.
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    for (int i = 0; i < 50; ++i)
+        curve.addCubicBezierSegment(QPointF(0.1, 0.2), QPointF(0.3, 0.4), QPointF(0.5, 0.6));
+    const QVariantMap foreign[] = {
+        {{"printerName", QFont("Helvetica", 12)}},
+        {{"copies", curve}},
+        {{"copies", 2.5}},
+        {{"paper", 1}},
+    };
+    for (const QVariantMap &printer : foreign)
+        EXPECT_FALSE(PlotPrintSettings::unarchive(archived(0, letter, "Letter", printer)).has_value()) << printer.firstKey().toStdString();
+
+    // A text or a map claiming far more than the bytes hold is refused at once.
+    QByteArray claim = archived(0, letter, "Letter", {});
+    claim.replace(QByteArray("\x00\x00\x00\x0c\x00L", 6), QByteArray("\x7f\xff\xff\xfe\x00L", 6));
+    EXPECT_FALSE(PlotPrintSettings::unarchive(claim).has_value());
+    QByteArray count = archived(0, letter, "Letter", {});
+    count.replace(count.size() - 4, 4, QByteArray("\xff\xff\xff\xff", 4));
+    EXPECT_FALSE(PlotPrintSettings::unarchive(count).has_value());
+
+    // Sizes that are no page size, and page ids this program does not know.
+    EXPECT_FALSE(PlotPrintSettings::unarchive(archived(30, QSizeF(qQNaN(), 792), "x", {})).has_value());
+    EXPECT_FALSE(PlotPrintSettings::unarchive(archived(30, QSizeF(1e300, 792), "x", {})).has_value());
+    struct Case
+    {
+        qint32 id;
+        QSizeF points;
+        const char *name;
+    };
+    const Case cases[] = {{999, letter, "Mine"}, {-4, QSizeF(500, 500), "Square"}, {30, letter, ""}, {0, QSizeF(1, 1), "Letter"}};
+    for (const Case &c : cases) {
+        const std::optional<PlotPrintSettings> read =
+            PlotPrintSettings::unarchive(archived(c.id, c.points, c.name, {{"copies", 2}, {"printerName", QString()}}));
+        ASSERT_TRUE(read.has_value()) << c.id;
+        const std::optional<PlotPrintSettings> again = PlotPrintSettings::unarchive(read->archive());
+        ASSERT_TRUE(again.has_value()) << c.id;
+        EXPECT_TRUE(*again == *read) << c.id << " " << read->pageLayout.pageSize().name().toStdString() << " / "
+                                     << again->pageLayout.pageSize().name().toStdString();
+        EXPECT_EQ(again->archive(), read->archive()) << c.id;
+    }
 }
