@@ -38,7 +38,8 @@ const NamedColor kNamedColors[] = {
 
 QColor componentsColor(double r, double g, double b, double a)
 {
-    auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    // Written so that a component that is not a number ("nan") reads as 0, as other words do.
+    auto unit = [](double v) { return v > 0 ? std::min(v, 1.0) : 0.0; };
     return QColor::fromRgbF(float(unit(r)), float(unit(g)), float(unit(b)), float(unit(a)));
 }
 

@@ -55,6 +55,9 @@ TEST(ColorStrings, ReadsLeniently)
         {"", Qt::black},
         {"()", Qt::black},
         {"nocolour", Qt::black},
+        // Components beyond 0 to 1, and those that are not numbers, stay within it.
+        {"2 -1 inf 1e40", QColor::fromRgbF(1, 0, 1, 1)},
+        {"nan 0.5 nan nan", QColor::fromRgbF(0, 0.5f, 0, 0)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tuple(ColorStrings::colorFromString(QString::fromLatin1(c.text))), tuple(c.expected)) << c.text;
