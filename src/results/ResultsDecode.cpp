@@ -16,14 +16,26 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace {
 
-int decimalOrZero(QStringView text)
+/// A count of the counts line: 0 when the word is no whole number (the tables then say what
+/// they found), none when it is one that no count can be: below 0 or beyond an int.
+std::optional<int> countOrZero(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok ? value : 0;
+    if (ok)
+        return value >= 0 ? std::optional<int>(value) : std::nullopt;
+    const qsizetype first = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    if (first == text.size())
+        return 0;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return 0;
+    }
+    return std::nullopt;
 }
 
 /// A side-file name from the results names a file in the results folder, never one elsewhere.
@@ -118,8 +130,14 @@ QString ResultsDocument::readCountsAndType()
 
     const QString countsLine = getLine(section, 2, 0);
     const QList<QStringView> counts = wordsOf(countsLine);
-    m_nnodes = decimalOrZero(word(counts, 2));
-    m_nelems = decimalOrZero(word(counts, 4));
+    const std::optional<int> nodes = countOrZero(word(counts, 2));
+    const std::optional<int> elements = countOrZero(word(counts, 4));
+    m_nnodes = nodes.value_or(0);
+    m_nelems = elements.value_or(0);
+    if (!nodes)
+        return LocalizedMessage("The number of nodes (%@) is out of range.", {word(counts, 2).toString()});
+    if (!elements)
+        return LocalizedMessage("The number of elements (%@) is out of range.", {word(counts, 4).toString()});
 
     const QString typeLine = getLine(section, 3, 0);
     const QList<QStringView> words = wordsOf(typeLine);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // The count of archive files found is a diagnostic, off unless asked for.
 Q_LOGGING_CATEGORY(lcArchiveList, "corvanta.archivelist", QtWarningMsg)
@@ -185,6 +186,16 @@ void ResultsDocument::readPointSizes(qint64 pointCount)
 {
     m_pointDims.clear();
     const double h = 0.5 * m_units.lengthScale();
+    // The side files and the point count only claim how many particles there are; a particle
+    // the first archive cannot hold gets no list of its own, so a damaged file or count cannot
+    // make the lists grow beyond what the archives take on disk.
+    qint64 archived = std::numeric_limits<qint64>::max();
+    if (!m_archives.empty() && m_arch.recSize > 0)
+        archived = QFileInfo(m_archives.front()->filename()).size() / m_arch.recSize;
+    auto notArchived = [](qint64 particle) {
+        qInfo("%s", qUtf8Printable(LocalizedMessage("Error reading point sizes file: %@",
+            {LocalizedMessage("particle %d is not in the archives", {particle})})));
+    };
 
     // Without an archive root (results not yet in a file) there are no side files to read.
     const QString dimsPath = m_archPath.isEmpty() ? QString() : m_archPath + QStringLiteral("_PtDims.txt");
@@ -193,6 +204,7 @@ void ResultsDocument::readPointSizes(qint64 pointCount)
         // Entries in line order while n is not negative; then groups: a negative n opens
         // group -n, and later lines add that group's sizes to the entry they name.
         bool entries = true;
+        bool beyond = false;
         double group = 0.0;
         const bool read = readSizeLines(dimsPath, [&](qint64 n, double a, double b, double c) {
             if (n < 0) {
@@ -202,10 +214,15 @@ void ResultsDocument::readPointSizes(qint64 pointCount)
             }
             if (std::isnan(a))
                 return;
-            if (entries)
+            if (!entries) {
+                if (n >= 1 && n <= m_pointDims.size())
+                    m_pointDims.addGroup(n, group, a * h, b * h, c * h);
+            } else if (m_pointDims.size() < archived) {
                 m_pointDims.append(a * h, b * h, c * h);
-            else if (n >= 1 && n <= m_pointDims.size())
-                m_pointDims.addGroup(n, group, a * h, b * h, c * h);
+            } else if (!beyond) {
+                notArchived(archived + 1);
+                beyond = true;
+            }
         });
         if (!read)
             m_pointDims.clear();
@@ -224,22 +241,14 @@ void ResultsDocument::readPointSizes(qint64 pointCount)
     const QString sizesPath = m_archPath.isEmpty() ? QString() : m_archPath + QStringLiteral("_PtSizes.txt");
     if (readableFile(sizesPath)) {
         addMoreArchives(sizesPath);
-        // The point count is only what the results text claims; a particle the first archive
-        // cannot hold gets no list of its own, so a damaged count cannot make the list grow
-        // beyond what the archives take on disk.
-        qint64 archived = pointCount;
-        if (!m_archives.empty() && m_arch.recSize > 0)
-            archived = std::min(archived, QFileInfo(m_archives.front()->filename()).size() / m_arch.recSize);
         bool beyond = false;
         // Sizes as fractions of the cell sides, for the particles a line names.
         const bool read = readSizeLines(sizesPath, [&](qint64 n, double a, double b, double c) {
             if (n < 1 || n > pointCount || std::isnan(a))
                 return;
             if (n > archived) {
-                if (!beyond) {
-                    qInfo("%s", qUtf8Printable(LocalizedMessage("Error reading point sizes file: %@",
-                        {LocalizedMessage("particle %d is not in the archives", {n})})));
-                }
+                if (!beyond)
+                    notArchived(n);
                 beyond = true;
                 return;
             }

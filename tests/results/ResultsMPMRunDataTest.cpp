@@ -165,7 +165,7 @@ TEST(ResultsMPMRunData, PointSizeSideFiles)
     }
 }
 
-TEST(ResultsMPMRunData, SizesBeyondTheArchivedParticlesAreSkipped)
+TEST(ResultsMPMRunData, ListsBeyondTheArchivedParticlesAreSkipped)
 {
     // A text claiming far more particles than its archives hold (two records each): a sizes
     // line for one of the claimed particles would otherwise list every particle before it.
@@ -181,6 +181,17 @@ TEST(ResultsMPMRunData, SizesBeyondTheArchivedParticlesAreSkipped)
     };
     EXPECT_EQ(list(20000000), list(1));
     EXPECT_NE(list(2), list(1));
+
+    // A dimensions file has no count at all: its entries end with the particles archived, and
+    // its groups still reach those.
+    MPMResultsFolder dims = twoSteps();
+    dims.fixture.units = QStringLiteral("mm-g-ms");
+    dims.writeSideFile("_PtDims.txt", "a\nb\nc\n1 2 2 2\n2 4 4 4\n3 6 6 6\n4 8 8 8\n-5\n2 2 2 2\n3 2 2 2\n");
+    ResultsDocument listed;
+    ASSERT_TRUE(dims.parse(listed).isNull());
+    ASSERT_EQ(listed.pointDims().size(), 2);
+    const std::span<const double> second = listed.pointDimsOf(2);
+    EXPECT_EQ(std::vector<double>(second.begin(), second.end()), (std::vector<double>{2, 2, 2, 5, 1, 1, 1}));
 }
 
 TEST(ResultsMPMRunData, DamagedTextsNeverBreakTheReader)
