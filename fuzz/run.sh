@@ -27,7 +27,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORVANTA_TESTS=OFF -DCORVANTA_BENCH=OFF -DCORVANTA_FUZZ=ON >/dev/null
 targets=(fuzz_results_text fuzz_interpreter fuzz_expression fuzz_archive_step fuzz_date_phrase
          fuzz_property_list fuzz_commands_decode
-         fuzz_keyed_archive)
+         fuzz_keyed_archive fuzz_data_table fuzz_plot_document fuzz_color_text fuzz_print_settings
+         fuzz_results_side fuzz_child_output)
 if [[ $# -gt 0 ]]; then
     targets=("$@")
 fi
@@ -36,15 +37,18 @@ cmake --build "$build" -j "$jobs" --target corvanta corvanta_resources TarvekMPM
 out=$PWD/$build/fuzz
 fuzz/seeds.sh "$PWD/$build" "$out/seeds"
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_odr_violation=0:allocator_may_return_null=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks are findings too, but for those inside the third-party libraries that the tests'
+# suppressions name (fontconfig keeps its caches to the end of the process).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_odr_violation=0:allocator_may_return_null=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/ubsan.supp"
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs"
     # One forked worker per target: a finding is saved and the run goes on to its end.
     (cd "$out/findings/$t" && exec nice -n 10 "$out/bin/$t" "$out/corpus/$t" "$out/seeds/$t" \
         -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
-        -max_total_time="$seconds" -rss_limit_mb=4096 -malloc_limit_mb=4096 -timeout=30 \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$out/findings/$t/" >"$out/logs/$t.log" 2>&1) &
     pids+=($!)
 done
