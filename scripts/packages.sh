@@ -15,6 +15,8 @@ CORVANTA_PACKAGES=(
     python3-matplotlib
     # pdftotext, which reads the plot window's PDF exports back in its tests.
     poppler-utils
+    # desktop-file-validate, which checks the installed desktop entry in its test.
+    desktop-file-utils
 )
 
 corvanta_install_packages() {

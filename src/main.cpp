@@ -163,6 +163,8 @@ int main(int argc, char **argv)
         passOnHeldMessages();
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
+    // The installed desktop entry's name, by which the desktop gives the windows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanta.Corvanta"));
 
     AppController::initializeClass();
     if (batch) {

@@ -1,0 +1,51 @@
+# Run by cmake --install (see CorvantaInstall.cmake, which sets the CORVANTA_ variables).
+set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+
+# Through the link the program still finds its folder: it resolves its own path first.
+set(link "${root}/${CORVANTA_BINDIR}/corvanta")
+message(STATUS "Installing: ${link}")
+file(MAKE_DIRECTORY "${root}/${CORVANTA_BINDIR}")
+file(CREATE_LINK "${CORVANTA_LINK_TARGET}" "${link}" SYMBOLIC)
+
+# The entry starts the program by its full path, so a prefix outside PATH works too.
+set(command "${CMAKE_INSTALL_PREFIX}/${CORVANTA_BINDIR}/corvanta")
+if(command MATCHES "[\"`$\\]")
+    message(FATAL_ERROR "A desktop entry cannot start a program whose path holds \", `, $ or \\: ${command}")
+endif()
+# Blanks and the like are quoted; a percent sign is doubled, as the entry's field codes ask.
+string(REPLACE "%" "%%" exec "${command}")
+if(exec MATCHES "[ \t'><~|&;*?#()]")
+    set(exec "\"${exec}\"")
+endif()
+file(READ "${CORVANTA_DESKTOP_IN}" entry)
+string(REPLACE "Exec=@CORVANTA_EXEC@" "Exec=${exec}" entry "${entry}")
+string(REPLACE "@CORVANTA_EXEC@" "${command}" entry "${entry}")
+set(desktop "${root}/${CORVANTA_DATADIR}/applications/org.corvanta.Corvanta.desktop")
+message(STATUS "Installing: ${desktop}")
+file(WRITE "${desktop}" "${entry}")
+
+set(icons "${root}/${CORVANTA_DATADIR}/icons/hicolor")
+message(STATUS "Installing: ${icons}/*/apps/org.corvanta.Corvanta.*")
+execute_process(COMMAND "${CORVANTA_PYTHON}" "${CORVANTA_MAKE_ICONS}" "${icons}" RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "The icons could not be written into ${icons}")
+endif()
+
+# A package's own scripts refresh the desktop's caches; a direct install does it here.
+if("$ENV{DESTDIR}" STREQUAL "")
+    find_program(update_mime update-mime-database)
+    if(update_mime)
+        execute_process(COMMAND "${update_mime}" "${root}/${CORVANTA_DATADIR}/mime" RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "update-mime-database refused ${root}/${CORVANTA_DATADIR}/mime")
+        endif()
+    endif()
+    find_program(update_desktop update-desktop-database)
+    if(update_desktop)
+        execute_process(COMMAND "${update_desktop}" -q "${root}/${CORVANTA_DATADIR}/applications")
+    endif()
+    find_program(update_icons gtk-update-icon-cache)
+    if(update_icons AND EXISTS "${icons}/index.theme")
+        execute_process(COMMAND "${update_icons}" -q -f "${icons}")
+    endif()
+endif()
