@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class HelpBookSearch
 {
@@ -33,6 +34,10 @@ private:
         QString text;
     };
     void load();
+    /// The words of a page as its reader sees them, and its first heading (else its title).
+    static Page readPage(const QString &html);
+    /// The character of an entity ("amp", "#39", "#x27"); null for one it does not know.
+    static QString decodeEntity(QStringView entity);
 
     QString m_folder;
     bool m_loaded = false;

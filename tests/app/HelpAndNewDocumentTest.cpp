@@ -135,11 +135,11 @@ QString makeSearchBook()
     const QString book = app + "/resources/Corvanta_Help";
     writeFile(book + "/index.html", "<h1>Corvanta Help</h1><p><a href=\"Commands/grid.html\">Grid</a></p>");
     writeFile(book + "/Commands/region.html",
-              "<title>Region - Corvanta Help</title><h1>Region</h1><p>A REGION fills a shape.</p><p>End a region with "
-              "EndRegion.</p>");
+              "<head><title>Region - Corvanta Help</title><style>body { font-family: sans-serif; }</style></head>"
+              "<h1>Region</h1><p>A REGION fills a shape.</p><p>End a region with EndRegion.</p>");
     writeFile(book + "/Commands/crack.html",
               "<h1>Crack</h1><p>A crack may start inside a region.</p><p><a href=\"grid.html\">Grid</a></p>");
-    writeFile(book + "/Commands/grid.html", "<h1>Grid</h1><p>The background grid, its tip and its cells.</p>");
+    writeFile(book + "/Commands/grid.html", "<h1>Grid</h1><p>The background grid, its tip &amp; its cells.</p>");
     Folders::setApplicationFolder(app);
     return book;
 }
@@ -201,6 +201,34 @@ TEST(Help, TheSearchFieldListsThePagesThatHoldItsWordsAndHighlightsThem)
     EXPECT_EQ(viewer.browser()->source().toLocalFile(), book + "/Commands/grid.html");
     viewer.searchField()->clear();
     EXPECT_FALSE(viewer.results()->isVisible());
+}
+
+TEST(Help, TheSearchReadsThePagesAsTheyAreShown)
+{
+    Desktop desktop;
+    HelpBookSearch search(makeSearchBook());
+    struct Case
+    {
+        const char *query;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"region", {"Region", "Crack"}},
+        {"  REGION   crack ", {"Crack"}},
+        {"EndRegion", {"Region"}},
+        {"tip &", {"Grid"}},      // an entity is the character it stands for
+        {"&amp;", {}},
+        {"sans-serif", {}},       // the page's style is no text of it
+        {"Corvanta", {"Corvanta Help"}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        QStringList titles;
+        for (const HelpBookSearch::Hit &hit : search.find(c.query))
+            titles << hit.title;
+        EXPECT_EQ(titles, c.titles) << c.query;
+    }
+    EXPECT_EQ(search.pageCount(), 4);
 }
 
 TEST(Help, CtrlFFindsInTheShownPage)
