@@ -137,11 +137,9 @@ TEST_F(PlotScriptingTest, ElementsAreInsertedWithUndoAndDataSetsAnswerEveryStyle
         GTEST_SKIP() << "no dbus-daemon on this machine";
     DBusScripting scripting;
     QString error;
-    ASSERT_TRUE(scripting.publish(QDBusConnection::connectToBus(bus.address, "scripting-server"), &error))
-        << qPrintable(error);
-    QDBusConnection client = QDBusConnection::connectToBus(bus.address, "scripting-client");
+    ASSERT_TRUE(bus.serve(scripting, &error)) << qPrintable(error);
     auto send = [&](const QString &command, const QVariantMap &arguments) {
-        const QDBusMessage reply = PrivateBus::call(client, "plots:1", command, arguments);
+        const QDBusMessage reply = bus.call("plots:1", command, arguments);
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(command) << qPrintable(reply.errorMessage());
         return DBusScripting::fromDBus(reply.arguments().value(0));
     };

@@ -34,18 +34,27 @@ public:
     }
     QString address;
 
+    /// Publishes the scripting face on the bus and connects a client to it; false with the reason.
+    bool serve(DBusScripting &scripting, QString *error)
+    {
+        if (!scripting.publish(QDBusConnection::connectToBus(address, "scripting-server"), error))
+            return false;
+        m_client = QDBusConnection::connectToBus(address, "scripting-client");
+        return m_client.isConnected();
+    }
+
     /// Calls a scripting command through the bus as a script does.
-    static QDBusMessage call(QDBusConnection &client, const QString &object, const QString &command,
-                             const QVariantMap &arguments)
+    QDBusMessage call(const QString &object, const QString &command, const QVariantMap &arguments)
     {
         QDBusMessage message = QDBusMessage::createMethodCall(DBusScripting::ServiceName, DBusScripting::ObjectPath,
                                                               DBusScripting::InterfaceName, "Call");
         message << object << command << arguments;
         // The server answers on this same thread, so the call must keep the event loop turning.
-        return client.call(message, QDBus::BlockWithGui, 30000);
+        return m_client.call(message, QDBus::BlockWithGui, 30000);
     }
 
 private:
     QProcess m_daemon;
+    QDBusConnection m_client{QString()};
 };
 

@@ -251,13 +251,9 @@ TEST_F(ScriptingCommandsTest, TheDBusFaceCallsTheRegisteredCommandsWithPlainValu
         GTEST_SKIP() << "no dbus-daemon on this machine";
     DBusScripting scripting;
     QString error;
-    ASSERT_TRUE(scripting.publish(QDBusConnection::connectToBus(bus.address, "scripting-server"), &error))
-        << qPrintable(error);
-    QDBusConnection client = QDBusConnection::connectToBus(bus.address, "scripting-client");
-    ASSERT_TRUE(client.isConnected());
-
+    ASSERT_TRUE(bus.serve(scripting, &error)) << qPrintable(error);
     auto send = [&](const QString &object, const QString &command, const QVariantMap &arguments) {
-        return PrivateBus::call(client, object, command, arguments);
+        return bus.call(object, command, arguments);
     };
 
     // A list argument arrives as a list, and the nested lists of the answer come back whole.
