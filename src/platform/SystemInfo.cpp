@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 int SystemInfo::physicalCoreCountFromCpuInfo(const QString &cpuInfo, int logicalCount)
 {
     QSet<QPair<int, int>> cores;
@@ -70,4 +72,11 @@ bool SystemInfo::isDarkAppearance()
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+qint64 SystemInfo::physicalMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * qint64(pageSize) : 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace SystemInfo {
 
@@ -16,6 +17,9 @@ int physicalCoreCountFromCpuInfo(const QString &cpuInfo, int logicalCount);
 int osVersionNumber();
 /// A readable name and version of the system.
 QString osVersionText();
+
+/// The machine's physical memory in bytes; 0 when the system does not tell.
+qint64 physicalMemoryBytes();
 
 /// True when the application's palette is dark (the window colour's lightness below half).
 bool isDarkAppearance();

@@ -9,6 +9,7 @@
 #include "xyplot/PlotGeometry.h"
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotNotifications.h"
+#include "xyplot/PlotTable.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -795,7 +796,51 @@ std::shared_ptr<PlotArray> PlotArray::newOfKind() const
     return std::make_shared<PlotArray>(0);
 }
 
+std::vector<const PlotValueList *> PlotArray::tableErrorLists() const
+{
+    std::vector<const PlotValueList *> lists;
+    for (const std::optional<PlotValueList> *list : {&m_xplus, &m_xminus, &m_yplus, &m_yminus}) {
+        if (list->has_value())
+            lists.push_back(&**list);
+    }
+    return lists;
+}
+
 std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
+{
+    const std::vector<const PlotValueList *> errorLists = tableErrorLists();
+    QString data;
+    data.reserve(qsizetype(count()) * qsizetype(24 + 12 * errorLists.size()));
+    const std::size_t n = std::min(m_x.size(), m_y.size());
+    char buffer[32];
+    auto number = [&](double value) { data += QLatin1StringView(buffer, zvq_formatDouble(value, buffer)); };
+    // A shape keeps its ends in single precision, which eight digits do not always give back.
+    const bool shape = shapeType() >= 0;
+    auto point = [&](double value) {
+        const int length = zvq_formatDouble(value, buffer);
+        if (shape && float(zvq_roundedAsText(value)) != float(value))
+            data += QString::asprintf("%.9g", value);
+        else
+            data += QLatin1StringView(buffer, length);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_xLabels && qsizetype(i) < m_xLabels->size())
+            data += PlotTable::labelCell(m_xLabels->at(qsizetype(i)), i == 0);
+        else
+            point(m_x[i]);
+        data += separator;
+        point(m_y[i]);
+        for (const PlotValueList *list : errorLists) {
+            const double value = i < list->size() ? (*list)[i] : 0;
+            data += separator;
+            number(value < 0 ? 0 : value);
+        }
+        data += u'\n';
+    }
+    return {tableCommands(separator), data};
+}
+
+QString PlotArray::tableCommands(const QString &separator) const
 {
     const std::optional<PlotValueList> *errorLists[] = {&m_xplus, &m_xminus, &m_yplus, &m_yminus};
     QString tail;
@@ -868,44 +913,13 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
         if (m_errorBarType > 2)
             colorRow("#setBoxFillColor", boxFillColorWithTrans(), fresh->boxFillColorWithTrans());
     }
-    commands += QStringLiteral("#setName") + separator + zvq_makeArg(m_plotName);
+    commands += QStringLiteral("#setName") + separator + PlotTable::quoteCell(m_plotName);
     for (int i = 0; i < 4; ++i) {
         if (errorLists[i]->has_value())
             commands += separator + (i < 2 ? QStringLiteral("#WzXError") : QStringLiteral("#WzYError"));
     }
     commands += u'\n';
-
-    // A shape keeps its ends in single precision, which eight digits do not always give back.
-    auto point = [shape](double value) {
-        QString text = zvq_DbleToString(value);
-        if (shape && float(text.toDouble()) != float(value))
-            text = QString::asprintf("%.9g", value);
-        return text;
-    };
-    QString data;
-    data.reserve(qsizetype(count()) * 24);
-    const std::size_t n = std::min(m_x.size(), m_y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (m_xLabels && qsizetype(i) < m_xLabels->size()) {
-            QString label = m_xLabels->at(qsizetype(i));
-            if (i == 0)
-                label.prepend(QStringLiteral("WzLabel:"));
-            if (label.contains(u' '))
-                label = label.contains(u'"') ? u'\'' + label + u'\'' : u'"' + label + u'"';
-            data += label;
-        } else {
-            data += point(m_x[i]);
-        }
-        data += separator + point(m_y[i]);
-        for (const auto *list : errorLists) {
-            if (!list->has_value())
-                continue;
-            const double value = i < (*list)->size() ? (**list)[i] : 0;
-            data += separator + zvq_DbleToString(value < 0 ? 0 : value);
-        }
-        data += u'\n';
-    }
-    return {commands, data};
+    return commands;
 }
 
 void PlotArray::copyObject(QMimeData &data)

@@ -332,6 +332,10 @@ public:
     /// The set as a data table: its command rows (only those that differ from a new set of its
     /// kind, and its name) and its data rows, columns separated by `separator`.
     std::pair<QString, QString> makeTable(const QString &separator) const;
+    /// The command rows of makeTable alone.
+    QString tableCommands(const QString &separator) const;
+    /// The lists of error bars present, in table order: x plus, x minus, y plus, y minus.
+    std::vector<const PlotValueList *> tableErrorLists() const;
 
     // ---- transforms and fits
 

@@ -10,9 +10,7 @@ class PlotHeader;
 class PlotDataExport
 {
 public:
-    /// The merged table; none when the plot has no data set.
+    /// The merged table; none when the plot has no data set. Rows of one x (one bar label)
+    /// merge while no set has a point in both, so the table reads back as the same sets.
     static QString exportData(const PlotHeader &plot);
-    /// Merges a row into the current cells when no position from the second on is filled in
-    /// both; false, leaving the cells alone, otherwise.
-    static bool combine(const QString &row, QStringList &cells);
 };

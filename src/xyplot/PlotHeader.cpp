@@ -87,9 +87,11 @@ void PlotHeader::removeRestorePlotElement(const std::shared_ptr<PlotObject> &obj
         manager->registerUndo([this, object]() { removeRestorePlotElement(object); });
     }
     redrawUnlessSuspended();
-    const int index = indexOf(object.get());
+    // An object that was never in this list (every new one) is added without a search.
+    const int index = object->header() == this ? indexOf(object.get()) : -1;
     if (index >= 0) {
         m_objects.erase(m_objects.begin() + index);
+        m_leadWithoutDataSet = 0;
         if (m_selectedObject == object.get())
             m_selectedObject = nullptr;
         // Removing an object that never counted must not cancel a recompute still due.
@@ -106,6 +108,7 @@ void PlotHeader::clear()
     for (const auto &object : m_objects)
         object->setHeader(nullptr);
     m_objects.clear();
+    m_leadWithoutDataSet = 0;
     m_selectedObject = nullptr;
     m_plotComments = QString();
     // A list filled again numbers its objects from the start, as a new one does.
@@ -197,10 +200,15 @@ PlotArray *PlotHeader::dataObjectAtIndex(int index) const
 
 int PlotHeader::plotXType() const
 {
-    const std::vector<PlotArray *> sets = dataSets();
-    if (sets.empty())
-        return 0;
-    return sets.front()->xLabels() ? 2 : 1;
+    // Appending never changes which objects lead the list, so the lead known to hold no data
+    // set is not walked again: a file of many shapes asks this once a shape.
+    for (std::size_t i = m_leadWithoutDataSet; i < m_objects.size(); ++i) {
+        const PlotObject &object = *m_objects[i];
+        if (typeid(object) == typeid(PlotArray))
+            return static_cast<const PlotArray &>(object).xLabels() ? 2 : 1;
+        m_leadWithoutDataSet = i + 1;
+    }
+    return 0;
 }
 
 PlotObject *PlotHeader::firstObject() const
@@ -297,6 +305,7 @@ bool PlotHeader::arrangeObject(int code)
 
     std::shared_ptr<PlotObject> object = m_objects[std::size_t(selected)];
     auto moveTo = [this, &object, selected](int before) {
+        m_leadWithoutDataSet = 0;
         m_objects.erase(m_objects.begin() + selected);
         if (before > selected)
             --before;

@@ -345,6 +345,8 @@ private:
     PlotFrame *frame() const;
     /// An axis scale by kind; none when missing.
     PlotAxisLabels *axisScale(int ptag) const;
+    /// importTable's work; throws std::bad_alloc when the table's cells do not fit in memory.
+    bool importCells(const PlotTable &table, int maximum, int commandRows, QVariantMap *info);
     /// The object's place in the list; -1 when absent.
     int indexOf(const PlotObject *object) const;
     /// Redraws and refreshes the inspector unless suspended.
@@ -354,6 +356,8 @@ private:
 
     /// The objects in drawing order (back to front); the list owns them.
     std::vector<std::shared_ptr<PlotObject>> m_objects;
+    /// The leading objects known to be no data set; reset whenever objects are removed or moved.
+    mutable std::size_t m_leadWithoutDataSet = 0;
     /// The selected object or none; not owned.
     PlotObject *m_selectedObject = nullptr;
     /// Last id handed out.

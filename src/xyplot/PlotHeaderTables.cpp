@@ -14,7 +14,10 @@
 #include <QLocale>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <numeric>
 
 namespace {
@@ -75,6 +78,126 @@ int patternTypeOf(const QString &value)
     return 0;
 }
 
+/// The data rows of a table read once: every cell's number and kind in the table's own cell
+/// order, so that memory follows the cells present however ragged the rows; the narrowest and
+/// widest row; and the columns that hold a number in every row, x included.
+class TableCells
+{
+public:
+    enum Kind : char { Missing = 0, Number = 1, Text = 2 };
+
+    TableCells(const PlotTable &table, int firstData)
+        : m_table(table)
+        , m_firstData(firstData)
+        , dataRows(std::max(table.rowCount() - firstData, 0))
+        , m_base(table.firstCell(firstData))
+    {
+        const std::size_t total = table.firstCell(table.rowCount()) - m_base;
+        m_values.resize(total);
+        m_kinds.resize(total);
+        // Large tables are read in pieces of rows on every core; each piece writes its own
+        // cells and notes the columns where one of its rows holds no number.
+        struct Piece
+        {
+            int narrowest = std::numeric_limits<int>::max();
+            int widest = 0;
+            bool xNotNumber = false;
+            std::vector<char> notNumber;
+        };
+        constexpr int pieceRows = 1 << 15;
+        const int pieceCount = (dataRows + pieceRows - 1) / pieceRows;
+        std::vector<Piece> pieces(static_cast<std::size_t>(pieceCount));
+        std::atomic<bool> outOfMemory = false;
+        ParallelParts::run(pieceCount, QThread::idealThreadCount(), [&](int p) {
+            Piece &piece = pieces[std::size_t(p)];
+            try {
+                const int last = std::min(dataRows, (p + 1) * pieceRows);
+                for (int i = p * pieceRows; i < last; ++i) {
+                    const std::size_t at = index(i, 0);
+                    const int n = count(i);
+                    for (int c = 0; c < n; ++c) {
+                        const QByteArrayView cell = m_table.cellAt(m_base + at + std::size_t(c));
+                        char kind = Missing;
+                        if (!cell.isEmpty())
+                            kind = PlotTable::scanCell(cell, &m_values[at + c]) ? Number : Text;
+                        m_kinds[at + c] = kind;
+                    }
+                    piece.narrowest = std::min(piece.narrowest, n);
+                    piece.widest = std::max(piece.widest, n);
+                    piece.xNotNumber |= n == 0 || m_kinds[at] != Number;
+                    if (std::size_t(n) > piece.notNumber.size())
+                        piece.notNumber.resize(std::size_t(n), 0);
+                    for (int c = 1; c < n; ++c)
+                        piece.notNumber[std::size_t(c)] |= m_kinds[at + c] != Number;
+                }
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+            }
+        });
+        if (outOfMemory)
+            throw std::bad_alloc();
+        bool xNumbers = dataRows > 0;
+        narrowest = dataRows > 0 ? std::numeric_limits<int>::max() : 0;
+        for (const Piece &piece : pieces) {
+            narrowest = std::min(narrowest, piece.narrowest);
+            columns = std::max(columns, piece.widest);
+            xNumbers &= !piece.xNotNumber;
+        }
+        whole.assign(std::size_t(columns), 0);
+        if (xNumbers) {
+            std::fill(whole.begin(), whole.begin() + narrowest, 1);
+            for (const Piece &piece : pieces) {
+                for (std::size_t c = 0; c < piece.notNumber.size() && c < std::size_t(narrowest); ++c) {
+                    if (piece.notNumber[c])
+                        whole[c] = 0;
+                }
+            }
+        }
+    }
+
+    /// The number of cells of a data row (0-based among the data rows).
+    int count(int i) const { return m_table.cellCount(m_firstData + i); }
+    /// The kind of a cell; Missing past the row's end.
+    char kind(int i, int column) const { return column < count(i) ? m_kinds[index(i, column)] : char(Missing); }
+    /// The value of a number cell.
+    double value(int i, int column) const { return m_values[index(i, column)]; }
+    /// The value when the cell is a number.
+    std::optional<double> number(int i, int column) const
+    {
+        return kind(i, column) == Number ? std::optional<double>(value(i, column)) : std::nullopt;
+    }
+    /// The bytes of a cell.
+    QByteArrayView cell(int i, int column) const { return m_table.cell(m_firstData + i, column); }
+    /// The values of a column that every row holds.
+    std::vector<double> column(int column) const
+    {
+        std::vector<double> values(static_cast<std::size_t>(dataRows));
+        for (int i = 0; i < dataRows; ++i)
+            values[std::size_t(i)] = value(i, column);
+        return values;
+    }
+
+private:
+    std::size_t index(int i, int column) const { return m_table.firstCell(m_firstData + i) - m_base + std::size_t(column); }
+
+    const PlotTable &m_table;
+    int m_firstData;
+
+public:
+    /// The number of data rows.
+    const int dataRows;
+    /// The most cells of a data row, and the fewest.
+    int columns = 0;
+    int narrowest = 0;
+    /// Per column: every row holds a number there and in x.
+    std::vector<char> whole;
+
+private:
+    std::size_t m_base;
+    std::vector<double> m_values;
+    std::vector<char> m_kinds;
+};
+
 } // namespace
 
 bool PlotHeader::scanColumn(QStringView cell, double *value)
@@ -99,13 +222,20 @@ bool PlotHeader::readTable(const QByteArray &utf8, QVariantMap *info)
 {
     if (utf8.isNull())
         return fail(info, "No import string was provided");
-    if (utf8.size() > PlotTable::maximumSize)
-        return fail(info, "The text table is too large to import.");
     // A file of another kind (an image, an archive) holds bytes no table text holds; reading
     // its lines would make bar labels of noise.
     bool added = false;
     if (!utf8.contains('\0')) {
-        for (const PlotTable &table : PlotTable::splitTables(utf8)) {
+        QString error;
+        std::vector<PlotTable> tables;
+        try {
+            tables = PlotTable::splitTables(utf8, &error);
+        } catch (const std::bad_alloc &) {
+            error = PlotTable::outOfMemoryMessage();
+        }
+        if (!error.isNull() && info)
+            info->insert(kError, error);
+        for (const PlotTable &table : tables) {
             if (importTable(table, 0, table.commandRows(), info))
                 added = true;
         }
@@ -123,6 +253,18 @@ bool PlotHeader::readTable(const QByteArray &utf8, QVariantMap *info)
 
 bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRows, QVariantMap *info)
 {
+    try {
+        return importCells(table, maximum, commandRows, info);
+    } catch (const std::bad_alloc &) {
+        // What was added before stays; the set being built is dropped with its memory.
+        if (info)
+            info->insert(kError, PlotTable::outOfMemoryMessage());
+        return false;
+    }
+}
+
+bool PlotHeader::importCells(const PlotTable &table, int maximum, int commandRows, QVariantMap *info)
+{
     SetDayBeforeMonth(QLocale());
     if (table.rowCount() < commandRows)
         return fail(info, "The text table had fewer commands then promised.");
@@ -139,45 +281,31 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
             commands.shapeType = table.cellText(row, 1).toInt();
     }
 
-    const int firstData = commandRows;
-    const int rows = table.rowCount();
-    int columns = 0;
-    for (int row = firstData; row < rows; ++row)
-        columns = std::max(columns, table.cellCount(row));
+    // A first row of names only (a header, as spreadsheets write) over rows of numbers names
+    // the sets as a "#setName" row would; over rows of labels it is a label like the others.
+    int firstData = commandRows;
+    if (table.rowCount() > commandRows + 1) {
+        bool names = false;
+        bool numbers = false;
+        for (int c = 0; c < table.cellCount(commandRows); ++c) {
+            const QByteArrayView cell = table.cell(commandRows, c);
+            double value = 0;
+            names |= !cell.isEmpty();
+            numbers |= !cell.isEmpty() && PlotTable::scanCell(cell, &value);
+        }
+        double x = 0;
+        if (names && !numbers && PlotTable::scanCell(table.cell(commandRows + 1, 0), &x)) {
+            commands.rows[QStringLiteral("#setname")] = commandRows;
+            firstData = commandRows + 1;
+        }
+    }
+
+    const TableCells cells(table, firstData);
+    const int columns = cells.columns;
     if (columns < 2)
         return fail(info, "The text table needs at least two columns of data.");
+    const int dataRows = cells.dataRows;
 
-    // Every cell is read once, row by row while its bytes are at hand: 0 missing or empty,
-    // 1 number, 2 text. A column whose every row holds numbers in it and in x is plotted as it is.
-    const std::size_t dataRows = std::size_t(rows - firstData);
-    std::vector<std::vector<double>> values(std::size_t(columns), std::vector<double>(dataRows, 0.0));
-    std::vector<std::vector<char>> kinds(std::size_t(columns), std::vector<char>(dataRows, 0));
-    // Large tables are read in pieces of rows on every core; each piece writes its own rows.
-    constexpr std::size_t pieceRows = 1 << 15;
-    const std::size_t pieceCount = (dataRows + pieceRows - 1) / pieceRows;
-    std::vector<std::vector<char>> pieceWhole(pieceCount, std::vector<char>(std::size_t(columns), 1));
-    auto readPiece = [&](std::size_t piece) {
-        std::vector<char> &whole = pieceWhole[piece];
-        const std::size_t last = std::min(dataRows, (piece + 1) * pieceRows);
-        for (std::size_t i = piece * pieceRows; i < last; ++i) {
-            const int row = firstData + int(i);
-            const int cells = table.cellCount(row);
-            for (int c = 0; c < cells; ++c) {
-                const QByteArrayView cell = table.cell(row, c);
-                kinds[c][i] = cell.isEmpty() ? 0 : PlotTable::scanCell(cell, &values[c][i]) ? 1 : 2;
-            }
-            for (int c = 0; c < columns; ++c)
-                whole[c] &= c < cells && kinds[c][i] == 1 && kinds[0][i] == 1;
-        }
-    };
-    ParallelParts::run(int(pieceCount), QThread::idealThreadCount(), [&](int piece) { readPiece(std::size_t(piece)); });
-    std::vector<char> wholeColumn(std::size_t(columns), dataRows > 0);
-    for (const std::vector<char> &whole : pieceWhole) {
-        for (int c = 0; c < columns; ++c)
-            wholeColumn[c] &= whole[c];
-    }
-    const std::vector<double> *xValue = &values[0];
-    const std::vector<char> &xKind = kinds[0];
     std::optional<PlotValueList> sharedX;
     // Adds a finished set with undo; a label table's bar style first, so the table's rows win.
     auto addImported = [&](const std::shared_ptr<PlotArray> &dataSet, int column) {
@@ -192,6 +320,20 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         }
         performCommands(table, commands, *dataSet, column);
     };
+    // Bar labels are made once a row, however many columns use them.
+    std::vector<QString> rowLabels;
+    auto labelAt = [&](int i) -> const QString & {
+        if (rowLabels.empty())
+            rowLabels.resize(std::size_t(dataRows));
+        QString &label = rowLabels[std::size_t(i)];
+        if (label.isNull())
+            label = labelOf(cells.cell(i, 0));
+        return label;
+    };
+    // The rows reaching past the narrowest row, dropped as the columns pass their ends, so
+    // a column walks only the rows that hold it.
+    std::vector<int> longRows;
+    bool longRowsMade = false;
 
     enum class Mode { Undecided, Numeric, Label } mode = Mode::Undecided;
     const int nameRow = commands.rows.value(QStringLiteral("#setname"), -1);
@@ -201,17 +343,27 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
     bool added = false;
     qsizetype skipped = 0;
     for (int column = 1; column < columns; ++column) {
+        if (column >= cells.narrowest) {
+            if (!longRowsMade) {
+                for (int i = 0; i < dataRows; ++i) {
+                    if (cells.count(i) > cells.narrowest)
+                        longRows.push_back(i);
+                }
+                longRowsMade = true;
+            }
+            std::erase_if(longRows, [&](int i) { return cells.count(i) <= column; });
+        }
+        const bool everyRow = column < cells.narrowest;
+        const std::size_t walked = everyRow ? std::size_t(dataRows) : longRows.size();
+        auto rowAt = [&](std::size_t n) { return everyRow ? int(n) : longRows[n]; };
+
         const QString name = nameRow >= 0 ? table.cellText(nameRow, column) : QString();
         const bool xErrors = name == u"#WzXError";
         if ((xErrors || name == u"#WzYError") && lastSet) {
             std::vector<double> errors;
             errors.reserve(lastRows.size());
-            for (int row : lastRows) {
-                double value = -1;
-                if (!PlotTable::scanCell(table.cell(row, column), &value))
-                    value = -1;
-                errors.push_back(value);
-            }
+            for (int i : lastRows)
+                errors.push_back(cells.number(i, column).value_or(-1));
             if (!xErrors)
                 lastSet->setYErrorBars(PlotValueList(std::move(errors)));
             else if (mode != Mode::Label)
@@ -221,23 +373,27 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         if (maximum > 0 && made >= maximum)
             break;
 
-        if (wholeColumn[column] && mode != Mode::Label && (mode == Mode::Numeric || plotXType() != 2)) {
+        // The rows of the points are needed only when an error column follows.
+        const QString nextName = nameRow >= 0 ? table.cellText(nameRow, column + 1) : QString();
+        const bool keepRows = nextName == u"#WzXError" || nextName == u"#WzYError";
+        if (cells.whole[std::size_t(column)] && mode != Mode::Label && (mode == Mode::Numeric || plotXType() != 2)) {
             mode = Mode::Numeric;
             if (info && info->contains(QStringLiteral("checkOnly")))
                 return true;
             // The sets of a table share one x list until one of them changes it.
-            if (!sharedX) {
-                sharedX = PlotValueList(std::move(values[0]));
-                xValue = &sharedX->values();
-            }
+            if (!sharedX)
+                sharedX = PlotValueList(cells.column(0));
             auto dataSet = commands.shapeType >= 0 ? std::make_shared<PlotArrow>(commands.shapeType)
                                                    : std::make_shared<PlotArray>(0);
-            dataSet->addPoints(*sharedX, PlotValueList(std::move(values[column])));
-            std::vector<int> everyRow(dataRows);
-            std::iota(everyRow.begin(), everyRow.end(), firstData);
+            dataSet->addPoints(*sharedX, PlotValueList(cells.column(column)));
+            std::vector<int> pointRows;
+            if (keepRows) {
+                pointRows.resize(std::size_t(dataRows));
+                std::iota(pointRows.begin(), pointRows.end(), 0);
+            }
             addImported(dataSet, column);
             lastSet = dataSet;
-            lastRows = std::move(everyRow);
+            lastRows = std::move(pointRows);
             ++made;
             added = true;
             continue;
@@ -246,50 +402,46 @@ bool PlotHeader::importTable(const PlotTable &table, int maximum, int commandRow
         std::vector<double> ys;
         QStringList labels;
         std::vector<int> pointRows;
-        xs.reserve(std::size_t(rows - firstData));
-        ys.reserve(std::size_t(rows - firstData));
-        // The rows of the points are needed only when an error column follows.
-        const QString nextName = nameRow >= 0 ? table.cellText(nameRow, column + 1) : QString();
-        const bool keepRows = nextName == u"#WzXError" || nextName == u"#WzYError";
+        xs.reserve(walked);
+        ys.reserve(walked);
         if (keepRows)
-            pointRows.reserve(std::size_t(rows - firstData));
-        for (int row = firstData; row < rows; ++row) {
-            if (table.cellCount(row) <= column)
+            pointRows.reserve(walked);
+        for (std::size_t n = 0; n < walked; ++n) {
+            const int i = rowAt(n);
+            const char xKind = cells.kind(i, 0);
+            if (xKind == TableCells::Missing)
                 continue;
-            const std::size_t i = std::size_t(row - firstData);
-            if (xKind[i] == 0)
-                continue;
-            const double y = values[column][i];
-            const bool yNumber = kinds[column][i] == 1;
-            if (kinds[column][i] == 2)
+            const char yKind = cells.kind(i, column);
+            const bool yNumber = yKind == TableCells::Number;
+            if (yKind == TableCells::Text)
                 ++skipped;
-            if (xKind[i] == 1) {
+            if (xKind == TableCells::Number) {
                 if (mode == Mode::Label) {
                     if (yNumber)
-                        labels << labelOf(table.cell(row, 0));
+                        labels << labelAt(i);
                 } else {
                     if (mode == Mode::Undecided && plotXType() == 2)
                         return fail(info, "Cannot import table with numeric data in to a bar chart plot.");
                     mode = Mode::Numeric;
                     if (yNumber)
-                        xs.push_back((*xValue)[i]);
+                        xs.push_back(cells.value(i, 0));
                 }
             } else {
                 if (mode == Mode::Undecided && plotXType() == 1)
                     return fail(info, "Cannot import table with x axis labels into a plot with numeric data.");
                 if (mode == Mode::Numeric)
                     return fail(info, "First column of data line expected a number, but found non-numeric text.");
-                const QString label = labelOf(table.cell(row, 0));
-                if (label.startsWith(u'#'))
+                // The message's own advice must work: "WzLabel:#..." is a label beginning "#".
+                if (cells.cell(i, 0).startsWith('#'))
                     return fail(info, "Bar chart labels cannot start in '#' (if needed, preface with 'WzLabel:')");
                 mode = Mode::Label;
                 if (yNumber)
-                    labels << label;
+                    labels << labelAt(i);
             }
             if (yNumber) {
-                ys.push_back(y);
+                ys.push_back(cells.value(i, column));
                 if (keepRows)
-                    pointRows.push_back(row);
+                    pointRows.push_back(i);
             }
         }
         if (ys.empty())
@@ -382,26 +534,15 @@ void PlotHeader::performCommands(const PlotTable &table, const TableCommands &co
 
 std::optional<QVariantMap> PlotHeader::changeArray(PlotArray *dataSet, const QString &text)
 {
-    QStringList lines = text.split(u'\n');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty())
+    // The edited text is read as any table is, so its cells split and unquote the same way.
+    QString error;
+    const PlotTable table = PlotTable::wholeTable(text.toUtf8(), &error);
+    if (!error.isNull())
+        return QVariantMap{{kError, error}};
+    if (table.rowCount() == 0)
         return QVariantMap{{kError, localized(QStringLiteral("All lines are blank"))}};
-    while (lines.first().trimmed().isEmpty())
-        lines.removeFirst();
-    PlotTable table;
-    int commandRows = 0;
-    bool data = false;
-    for (const QString &line : std::as_const(lines)) {
-        if (line.trimmed().isEmpty())
-            continue;
-        if (!data && line.startsWith(u'#'))
-            ++commandRows;
-        else
-            data = true;
-        table.addRow(zvq_notWhiteArgs(line));
-    }
-    if (!data)
+    const int commandRows = table.commandRows();
+    if (table.rowCount() == commandRows)
         return QVariantMap();
     QVariantMap info;
     const PlotObject *before = lastObject();
@@ -413,6 +554,7 @@ std::optional<QVariantMap> PlotHeader::changeArray(PlotArray *dataSet, const QSt
     if (at >= 0) {
         m_objects.pop_back();
         m_objects.insert(m_objects.begin() + at + 1, replacement);
+        m_leadWithoutDataSet = 0;
         removeRestorePlotElement(sharedObject(dataSet));
     }
     selectObject(replacement.get());

@@ -2,6 +2,9 @@
 
 #include "dates/DateCells.h"
 #include "platform/ParallelParts.h"
+#include "platform/SystemInfo.h"
+
+#include <QCoreApplication>
 
 #include <QStringList>
 #include <QThread>
@@ -9,6 +12,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -114,7 +119,80 @@ PlotTable::PlotTable(QByteArray text)
 {
 }
 
-void PlotTable::addRow(qsizetype begin, qsizetype end)
+namespace {
+
+/// Bytes of memory an imported cell needs: its span, its value and kind, and its point.
+constexpr qint64 kBytesPerCell = 32;
+
+std::atomic<qint64> &cellLimitSetting()
+{
+    static std::atomic<qint64> limit = 0;
+    return limit;
+}
+
+QString tooLarge(const char *reason)
+{
+    return QCoreApplication::translate("WzLocalize", "The table is too large to import: %1")
+        .arg(QCoreApplication::translate("WzLocalize", reason));
+}
+
+} // namespace
+
+qint64 PlotTable::cellLimit()
+{
+    if (const qint64 set = cellLimitSetting().load(std::memory_order_relaxed); set > 0)
+        return set;
+    static const qint64 machine = [] {
+        const qint64 memory = SystemInfo::physicalMemoryBytes();
+        const qint64 counted = std::numeric_limits<int>::max();
+        return memory > 0 ? std::min(counted, memory / kBytesPerCell) : counted;
+    }();
+    return machine;
+}
+
+void PlotTable::setCellLimit(qint64 cells)
+{
+    cellLimitSetting().store(std::max<qint64>(cells, 0), std::memory_order_relaxed);
+}
+
+QString PlotTable::tooManyCellsMessage()
+{
+    return tooLarge("it holds more than %1 cells.").arg(cellLimit());
+}
+
+QString PlotTable::outOfMemoryMessage()
+{
+    return tooLarge("there is not enough memory for its cells.");
+}
+
+QString PlotTable::quoteCell(const QString &text)
+{
+    QString cell = text;
+    cell.replace(u'\r', u' ').replace(u'\n', u' ');
+    bool quoted = false;
+    for (QChar c : std::as_const(cell)) {
+        if (c == u' ' || c == u'\t' || c == u',' || c == u'"' || c == u'\'' || c == u'\f' || c == u'\v') {
+            quoted = true;
+            break;
+        }
+    }
+    if (!quoted)
+        return cell;
+    // Single quotes keep a text of double quotes as it is; otherwise double quotes, with the
+    // double quotes inside doubled.
+    if (cell.contains(u'"') && !cell.contains(u'\''))
+        return u'\'' + cell + u'\'';
+    return u'"' + cell.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+QString PlotTable::labelCell(const QString &label, bool first)
+{
+    static const QString prefix = QStringLiteral("WzLabel:");
+    const bool prefixed = first || label.startsWith(u'#') || (label.startsWith(prefix) && label.size() > prefix.size());
+    return quoteCell(prefixed ? prefix + label : label);
+}
+
+bool PlotTable::addRow(qsizetype begin, qsizetype end, std::size_t maxCells)
 {
     // The cells as the command language splits arguments: blanks around a separator do not
     // count, but a tab or comma right after another gives an empty cell, keeping columns in place.
@@ -132,11 +210,33 @@ void PlotTable::addRow(qsizetype begin, qsizetype end)
             ++a;
         while (b > a && (isBlankByte(text[b - 1]) || text[b - 1] == '\r' || text[b - 1] == '\n'))
             --b;
-        while (b - a >= 2 && (text[a] == '"' || text[a] == '\'') && text[b - 1] == text[a]) {
+        Cell cell{std::uint32_t(a), std::uint32_t(b - a)};
+        if (b - a >= 2 && (text[a] == '"' || text[a] == '\'') && text[b - 1] == text[a]) {
+            // One pair of quotes comes off; a doubled quote of that kind inside stands for one.
+            const char quote = text[a];
             ++a;
             --b;
+            cell = Cell{std::uint32_t(a), std::uint32_t(b - a)};
+            bool doubled = false;
+            for (const char *q = text + a; !doubled && q < text + b; ++q) {
+                q = static_cast<const char *>(std::memchr(q, quote, size_t(text + b - q)));
+                if (!q)
+                    break;
+                doubled = q + 1 < text + b && q[1] == quote;
+            }
+            if (doubled) {
+                const auto start = std::uint32_t(m_unescaped.size());
+                for (qsizetype k = a; k < b; ++k) {
+                    m_unescaped += text[k];
+                    if (text[k] == quote && k + 1 < b && text[k + 1] == quote)
+                        ++k;
+                }
+                cell = Cell{start, std::uint32_t(m_unescaped.size() - start) | kUnescaped};
+            }
         }
-        m_cells.push_back(Cell{std::uint32_t(a), std::uint32_t(b - a)});
+        if (m_cells.size() >= maxCells)
+            return false;
+        m_cells.push_back(cell);
         const char separator = stop < end ? text[stop] : '?';
         i = stop + 1;
         if (separator == ' ') {
@@ -148,14 +248,15 @@ void PlotTable::addRow(qsizetype begin, qsizetype end)
         }
     }
     m_rowStart.push_back(std::uint32_t(m_cells.size()));
+    return true;
 }
 
 void PlotTable::addRow(const QStringList &cells)
 {
     for (const QString &cell : cells) {
         const QByteArray bytes = cell.toUtf8();
-        m_cells.push_back(Cell{std::uint32_t(m_text.size()), std::uint32_t(bytes.size())});
-        m_text += bytes;
+        m_cells.push_back(Cell{std::uint32_t(m_unescaped.size()), std::uint32_t(bytes.size()) | kUnescaped});
+        m_unescaped += bytes;
     }
     m_rowStart.push_back(std::uint32_t(m_cells.size()));
 }
@@ -205,94 +306,173 @@ void PlotTable::forEachLine(const QByteArray &text, OnLine line)
     }
 }
 
-void PlotTable::addLine(qsizetype begin, qsizetype end, bool *hasData)
+bool PlotTable::splitLines(const std::vector<Line> &lines, std::size_t from, std::size_t to, qint64 limit,
+                           std::atomic<qint64> *counted)
 {
-    if (!*hasData && m_text[begin] == '#')
-        ++m_commandRows;
-    else
-        *hasData = true;
-    addRow(begin, end);
-    if (m_rowStart.size() == 2) {
-        // Room for the rest of the text in rows like the first, so that large tables do not regrow.
-        const std::size_t rows = std::size_t((m_text.size() - begin) / std::max<qsizetype>(end - begin + 1, 1)) + 1;
-        m_rowStart.reserve(rows + 1);
-        m_cells.reserve(rows * std::max<std::size_t>(m_cells.size(), 1));
+    if (from >= to)
+        return true;
+    m_rowStart.reserve(m_rowStart.size() + (to - from));
+    // Room for rows like the first, but never for more cells than the lines' bytes can hold
+    // (a cell takes at least its separator), so one wide row cannot ask for rows times its width.
+    const std::size_t bytes = std::size_t(lines[to - 1].end - lines[from].begin);
+    std::size_t pending = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::size_t before = m_cells.size();
+        if (!addRow(lines[i].begin, lines[i].end, std::size_t(limit)))
+            return false;
+        if (i == from)
+            m_cells.reserve(std::min((to - from) * std::max<std::size_t>(m_cells.size(), 1), bytes + (to - from)));
+        pending += m_cells.size() - before;
+        if (pending >= 4096 || i + 1 == to) {
+            if (counted->fetch_add(qint64(pending), std::memory_order_relaxed) + qint64(pending) > limit)
+                return false;
+            pending = 0;
+        }
     }
+    return true;
 }
 
-PlotTable PlotTable::wholeTable(const QByteArray &text)
+void PlotTable::trim()
 {
-    PlotTable table(text);
-    bool hasData = false;
-    forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
-        if (!isLineBlank(bytes, begin, end))
-            table.addLine(begin, end, &hasData);
-    });
-    return table;
+    if (m_cells.capacity() > m_cells.size() + m_cells.size() / 4 + 1024)
+        m_cells.shrink_to_fit();
 }
 
-PlotTable PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &lines, int commandRows)
+bool PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &lines, int commandRows, PlotTable *table)
 {
-    PlotTable table(text);
-    table.m_commandRows = commandRows;
+    *table = PlotTable(text);
+    table->m_commandRows = commandRows;
+    const qint64 limit = cellLimit();
+    std::atomic<qint64> counted = 0;
     constexpr std::size_t pieceLines = 1 << 16;
     const std::size_t pieceCount = (lines.size() + pieceLines - 1) / pieceLines;
-    auto split = [&lines](PlotTable &part, std::size_t from, std::size_t to) {
-        part.m_rowStart.reserve(to - from + 1);
-        for (std::size_t i = from; i < to; ++i) {
-            part.addRow(lines[i].begin, lines[i].end);
-            if (i == from)
-                part.m_cells.reserve((to - from) * std::max<std::size_t>(part.m_cells.size(), 1));
-        }
-    };
     if (pieceCount <= 1) {
-        split(table, 0, lines.size());
-        return table;
+        const bool held = table->splitLines(lines, 0, lines.size(), limit, &counted);
+        table->trim();
+        return held;
     }
     // Large tables are split in pieces of lines on every core, then joined in order.
     std::vector<PlotTable> parts(pieceCount, PlotTable(text));
+    std::atomic<bool> held = true;
     ParallelParts::run(int(pieceCount), QThread::idealThreadCount(), [&](int p) {
-        split(parts[std::size_t(p)], std::size_t(p) * pieceLines, std::min(lines.size(), std::size_t(p + 1) * pieceLines));
+        if (!held.load(std::memory_order_relaxed))
+            return;
+        try {
+            const std::size_t from = std::size_t(p) * pieceLines;
+            if (!parts[std::size_t(p)].splitLines(lines, from, std::min(lines.size(), from + pieceLines), limit, &counted))
+                held = false;
+        } catch (const std::bad_alloc &) {
+            held = false;
+        }
+        if (!held.load(std::memory_order_relaxed))
+            parts[std::size_t(p)] = PlotTable();
     });
+    if (!held)
+        return false;
     std::size_t cells = 0;
-    for (const PlotTable &part : parts)
-        cells += part.m_cells.size();
-    table.m_cells.reserve(cells);
-    table.m_rowStart.reserve(lines.size() + 1);
+    qsizetype unescaped = 0;
     for (const PlotTable &part : parts) {
-        const auto base = std::uint32_t(table.m_cells.size());
-        table.m_cells.insert(table.m_cells.end(), part.m_cells.begin(), part.m_cells.end());
+        cells += part.m_cells.size();
+        unescaped += part.m_unescaped.size();
+    }
+    table->m_cells.reserve(cells);
+    table->m_rowStart.reserve(lines.size() + 1);
+    table->m_unescaped.reserve(unescaped);
+    for (PlotTable &part : parts) {
+        const auto base = std::uint32_t(table->m_cells.size());
+        const auto moved = std::uint32_t(table->m_unescaped.size());
+        for (Cell c : part.m_cells) {
+            if (c.length & kUnescaped)
+                c.begin += moved;
+            table->m_cells.push_back(c);
+        }
+        table->m_unescaped += part.m_unescaped;
         for (std::size_t r = 1; r < part.m_rowStart.size(); ++r)
-            table.m_rowStart.push_back(base + part.m_rowStart[r]);
+            table->m_rowStart.push_back(base + part.m_rowStart[r]);
+        part = PlotTable();
+    }
+    return true;
+}
+
+PlotTable PlotTable::wholeTable(const QByteArray &text, QString *error)
+{
+    if (text.size() > maximumSize) {
+        if (error)
+            *error = tooLarge("the text is longer than 4294967295 bytes.");
+        return PlotTable();
+    }
+    std::vector<Line> lines;
+    int commandRows = 0;
+    bool hasData = false;
+    bool tooLong = false;
+    forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
+        if (isLineBlank(bytes, begin, end))
+            return;
+        tooLong |= end - begin > maximumLine;
+        if (!hasData && bytes[begin] == '#')
+            ++commandRows;
+        else
+            hasData = true;
+        lines.push_back(Line{std::uint32_t(begin), std::uint32_t(end)});
+    });
+    PlotTable table;
+    if (tooLong) {
+        if (error)
+            *error = tooLarge("a line is longer than 2147483647 bytes.");
+        return PlotTable();
+    }
+    if (!fromLines(text, lines, commandRows, &table)) {
+        if (error)
+            *error = tooManyCellsMessage();
+        return PlotTable();
     }
     return table;
 }
 
-std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source)
+std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source, QString *error)
 {
-    QByteArray text = source;
     qsizetype first = 0;
-    while (first < text.size() && (isBlankByte(text[first]) || text[first] == '\r' || text[first] == '\n'))
+    while (first < source.size() && (isBlankByte(source.at(first)) || source.at(first) == '\r' || source.at(first) == '\n'))
         ++first;
-    if (first < text.size() && text[first] == '{')
-        text = listFormToTable(text);
-
+    // Only the list form is rewritten; any other text is read where it lies.
+    const QByteArray text = first < source.size() && source.at(first) == '{' ? listFormToTable(source) : source;
     std::vector<PlotTable> tables;
+    if (text.size() > maximumSize) {
+        if (error)
+            *error = tooLarge("the text is longer than 4294967295 bytes.");
+        return tables;
+    }
+
     std::vector<Line> lines;
     // Lines of a few numbers are 20 to 40 bytes: room for a table of such lines, not touched before use.
     lines.reserve(std::size_t(text.size() / 24) + 16);
     int commandRows = 0;
     bool hasData = false;
+    bool held = true;
     auto finish = [&]() {
-        if (hasData)
-            tables.push_back(fromLines(text, lines, commandRows));
+        if (hasData && held) {
+            tables.emplace_back();
+            if (!fromLines(text, lines, commandRows, &tables.back())) {
+                held = false;
+                if (error)
+                    *error = tooManyCellsMessage();
+            }
+        }
         lines.clear();
         commandRows = 0;
         hasData = false;
     };
     forEachLine(text, [&](const char *bytes, qsizetype begin, qsizetype end) {
+        if (!held)
+            return;
         if (isLineBlank(bytes, begin, end)) {
             finish();
+            return;
+        }
+        if (end - begin > maximumLine) {
+            held = false;
+            if (error)
+                *error = tooLarge("a line is longer than 2147483647 bytes.");
             return;
         }
         if (!hasData && bytes[begin] == '#')
@@ -302,6 +482,8 @@ std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source)
         lines.push_back(Line{std::uint32_t(begin), std::uint32_t(end)});
     });
     finish();
+    if (!held)
+        tables.clear();
     return tables;
 }
 

@@ -2,13 +2,19 @@
 // messages of tables that cannot be read.
 #include "XyPlotFixture.h"
 
+#include "support/AllocationPeak.h"
+
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotArrow.h"
 #include "xyplot/PlotAxisLabels.h"
+#include "xyplot/PlotDataExport.h"
 #include "xyplot/PlotLabels.h"
 #include "xyplot/PlotTable.h"
 
 #include <QLocale>
+#include <QMimeData>
+
+#include <ostream>
 
 class PlotTableTest : public XyPlotTest
 {
@@ -224,4 +230,205 @@ TEST_F(PlotTableTest, LargeTableKeepsItsRowsInOrder)
     for (int i : {0, 65535, 65536, 131071, rows - 1})
         EXPECT_EQ(first->yData()[std::size_t(i)], i * 2.0) << i;
     EXPECT_EQ(plot->dataObjectAtIndex(1)->count(), std::size_t(rows - (rows + 2) / 3));
+}
+
+namespace {
+
+/// What a data set holds that its table carries: name, x or labels, y and error lists.
+struct SetContents
+{
+    QString name;
+    std::vector<double> x;
+    std::optional<QStringList> labels;
+    std::vector<double> y;
+    std::vector<std::vector<double>> errors;
+
+    explicit SetContents(const PlotArray &set)
+        : name(set.plotName())
+        , x(set.xData().values())
+        , labels(set.xLabels())
+        , y(set.yData().values())
+    {
+        for (const PlotValueList *list : set.tableErrorLists())
+            errors.push_back(list->values());
+        if (labels)
+            x.clear(); // bar slots depend on the plot
+    }
+    bool operator==(const SetContents &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const SetContents &s)
+{
+    out << "name [" << s.name.toStdString() << "] labels [";
+    if (s.labels)
+        out << s.labels->join(u'|').toStdString();
+    out << "] y";
+    for (double v : s.y)
+        out << ' ' << v;
+    return out << " errors " << s.errors.size();
+}
+
+std::vector<SetContents> contentsOf(const PlotHeader &plot)
+{
+    std::vector<SetContents> sets;
+    for (const PlotArray *set : plot.dataSets())
+        sets.emplace_back(*set);
+    return sets;
+}
+
+} // namespace
+
+TEST_F(PlotTableTest, NamesAndLabelsTheReaderWouldSplitOrUnquoteComeBackWhole)
+{
+    // Every writer of a table (the set's own table, its clipboard text, its plot file block, the
+    // data editor's text and Export Data) against the reader, for texts holding what the reader
+    // splits at or takes as quotes.
+    const QString texts[] = {"O'Brien", "it's", "x,y", "a\tb", "two words", " padded ", "say \"hi\"",
+                             "say \"it's\"", "'single'", "\"double\"", "#hash", "WzLabel:x", "2020", "plain"};
+    for (const QString &text : texts) {
+        const std::string label = text.toStdString();
+        SetUp();
+        // A numeric set named by the text, with y error bars, and a bar chart using it as its
+        // first and as a later label.
+        auto numeric = plot->beginArrayX(PlotValueList{1, 2}, PlotValueList{3, 4});
+        numeric->setPlotName(text);
+        numeric->setYErrorBars(PlotValueList{0.5, 0.25});
+        const SetContents named(*numeric);
+        auto makeBars = [&](const QStringList &labels) {
+            auto bars = std::make_shared<PlotArray>(2);
+            for (qsizetype i = 0; i < labels.size(); ++i)
+                bars->addLabelX(labels.at(i), double(i + 1));
+            return bars;
+        };
+
+        QMimeData clipboard;
+        numeric->copyObject(clipboard);
+        const auto [commands, rows] = numeric->makeTable("\t");
+        for (const QString &written : {commands + rows, clipboard.text()}) {
+            SetUp();
+            bool ok = false;
+            const QVariantMap info = read(written.toUtf8(), &ok);
+            ASSERT_TRUE(ok) << label << ": " << info.value("error").toString().toStdString();
+            EXPECT_EQ(contentsOf(*plot), std::vector<SetContents>{named}) << label << "\n" << written.toStdString();
+        }
+        SetUp();
+        auto old = plot->beginArrayX(PlotValueList{0, 1}, PlotValueList{0, 1});
+        EXPECT_EQ(plot->changeArray(old.get(), commands + rows), std::nullopt) << label;
+        EXPECT_EQ(contentsOf(*plot), std::vector<SetContents>{named}) << label;
+
+        for (const QStringList &labels : {QStringList{text, "b"}, QStringList{"a", text}}) {
+            SetUp();
+            auto bars = makeBars(labels);
+            plot->addPlotElement(bars);
+            const SetContents barContents(*bars);
+            const QString document = plot->documentText(QByteArray());
+            const QString exported = PlotDataExport::exportData(*plot);
+            SetUp();
+            plot->loadTextRepresentation(document);
+            EXPECT_EQ(contentsOf(*plot), std::vector<SetContents>{barContents}) << label << "\n" << document.toStdString();
+            SetUp();
+            EXPECT_TRUE(read(exported.toUtf8()).value("error").isNull()) << label;
+            EXPECT_EQ(contentsOf(*plot), std::vector<SetContents>{barContents}) << label << "\n" << exported.toStdString();
+        }
+    }
+}
+
+TEST_F(PlotTableTest, MemoryFollowsTheCellsPresent)
+{
+    if (!AllocationPeak::available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer build";
+    auto repeat = [](const QByteArray &line, int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += line;
+        return text;
+    };
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        bool document; // read as a plot document's data set block
+        qint64 bound;
+    };
+    const Case cases[] = {
+        {"one long row among short ones", repeat("1 2\n", 10'000) + repeat("1 ", 1'000) + "\n", false, 8 << 20},
+        {"a wide first command row", "#" + QByteArray(100'000, ',') + "\n" + repeat("1 2\n", 60'000), false, 8 << 20},
+        {"one row of commas", repeat("1 2\n", 15'000) + QByteArray(20'000, ',') + "\n", false, 8 << 20},
+        {"the same in a plot file", "#beginClass::ZVPlotArray\n" + repeat("1 2\n", 15'000) + QByteArray(20'000, ',') + "\n",
+         true, 8 << 20},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        const QString document = c.document ? QString::fromUtf8(c.text) : QString();
+        AllocationPeak peak;
+        if (c.document)
+            plot->loadTextRepresentation(document);
+        else
+            read(c.text);
+        EXPECT_LT(peak.peakAbove(), c.bound) << c.what;
+        EXPECT_GE(plot->numDataObjects(), 1) << c.what;
+    }
+
+    // A text is split where it lies, not copied.
+    {
+        const QByteArray text = "1 2\n" + QByteArray(8 << 20, 'a') + " 1\n";
+        AllocationPeak peak;
+        EXPECT_EQ(PlotTable::splitTables(text).size(), 1u);
+        EXPECT_EQ(PlotTable::wholeTable(text).rowCount(), 2);
+        EXPECT_LT(peak.peakAbove(), text.size() / 2);
+    }
+
+    // A text of more cells than the machine can hold is refused before they are made.
+    SetUp();
+    PlotTable::setCellLimit(100'000);
+    const QByteArray wide = repeat("1 ", 200'000) + "\n";
+    AllocationPeak peak;
+    const QVariantMap info = read(wide);
+    const qint64 used = peak.peakAbove();
+    PlotTable::setCellLimit(0);
+    EXPECT_EQ(info.value("error").toString(), "The table is too large to import: it holds more than 100000 cells.");
+    EXPECT_LT(used, 4 << 20);
+    EXPECT_EQ(plot->numDataObjects(), 0);
+}
+
+TEST_F(PlotTableTest, AFirstRowOfNamesNamesTheSets)
+{
+    struct Case
+    {
+        const char *text;
+        QStringList names;
+        std::vector<Points> sets;
+    };
+    const Case cases[] = {
+        {"Time\tStress\tStrain\n0\t1\t2\n1\t3\t4\n", {"Stress", "Strain"}, {{{0, 1}, {1, 3}}, {{0, 2}, {1, 4}}}},
+        {"\t\"Load, kN\"\n1\t2\n", {"Load, kN"}, {{{1, 2}}}},
+        {"#setName\tOld\nx\tNew\n1\t2\n", {"New"}, {{{1, 2}}}}, // the later name row counts
+        {"x y\n\"15 MAR 2001\" 1\n", {"y"}, {{{2001 + 74 / 365.0, 1}}}},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        bool ok = false;
+        read(c.text, &ok);
+        EXPECT_TRUE(ok) << c.text;
+        const std::vector<PlotArray *> sets = plot->dataSets();
+        ASSERT_EQ(sets.size(), c.sets.size()) << c.text;
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            EXPECT_EQ(sets[k]->plotName(), c.names.at(qsizetype(k))) << c.text;
+            EXPECT_FALSE(sets[k]->xLabels().has_value()) << c.text;
+            EXPECT_EQ(points(sets[k]), c.sets[k]) << c.text;
+        }
+    }
+    // An error column named in the header belongs to the set before it.
+    SetUp();
+    read("x\tA\t#WzYError\n1\t2\t0.5\n");
+    ASSERT_EQ(plot->numDataObjects(), 1);
+    ASSERT_TRUE(plot->dataObjectAtIndex(0)->yplus().has_value());
+    EXPECT_EQ(plot->dataObjectAtIndex(0)->yplus()->values(), std::vector<double>{0.5});
+
+    // Labels further down keep the table a bar chart, the first row one of its labels.
+    SetUp();
+    read("name\tvalue\na\t1\nb\t2\n");
+    ASSERT_EQ(plot->numDataObjects(), 1);
+    ASSERT_TRUE(plot->dataObjectAtIndex(0)->xLabels().has_value());
+    EXPECT_EQ(*plot->dataObjectAtIndex(0)->xLabels(), (QStringList{"a", "b"}));
 }
