@@ -842,6 +842,16 @@ TEST_F(PlotWindowTest, PlotFilesSaveSafelyAndReopen)
     archive.close();
     PlotDocument legacy;
     EXPECT_TRUE(legacy.readFromFile(old, PlotDocument::TypeName).contains("cannot be read here"));
+
+    // Reverted in its window, the plot takes the size it was saved with again.
+    const QSize savedSize = view->size();
+    window->resize(window->width() + 37, window->height() - 23);
+    settle();
+    ASSERT_NE(view->size(), savedSize);
+    EXPECT_TRUE(doc->revert().isNull());
+    settle();
+    EXPECT_EQ(view->size(), savedSize);
+    EXPECT_EQ(plot->numDataObjects(), 2);
 }
 
 TEST_F(PlotWindowTest, TheInspectorFollowsThePlotAndTheSheetAddsADataSet)

@@ -649,11 +649,16 @@ void PlotDocument::setDisplayList(const PlotArchive::Contents &contents)
     if (contents.printSettings)
         m_printSettings = *contents.printSettings;
     m_plotObjects->setNeedsScale(true);
+    fitWindowToSavedSize();
+    if (m_plotView)
+        m_plotView->setNeedsDisplay();
+}
+
+void PlotDocument::fitWindowToSavedSize()
+{
     const QSizeF saved = m_plotObjects->getPlotSize();
     if (m_window && saved.width() > 1)
         m_window->fitViewTo(saved.toSize());
-    if (m_plotView)
-        m_plotView->setNeedsDisplay();
 }
 
 bool PlotDocument::readFromData(const QByteArray &data, const QString &, QString *error)
@@ -673,6 +678,8 @@ bool PlotDocument::readFromData(const QByteArray &data, const QString &, QString
                                         .arg(displayName());
     }
     m_plotObjects->setNeedsScale(true);
+    // A plot read again into its window (a revert) takes the size it was saved with.
+    fitWindowToSavedSize();
     if (m_plotView)
         m_plotView->setNeedsDisplay();
     return true;

@@ -194,6 +194,8 @@ protected:
 private:
     /// The beep of a refused command.
     void beep() const;
+    /// A window shown already gets the plot size read with the document.
+    void fitWindowToSavedSize();
     /// The in-place editor is saved and removed before every command that changes the plot.
     void removePopupField();
     /// A new label or shape from a clipboard block of command lines.
