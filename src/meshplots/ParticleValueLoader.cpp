@@ -6,7 +6,7 @@
 #include "meshplots/ParticleSlices.h"
 #include "results/ResultsDocument.h"
 
-#include <QThreadPool>
+#include "platform/ParallelParts.h"
 
 #include <algorithm>
 #include <optional>
@@ -49,16 +49,13 @@ ParticleLoadResult loadMPMDataParallel(ResultsDocument &document, PlotValueSourc
     }
     result.tasks = int(tasks.size());
 
-    if (tasks.size() == 1) {
-        // One slice runs where the caller is: no thread to start for a small step.
-        tasks.front()->run();
-    } else if (!tasks.empty()) {
-        QThreadPool queue;
-        queue.setMaxThreadCount(cores);
-        for (auto &task : tasks)
-            queue.start(task.get());
-        queue.waitForDone();
-    }
+    // One slice runs where the caller is: no thread to start for a small step.
+    std::vector<std::function<void()>> runs;
+    runs.reserve(tasks.size());
+    for (auto &task : tasks)
+        runs.push_back([task = task.get()] { task->run(); });
+    if (!runs.empty())
+        ParallelParts::runPooled(cores, runs);
 
     QRectF extent;
     if (!tasks.empty()) {

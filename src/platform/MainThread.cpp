@@ -1,5 +1,7 @@
 #include "platform/MainThread.h"
 
+#include "platform/ThreadHandOff.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -12,11 +14,27 @@ bool MainThread::isMainThread()
 
 void MainThread::performAndWait(const std::function<void()> &work)
 {
-    if (isMainThread()) {
+    performAndWait(QCoreApplication::instance(), work);
+}
+
+void MainThread::performAndWait(QObject *context, const std::function<void()> &work)
+{
+    if (!context || context->thread() == QThread::currentThread()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::BlockingQueuedConnection);
+    // The call waits on a semaphore the thread sanitizer does not see: both ways are marked.
+    const int token = 0;
+    ThreadHandOff::release(&token);
+    QMetaObject::invokeMethod(
+        context,
+        [&] {
+            ThreadHandOff::acquire(&token);
+            work();
+            ThreadHandOff::release(&token);
+        },
+        Qt::BlockingQueuedConnection);
+    ThreadHandOff::acquire(&token);
 }
 
 void MainThread::perform(std::function<void()> work)

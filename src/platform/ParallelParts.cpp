@@ -1,5 +1,9 @@
 #include "platform/ParallelParts.h"
 
+#include "platform/ThreadHandOff.h"
+
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
 #include <new>
@@ -29,4 +33,27 @@ void ParallelParts::run(int count, int threads, const std::function<void(int)> &
     work();
     for (std::thread &thread : pool)
         thread.join();
+}
+
+void ParallelParts::runPooled(int threads, const std::vector<std::function<void()>> &tasks)
+{
+    if (tasks.size() == 1) {
+        tasks.front()();
+        return;
+    }
+    // The pool hands tasks over and reports their end through futexes the thread sanitizer
+    // does not see: both ways are marked.
+    const int token = 0;
+    ThreadHandOff::release(&token);
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(threads, 1));
+    for (const std::function<void()> &task : tasks) {
+        pool.start([&token, &task] {
+            ThreadHandOff::acquire(&token);
+            task();
+            ThreadHandOff::release(&token);
+        });
+    }
+    pool.waitForDone();
+    ThreadHandOff::acquire(&token);
 }

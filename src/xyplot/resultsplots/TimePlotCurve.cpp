@@ -4,14 +4,13 @@
 #include "mesh/MaterialPoint.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "mesh/ParticleExpressionContext.h"
+#include "platform/ParallelParts.h"
 #include "platform/WholeFileRead.h"
 #include "results/CrackSegment.h"
 #include "results/MPMArchive.h"
 #include "results/ResultsDocument.h"
 
 #include <QDir>
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -433,7 +432,8 @@ int TimePlotCurve::plotTotaledData()
         }
         // A small archive is summed sooner than threads are woken for it.
         if (run.fd >= 0 && open.records >= ParallelFromRecords) {
-            QtConcurrent::map(workers, [this, &run](TotalsWorker &worker) { sumParts(worker, run); }).waitForFinished();
+            ParallelParts::run(int(workers.size()), int(workers.size()),
+                               [this, &run, &workers](int k) { sumParts(workers[size_t(k)], run); });
         } else {
             sumParts(workers.front(), run);
         }

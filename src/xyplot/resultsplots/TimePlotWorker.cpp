@@ -1,5 +1,7 @@
 #include "xyplot/resultsplots/TimePlotWorker.h"
 
+#include "platform/MainThread.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -46,10 +48,7 @@ void TimePlotWorker::onMainThread(const std::function<void()> &call)
     QObject *context = m_context.data();
     if (!context || !call)
         return;
-    if (context->thread() == QThread::currentThread())
-        call();
-    else
-        QMetaObject::invokeMethod(context, call, Qt::BlockingQueuedConnection);
+    MainThread::performAndWait(context, call);
 }
 
 void TimePlotWorker::run()

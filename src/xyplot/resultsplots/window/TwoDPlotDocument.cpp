@@ -2,6 +2,7 @@
 
 #include "mesh/MaterialPoint.h"
 #include "platform/DocumentController.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "results/ResultsDocument.h"
 #include "xyplot/PlotArray.h"
@@ -268,12 +269,8 @@ void TwoDPlotDocument::stopWorker()
 
 void TwoDPlotDocument::onMainThread(const std::function<void()> &call)
 {
-    if (!call)
-        return;
-    if (thread() == QThread::currentThread())
-        call();
-    else
-        QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+    if (call)
+        MainThread::performAndWait(this, call);
 }
 
 void TwoDPlotDocument::incrementProgress()
