@@ -152,45 +152,6 @@ PlotRequestProperties::Setters TimePlotChoices::setters()
     };
 }
 
-QString TimePlotChoices::open(const ResultsDocument &doc)
-{
-    const QList<MenuItem> &menu = quantityMenu();
-    qsizetype chosen = -1;
-    if (!menuText.isNull()) {
-        for (qsizetype i = 1; i < menu.size() && chosen < 0; ++i) {
-            if (menu[i].title == menuText)
-                chosen = i;
-        }
-        menuText.clear();
-    } else if (menuIndex >= 0) {
-        if (menuIndex < menu.size())
-            chosen = menuIndex;
-        menuIndex = -1;
-    }
-    if (chosen < 0) {
-        for (qsizetype i = 0; i < menu.size() && chosen < 0; ++i) {
-            if (menu[i].tag == component.menuComponent)
-                chosen = i;
-        }
-    }
-    QString message;
-    if (chosen < 0 || !itemAvailable(menu[chosen], doc)) {
-        const QString title = chosen < 0 ? QStringLiteral("quantity %1").arg(component.menuComponent) : menu[chosen].title;
-        message = QStringLiteral("The archived results do not hold \"%1\", so it cannot be plotted against time.").arg(title);
-        chosen = -1;
-        for (qsizetype i = 0; i < menu.size() && chosen < 0; ++i) {
-            if (itemAvailable(menu[i], doc))
-                chosen = i;
-        }
-    }
-    if (chosen >= 0)
-        component.menuComponent = menu[chosen].tag;
-    component.makeComponentsValid(doc.arch().is3D);
-    if (matNum < 0 || matNum > doc.materialNames().size())
-        matNum = 1;
-    return message;
-}
-
 void TimePlotChoices::save() const
 {
     LastValues &last = lastValues();

@@ -34,11 +34,6 @@ public:
     PlotRequestProperties::Setters setters();
     void apply(const PlotRequestProperties &properties) { properties.applyTo(setters()); }
 
-    /// The sheet opens: the quantity item is chosen from "menutext", "plotindex" or the last tag
-    /// and the component positions are made valid. Null when the archives hold the quantity;
-    /// else the message the user sees, and the first available item is chosen in its place
-    /// (the sheet must not plot the replacement for a request that asked for the other).
-    QString open(const ResultsDocument &doc);
     /// The sheet plots: its values become the last values of the process.
     void save() const;
 

@@ -190,19 +190,13 @@ bool TimePlotCurve::openArchive(int index, OpenArchive &open)
     open.time = archive.time();
     open.step = archive.step();
     open.file.setFileName(open.path);
-    if (!open.file.open(QIODevice::ReadOnly)) {
-        failRead(open.path);
+    // A file that cannot be opened, holds no header or fails its check only leaves its point
+    // out; the curve goes on with the next archive.
+    if (!open.file.open(QIODevice::ReadOnly) || open.file.size() < 4)
         return false;
-    }
-    if (open.file.size() < 4) {
-        failRead(open.path);
-        return false;
-    }
     open.start = archFileVersion(open.file, open.records, m_arch);
-    if (open.file.error() != QFileDevice::NoError) {
-        failRead(open.path);
+    if (open.file.error() != QFileDevice::NoError)
         return false;
-    }
     // A file of another format adds no point, like a missing particle.
     return m_arch.version != 0;
 }

@@ -106,8 +106,9 @@ private:
     /// archive's step.
     void sumRecords(TotalsWorker &worker, TotalsPart &part, const char *records, double time,
                     const MaterialPointDocument &doc) const;
-    /// Opens archive `index` and checks its header; false when it adds no point. An archive that
-    /// cannot be opened or read sets the message and ends the computation.
+    /// Opens archive `index` and checks its header; false when it adds no point (it cannot be
+    /// opened, is shorter than 4 bytes or fails the check). A record that cannot be read after
+    /// that sets the message and ends the computation.
     bool openArchive(int index, OpenArchive &open);
     bool readAt(OpenArchive &open, qint64 offset, char *into, qint64 size);
     void failRead(const QString &path);

@@ -1,8 +1,5 @@
-// The time-plot sheet's choices from a script's request: the quantity, the options and the
-// curve they give.
-#include "MPMResultsFolder.h"
-
-#include "results/ResultsDocument.h"
+// The time-plot sheet's choices carried from one sheet to the next. What a request makes of
+// them is tested through the sheet itself (TimePlotDocumentTest).
 #include "xyplot/resultsplots/TimePlotChoices.h"
 
 #include <gtest/gtest.h>
@@ -18,49 +15,6 @@ PlotRequestProperties request(std::initializer_list<std::pair<const char *, QVar
 }
 
 } // namespace
-
-TEST(TimePlotChoices, requestsBecomeOneCurve)
-{
-    MPMResultsFolder results;
-    results.crackOrder = "iYYY";
-    results.steps = {MPMResultsFolder::simpleStep(10, 0.5), MPMResultsFolder::simpleStep(20, 1.0)};
-    ResultsDocument doc;
-    ASSERT_TRUE(results.parse(doc).isNull());
-    TimePlotChoices::resetLastValues();
-
-    struct Case
-    {
-        PlotRequestProperties properties;
-        int code;
-        const char *suffix;
-        bool reported;
-    };
-    const Case cases[] = {
-        {request({{"menutext", "Velocity"}, {"initialpoint", 2}, {"vectorindex", 1}}), 20, " (pt 2)", false},
-        {request({{"MenuText", "Velocity"}, {"materialoption", 3}}), 19, " (total all pts)", false},
-        {request({{"menutext", "Velocity"}, {"materialoption", "1"}}), 19, " (all pts)", false},
-        // A density with a material becomes its total.
-        {request({{"menutext", "Kinetic Energy Density"}, {"materialoption", 4}, {"materialnumber", 1}}), 26,
-         " (total material 1)", false},
-        {request({{"menutext", "KI"}, {"cracknumber", 2}, {"tipnumber", 1}}), 47, " (end of crack 2)", false},
-        // Stress is not archived: reported, not replaced in silence.
-        {request({{"menutext", "Stress"}}), 19, " (pt 1)", true},
-        {request({{"menutext", "No Such Quantity"}, {"component", 49}}), 49, " (crack 1)", false},
-    };
-    for (const Case &c : cases) {
-        TimePlotChoices choices;
-        choices.ptNum = 1;
-        choices.matNumOption = 0;
-        choices.averagePts = true;
-        choices.crackNum = 1;
-        choices.apply(c.properties);
-        const QString message = choices.open(doc);
-        EXPECT_EQ(!message.isNull(), c.reported) << message.toStdString();
-        const TimePlotSettings settings = choices.settings();
-        EXPECT_EQ(settings.code, c.code);
-        EXPECT_EQ(TimePlotCurve::nameSuffix(settings), QString::fromLatin1(c.suffix)) << c.code;
-    }
-}
 
 TEST(TimePlotChoices, aNewSheetStartsFromTheLastPlot)
 {

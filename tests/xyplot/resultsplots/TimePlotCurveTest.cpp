@@ -159,22 +159,31 @@ TEST(TimePlotCurve, quantityTheArchivesLackIsReported)
     EXPECT_TRUE(TimePlotCurve(doc, settings).unavailableMessage().isNull());
 }
 
-TEST(TimePlotCurve, unreadableArchiveEndsTheCurveAndKeepsItsPoints)
+TEST(TimePlotCurve, anArchiveThatCannotBeOpenedOrIsCutShortOnlyLeavesItsPointOut)
 {
     MPMResultsFolder results = threeSteps();
     ResultsDocument doc;
     ASSERT_TRUE(results.parse(doc).isNull());
-    // The second archive goes away after the results were read, as while a run is cleaned up.
+    // The second archive goes away after the results were read, as while a run is cleaned up;
+    // then it comes back shorter than its version.
     ASSERT_TRUE(QFile::remove(results.archivePath(20)));
-    for (const bool totals : {false, true}) {
-        for (const int code : {19, 45}) {
-            TimePlotSettings settings;
-            settings.code = code;
-            settings.matNumOption = totals ? 1 : 0;
-            const Computed computed = compute(doc, settings);
-            EXPECT_EQ(computed.points.size(), 1u) << code;
-            EXPECT_EQ(computed.progress, 2);
-            EXPECT_TRUE(computed.message.contains(QStringLiteral("run.20"))) << computed.message.toStdString();
+    for (const bool removed : {true, false}) {
+        if (!removed) {
+            QFile cut(results.archivePath(20));
+            ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+            cut.write("ve");
+        }
+        for (const bool totals : {false, true}) {
+            for (const int code : {19, 45}) {
+                TimePlotSettings settings;
+                settings.code = code;
+                settings.matNumOption = totals ? 1 : 0;
+                const Computed computed = compute(doc, settings);
+                ASSERT_EQ(computed.points.size(), 2u) << code;
+                EXPECT_DOUBLE_EQ(computed.points[1].x(), doc.archives()[2]->time());
+                EXPECT_EQ(computed.progress, 3);
+                EXPECT_TRUE(computed.message.isNull()) << computed.message.toStdString();
+            }
         }
     }
 
@@ -447,9 +456,9 @@ TEST(TimePlotCurve, totalsFromTheReadFieldsEqualThoseFromWholeParticles)
     };
     compare(4, "cut short", {1, 3});
 
-    // An archive that went away ends every curve there, in both ways alike.
+    // An archive that went away leaves its point out, in both ways alike.
     ASSERT_TRUE(QFile::remove(results.archivePath(30)));
-    compare(2, "missing", {3});
+    compare(3, "missing", {3});
 }
 
 TEST(TimePlotCurve, largeArchivesAreSummedOnSeveralThreadsAlikeEveryTime)

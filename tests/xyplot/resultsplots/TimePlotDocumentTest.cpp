@@ -161,6 +161,51 @@ TEST_F(TimePlotDocumentTest, theSheetFollowsTheQuantityAndTheRequest)
     EXPECT_EQ(next.choice().theComponent(), 23);
 }
 
+TEST_F(TimePlotDocumentTest, theSheetShowsTheComponentItPlots)
+{
+    struct Case
+    {
+        QVariantMap request;
+        int code;
+        const char *suffix;
+        int shownVector;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{{"menutext", "Velocity"}, {"initialpoint", 2}, {"vectorindex", 1}}, 20, " (pt 2)", 1, false},
+        // The next sheet starts where the last plot was: y, shown as y.
+        {{{"menutext", "Velocity"}}, 20, " (pt 1)", 1, false},
+        {{{"MenuText", "Velocity"}, {"materialoption", 3}, {"vectorindex", 0}}, 19, " (total all pts)", 0, false},
+        // z of a velocity is no component of 2D results: x is plotted, and shown.
+        {{{"menutext", "Velocity"}, {"vectorindex", 2}, {"materialoption", 0}}, 19, " (pt 1)", 0, false},
+        // A density with a material becomes its total.
+        {{{"menutext", "Kinetic Energy Density"}, {"materialoption", 4}, {"materialnumber", 1}}, 26,
+         " (total material 1)", -1, false},
+        // A position beyond the menu is refused, never read as another component.
+        {{{"menutext", "Velocity"}, {"vectorindex", 7}}, 0, "", -1, true},
+    };
+    for (const Case &c : cases) {
+        TestEnvironment::alerts().clear();
+        QVariantMap request = c.request;
+        request.insert("initialpoint", request.value("initialpoint", 1));
+        TimePlotDocument *d = open(request);
+        ASSERT_TRUE(waitUntil([&] { return d->sheet() && d->sheet()->isVisible(); })) << c.code;
+        AddPlotController *sheet = d->sheet();
+        EXPECT_EQ(!TestEnvironment::alerts().messages().isEmpty(), c.refused)
+            << c.code << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+        if (!c.refused) {
+            const TimePlotSettings settings = sheet->settings(QString(), QString());
+            EXPECT_EQ(settings.code, c.code);
+            EXPECT_EQ(TimePlotCurve::nameSuffix(settings), QString::fromLatin1(c.suffix)) << c.code;
+            if (c.shownVector >= 0)
+                EXPECT_EQ(sheet->vectorComponent()->currentData().toInt(), c.shownVector) << c.code;
+            sheet->saveCurrentValues();
+        }
+        DocumentController::shared().closeDocument(d);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(TimePlotDocumentTest, globalResultsAreImportedAsATableWithoutAWorker)
 {
     const QString globalPath = folder.folder() + "/global.txt";

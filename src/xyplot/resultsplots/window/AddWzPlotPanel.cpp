@@ -254,6 +254,17 @@ void AddWzPlotPanel::beginSheet(QWidget *window, TwoDPlotDocument *document)
     }
     if (chosen >= 0)
         m_component->setCurrentIndex(chosen);
+    // The menus show the stored component positions, which the plot uses once made valid; a
+    // position that is no item of its menu is refused rather than read as another one.
+    if (unavailable.isNull() && chosen >= 0)
+        unavailable = refusedPosition(m_component->itemData(chosen).toInt(), m_component->itemText(chosen));
+    selectTensorPosition(m_choice.tensorPosition);
+    if (m_tensorMenuKind != 0) {
+        const int at = m_tensorComponent->findData(m_choice.numberedTag);
+        if (at >= 0)
+            m_tensorComponent->setCurrentIndex(at);
+    }
+    selectVectorPosition(m_choice.vectorPosition);
     selectComponent();
     m_angleField->setText(QString::asprintf("%lf", m_angle));
 
@@ -289,6 +300,31 @@ void AddWzPlotPanel::beginSheet(QWidget *window, TwoDPlotDocument *document)
     } else if (document) {
         document->setInPlotThread(false);
     }
+}
+
+QString AddWzPlotPanel::refusedPosition(int tag, const QString &title) const
+{
+    // The numbered menus keep choosing their first item for a number they do not have.
+    int position = 0;
+    bool valid = true;
+    switch (PlotComponentChoice::family(tag)) {
+    case PlotComponentChoice::Tensor:
+    case PlotComponentChoice::Gradient:
+    case PlotComponentChoice::FEATensor:
+        position = m_choice.tensorPosition;
+        valid = position >= 0 && position < 9;
+        break;
+    case PlotComponentChoice::Vector:
+    case PlotComponentChoice::FEAVector:
+        position = m_choice.vectorPosition;
+        valid = position >= 0 && position < m_vectorComponent->count();
+        break;
+    default:
+        break;
+    }
+    if (valid)
+        return QString();
+    return tr("\"%1\" has no component at position %2.").arg(title).arg(position);
 }
 
 void AddWzPlotPanel::fillVectorItems(bool axisymmetric)

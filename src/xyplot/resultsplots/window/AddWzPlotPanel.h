@@ -150,6 +150,9 @@ private:
     /// The quantity position chosen by the request, menu text first; -1 when none.
     int requestedQuantity();
     bool quantityItemValid(int index) const;
+    /// Why the stored component position cannot be plotted for the quantity of `tag`: it is
+    /// no item of its menu. Null when it is one.
+    QString refusedPosition(int tag, const QString &title) const;
     void fillVectorItems(bool axisymmetric);
     void retitlePorePressure(bool porePressure);
 
