@@ -283,19 +283,25 @@ bool PlotHeader::importCells(const PlotTable &table, int maximum, int commandRow
 
     // A first row of names only (a header, as spreadsheets write) over rows of numbers names
     // the sets as a "#setName" row would; over rows of labels it is a label like the others.
+    // Its cells are split at tabs alone when it has tabs, as a name may hold blanks.
     int firstData = commandRows;
+    QStringList header;
     if (table.rowCount() > commandRows + 1) {
-        bool names = false;
+        QStringList names = table.firstDataRowAtTabs();
+        if (names.isEmpty()) {
+            for (int c = 0; c < table.cellCount(commandRows); ++c)
+                names << table.cellText(commandRows, c);
+        }
+        bool named = false;
         bool numbers = false;
-        for (int c = 0; c < table.cellCount(commandRows); ++c) {
-            const QByteArrayView cell = table.cell(commandRows, c);
+        for (const QString &name : std::as_const(names)) {
             double value = 0;
-            names |= !cell.isEmpty();
-            numbers |= !cell.isEmpty() && PlotTable::scanCell(cell, &value);
+            named |= !name.isEmpty();
+            numbers |= !name.isEmpty() && PlotTable::scanCell(name.toUtf8(), &value);
         }
         double x = 0;
-        if (names && !numbers && PlotTable::scanCell(table.cell(commandRows + 1, 0), &x)) {
-            commands.rows[QStringLiteral("#setname")] = commandRows;
+        if (named && !numbers && PlotTable::scanCell(table.cell(commandRows + 1, 0), &x)) {
+            header = names;
             firstData = commandRows + 1;
         }
     }
@@ -319,6 +325,8 @@ bool PlotHeader::importCells(const PlotTable &table, int maximum, int commandRow
                 y->setIncludeZero(true);
         }
         performCommands(table, commands, *dataSet, column);
+        if (!header.value(column).isEmpty())
+            dataSet->setPlotName(header.value(column));
     };
     // Bar labels are made once a row, however many columns use them.
     std::vector<QString> rowLabels;
@@ -357,7 +365,12 @@ bool PlotHeader::importCells(const PlotTable &table, int maximum, int commandRow
         const std::size_t walked = everyRow ? std::size_t(dataRows) : longRows.size();
         auto rowAt = [&](std::size_t n) { return everyRow ? int(n) : longRows[n]; };
 
-        const QString name = nameRow >= 0 ? table.cellText(nameRow, column) : QString();
+        auto nameOf = [&](int k) {
+            if (!header.isEmpty())
+                return header.value(k);
+            return nameRow >= 0 ? table.cellText(nameRow, k) : QString();
+        };
+        const QString name = nameOf(column);
         const bool xErrors = name == u"#WzXError";
         if ((xErrors || name == u"#WzYError") && lastSet) {
             std::vector<double> errors;
@@ -374,7 +387,7 @@ bool PlotHeader::importCells(const PlotTable &table, int maximum, int commandRow
             break;
 
         // The rows of the points are needed only when an error column follows.
-        const QString nextName = nameRow >= 0 ? table.cellText(nameRow, column + 1) : QString();
+        const QString nextName = nameOf(column + 1);
         const bool keepRows = nextName == u"#WzXError" || nextName == u"#WzYError";
         if (cells.whole[std::size_t(column)] && mode != Mode::Label && (mode == Mode::Numeric || plotXType() != 2)) {
             mode = Mode::Numeric;

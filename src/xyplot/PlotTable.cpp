@@ -342,6 +342,8 @@ bool PlotTable::fromLines(const QByteArray &text, const std::vector<Line> &lines
 {
     *table = PlotTable(text);
     table->m_commandRows = commandRows;
+    if (std::size_t(commandRows) < lines.size())
+        table->m_firstDataLine = lines[std::size_t(commandRows)];
     const qint64 limit = cellLimit();
     std::atomic<qint64> counted = 0;
     constexpr std::size_t pieceLines = 1 << 16;
@@ -485,6 +487,24 @@ std::vector<PlotTable> PlotTable::splitTables(const QByteArray &source, QString 
     if (!held)
         tables.clear();
     return tables;
+}
+
+QStringList PlotTable::firstDataRowAtTabs() const
+{
+    const QByteArrayView line(m_text.constData() + m_firstDataLine.begin, m_firstDataLine.end - m_firstDataLine.begin);
+    QStringList cells;
+    if (!line.contains('\t'))
+        return cells;
+    for (QByteArrayView cell : QByteArray::fromRawData(line.data(), line.size()).split('\t')) {
+        while (!cell.isEmpty() && isBlankByte(cell.front()))
+            cell = cell.sliced(1);
+        while (!cell.isEmpty() && isBlankByte(cell.back()))
+            cell.chop(1);
+        if (cell.size() >= 2 && (cell.front() == '"' || cell.front() == '\'') && cell.back() == cell.front())
+            cell = cell.sliced(1, cell.size() - 2);
+        cells << QString::fromUtf8(cell);
+    }
+    return cells;
 }
 
 bool PlotTable::scanCell(QByteArrayView cell, double *value)

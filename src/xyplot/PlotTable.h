@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -85,6 +86,10 @@ public:
     /// Sets the number of leading command rows.
     void setCommandRows(int rows) { m_commandRows = rows; }
 
+    /// The cells of the first data row split at its tabs alone, so that a header row of names
+    /// may hold blanks and commas; empty unless that row was read from a line holding a tab.
+    QStringList firstDataRowAtTabs() const;
+
     /// A cell as a number: a number (white space before it allowed), a number followed by one
     /// "%" (the number itself), or a date as a decimal year. False for anything else.
     static bool scanCell(QByteArrayView cell, double *value);
@@ -123,4 +128,6 @@ private:
     /// Index of each row's first cell, and one past the last row.
     std::vector<std::uint32_t> m_rowStart{0};
     int m_commandRows = 0;
+    /// The line the first data row was read from; empty when none was.
+    Line m_firstDataLine{0, 0};
 };

@@ -402,6 +402,7 @@ TEST_F(PlotTableTest, AFirstRowOfNamesNamesTheSets)
     const Case cases[] = {
         {"Time\tStress\tStrain\n0\t1\t2\n1\t3\t4\n", {"Stress", "Strain"}, {{{0, 1}, {1, 3}}, {{0, 2}, {1, 4}}}},
         {"\t\"Load, kN\"\n1\t2\n", {"Load, kN"}, {{{1, 2}}}},
+        {"Time (s)\tStress (MPa)\tO'Brien, strain\n0 1 2\n", {"Stress (MPa)", "O'Brien, strain"}, {{{0, 1}}, {{0, 2}}}},
         {"#setName\tOld\nx\tNew\n1\t2\n", {"New"}, {{{1, 2}}}}, // the later name row counts
         {"x y\n\"15 MAR 2001\" 1\n", {"y"}, {{{2001 + 74 / 365.0, 1}}}},
     };
