@@ -2,7 +2,12 @@
 
 #include "platform/TestAlertResponder.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <ctime>
 
 #include <memory>
 #include <vector>
@@ -36,4 +41,18 @@ QString TestEnvironment::applicationFolder()
 #else
     return {};
 #endif
+}
+
+double TestEnvironment::cpuShareOfEventLoop(int milliseconds)
+{
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double before = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(milliseconds);
+    return (cpuSeconds() - before) / (double(std::max<qint64>(1, wall.elapsed())) / 1000);
 }

@@ -14,5 +14,7 @@ TestAlertResponder &alerts();
 QString makeTempFolder();
 /// The folder of the application in the build (build/bin), with its resources and binaries.
 QString applicationFolder();
+/// The share of one core the process takes while the event loop runs for `milliseconds`.
+double cpuShareOfEventLoop(int milliseconds);
 
 } // namespace TestEnvironment

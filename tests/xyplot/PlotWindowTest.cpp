@@ -50,9 +50,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QElapsedTimer>
-
-#include <ctime>
 
 namespace {
 
@@ -973,18 +970,8 @@ TEST_F(PlotWindowTest, APlotWithTheInspectorShownIsIdleWhenNothingChanges)
     settle();
     QTest::qWait(200);
     // Idle: the process takes a small part of one core over a second, also after the inspector closed.
-    auto cpuSeconds = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    };
     for (int round = 0; round < 2; ++round) {
-        const double before = cpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(1000);
-        const double share = (cpuSeconds() - before) / (double(wall.elapsed()) / 1000);
-        EXPECT_LT(share, 0.2) << "round " << round;
+        EXPECT_LT(TestEnvironment::cpuShareOfEventLoop(1000), 0.2) << "round " << round;
         InspectorController::hideInspector();
     }
 }

@@ -13,6 +13,7 @@
 #include "xyplot/PlotLabels.h"
 #include "xyplot/resultsplots/window/AddPlotController.h"
 #include "xyplot/resultsplots/window/TimePlotDocument.h"
+#include "xyplot/window/InspectorController.h"
 #include "xyplot/window/PlotWindow.h"
 
 #include <QAbstractButton>
@@ -262,4 +263,18 @@ TEST_F(TimePlotDocumentTest, clearingTheResultsFirstEndsARunningRequestWithoutAC
     ASSERT_TRUE(folder.parse(results).isNull());
     d->plotNow(19);
     ASSERT_TRUE(plotted(d, 1));
+}
+
+TEST_F(TimePlotDocumentTest, theInspectorHoldsTheNewCurveOnceTheWorkerIsDoneAndThePlotThenIdles)
+{
+    // The inspector opens on the plot while its worker fills the curve.
+    TimePlotDocument *made = open({{"menutext", "Velocity"}, {"initialpoint", 2}, {"proceed", "true"}});
+    made->openInspector();
+    ASSERT_TRUE(plotted(made, 1));
+    InspectorController *inspector = InspectorController::shared();
+    ASSERT_TRUE(inspector);
+    // Refilled once drawing resumed: its data set menus hold the new curve.
+    ASSERT_TRUE(waitUntil([&] { return inspector->dataControls().transformArray->findText("Velocity x (pt 2)") >= 0; }));
+    EXPECT_EQ(inspector->currentHeader(), made->plotObjects());
+    EXPECT_LT(TestEnvironment::cpuShareOfEventLoop(1000), 0.2);
 }
