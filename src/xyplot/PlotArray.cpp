@@ -16,6 +16,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -814,12 +815,14 @@ std::pair<QString, QString> PlotArray::makeTable(const QString &separator) const
     const std::size_t n = std::min(m_x.size(), m_y.size());
     char buffer[32];
     auto number = [&](double value) { data += QLatin1StringView(buffer, zvq_formatDouble(value, buffer)); };
-    // A shape keeps its ends in single precision, which eight digits do not always give back.
+    // A shape's ends matter in single precision, which eight digits do not always give back;
+    // then the shortest text of the single-precision value does (nine digits of the double
+    // would not when it lies near halfway between two floats).
     const bool shape = shapeType() >= 0;
     auto point = [&](double value) {
         const int length = zvq_formatDouble(value, buffer);
-        if (shape && float(zvq_roundedAsText(value)) != float(value))
-            data += QString::asprintf("%.9g", value);
+        if (shape && std::isfinite(value) && float(zvq_roundedAsText(value)) != float(value))
+            data += QLatin1StringView(buffer, std::to_chars(buffer, buffer + sizeof buffer, float(value)).ptr - buffer);
         else
             data += QLatin1StringView(buffer, length);
     };
