@@ -212,3 +212,14 @@ int zvq_integerStart(QStringView text, bool *found)
     const long long signedValue = negative ? -magnitude : magnitude;
     return int(std::clamp<long long>(signedValue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+int zvq_integerPart(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(value);
+}

@@ -25,3 +25,7 @@ double zvq_numericStartOrZero(QStringView text);
 /// when there are no digits (then `found` is false). Values beyond the 32-bit range are
 /// clamped to it.
 int zvq_integerStart(QStringView text, bool *found = nullptr);
+
+/// The whole part of a number as an int, toward zero; numbers beyond the 32-bit range give its
+/// nearest end and NaN gives 0, where a plain conversion is undefined.
+int zvq_integerPart(double value);

@@ -1,5 +1,6 @@
 #include "results/MPMArchive.h"
 
+#include "language/NumericStart.h"
 #include "language/RunServerInterface.h"
 #include "language/StringHelpers.h"
 #include "mesh/MaterialPoint.h"
@@ -59,20 +60,6 @@ template <bool Swap> inline void doubles(const char *p, int count, double *out)
 {
     for (int i = 0; i < count; ++i)
         out[i] = f64<Swap>(p + 8 * i);
-}
-
-/// A double stored in place of an integer, truncated; values no integer can hold give 0 or
-/// the nearest limit rather than an undefined conversion.
-int truncatedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double t = std::trunc(value);
-    if (t <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (t >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(t);
 }
 
 template <bool Swap>
@@ -186,7 +173,7 @@ void decodeSegment(const char *r, CrackSegment &s, const ArchiveFormat &arch, co
     s.setOrigpt(point<Swap>(r + C.origPosition, C.axes, f.length));
     for (int n = 0; n < 2; ++n) {
         // The old layout stores the surface elements as doubles.
-        const int element = C.oldLayout ? truncatedInt(f64<Swap>(r + C.surfaceElement[n]))
+        const int element = C.oldLayout ? zvq_integerPart(f64<Swap>(r + C.surfaceElement[n]))
                                         : i32<Swap>(r + C.surfaceElement[n]);
         s.setSurface(n + 1, point<Swap>(r + C.surfacePosition[n], C.axes, f.length), element);
     }

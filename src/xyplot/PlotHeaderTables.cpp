@@ -2,6 +2,7 @@
 #include "xyplot/PlotHeader.h"
 
 #include "dates/DateCells.h"
+#include "language/NumericStart.h"
 #include "language/StringHelpers.h"
 #include "platform/ParallelParts.h"
 #include "xyplot/PlotArray.h"
@@ -520,7 +521,7 @@ void PlotHeader::performCommands(const PlotTable &table, const TableCommands &co
         else if (word == u"#seterrorsize")
             dataSet.setErrorBarSize(f);
         else if (word == u"#seterrorbartype") {
-            dataSet.setErrorBarType(int(std::abs(number)));
+            dataSet.setErrorBarType(zvq_integerPart(std::abs(number)));
             dataSet.setHideErrorBars(number <= 0);
         } else if (word == u"#setstatstolerance")
             dataSet.setStatsTolerance(f);

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMimeData>
 
+#include <limits>
 #include <ostream>
 
 class PlotTableTest : public XyPlotTest
@@ -131,6 +132,15 @@ TEST_F(PlotTableTest, CommandRowsStyleTheirColumns)
     auto *shape = dynamic_cast<PlotArrow *>(plot->lastObject());
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->shapeType(), PlotArrow::Rectangle);
+
+    // Error bar types no int can hold keep to the nearest one.
+    SetUp();
+    read("#setErrorBarType\t-4.5e39\t1e300\n1\t2\t3\n");
+    ASSERT_EQ(plot->dataSets().size(), 2u);
+    EXPECT_EQ(plot->dataSets()[0]->errorBarType(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(plot->dataSets()[0]->hideErrorBars());
+    EXPECT_EQ(plot->dataSets()[1]->errorBarType(), std::numeric_limits<int>::max());
+    EXPECT_FALSE(plot->dataSets()[1]->hideErrorBars());
 }
 
 TEST_F(PlotTableTest, BarChartLabels)
