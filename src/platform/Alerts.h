@@ -34,6 +34,9 @@ struct PanelRequest
     QString directory;
     QString fileName;          ///< proposed name of a save panel
     QStringList extensions;
+    /// Named filters of the panel, such as "Plot Documents (*.wzltj)", the first one chosen;
+    /// none: one filter of the extensions.
+    QStringList nameFilters;
     bool chooseDirectories = false;
     bool allowsMultiple = false;
 };

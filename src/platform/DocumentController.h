@@ -31,6 +31,8 @@ public:
     /// Forgets every type and window factory (tests start from nothing).
     void unregisterAllTypes();
     const DocumentType *typeNamed(const QString &name) const;
+    /// The registered types, in the order of registration.
+    const std::vector<DocumentType> &documentTypes() const { return m_types; }
     /// The type that reads files of this extension (case-insensitive); null when none does.
     const DocumentType *typeForExtension(const QString &extension) const;
     const DocumentType *typeForFile(const QString &path) const;

@@ -42,7 +42,11 @@ public:
     /// the facets of the step's crack-surface side file. Only on success are `points` and
     /// `cracks` replaced; false, leaving both as they were, when the file cannot be read, is no
     /// archive of the format, or holds no particle.
-    bool readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format) const;
+    /// `cutShort`, when given, tells whether the file ends inside a record (written only part way).
+    bool readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format,
+                         bool *cutShort = nullptr) const;
+    /// The number of particle records of this entry's file for `format`; 0 when it cannot be read.
+    qint64 particleCount(ArchiveFormat format) const;
     /// Removes the facets of the cracks from position `from` to the end.
     static void clearUnread(qsizetype from, CrackList &cracks);
 

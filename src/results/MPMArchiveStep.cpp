@@ -46,6 +46,8 @@ struct ParticleRead
     MaterialPointList points;
     /// The crack records, which follow the particle records.
     QByteArray crackRecords;
+    /// The file ends inside a record: its writing stopped part way.
+    bool cutShort = false;
 };
 
 bool noParticles()
@@ -64,6 +66,7 @@ bool readThenDecode(const QString &path, ParticleRead &read, ArchiveFormat &form
     const qint64 start = MPMArchive::fileVersion(bytes, records, format);
     if (format.version == 0)
         return false;
+    read.cutShort = format.recSize > 0 && std::max<qint64>(0, bytes.size() - start) % format.recSize != 0;
     const char *first = bytes.constData() + start;
     read.particles = MPMArchive::particleRecordCount(first, records, format);
     if (read.particles == 0)
@@ -96,6 +99,7 @@ bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &
         return false;
     const qint64 step = format.recSize;
     const qint64 records = std::max<qint64>(0, size - start) / step;
+    read.cutShort = std::max<qint64>(0, size - start) % step != 0;
     if (records == 0)
         return noParticles();
     if (!file.seek(start))
@@ -147,12 +151,27 @@ bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &
 
 } // namespace
 
-bool MPMArchive::readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format) const
+qint64 MPMArchive::particleCount(ArchiveFormat format) const
+{
+    const QByteArray bytes = readWhole(m_filename);
+    if (bytes.isNull())
+        return 0;
+    qint64 records = 0;
+    const qint64 start = fileVersion(bytes, records, format);
+    if (format.version == 0)
+        return 0;
+    return particleRecordCount(bytes.constData() + start, records, format);
+}
+
+bool MPMArchive::readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format,
+                                 bool *cutShort) const
 {
     try {
         ParticleRead read;
         if (!decodeWhileReading(m_filename, read, format))
             return false;
+        if (cutShort)
+            *cutShort = read.cutShort;
 
         CrackList newCracks;
         CrackSegment segment;

@@ -255,6 +255,8 @@ void ResultsDocument::clearResults()
     m_nodes = NodeList();
     m_elements = ElementList();
     m_archives.clear();
+    m_cutShortNoted.clear();
+    m_archiveNote = QString();
     m_pointDims.clear();
     m_moreArchives.reset();
     m_nnodes = 0;

@@ -32,6 +32,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <optional>
 #include <vector>
 
@@ -307,6 +308,9 @@ public:
     /// Loads archive `index` (0-based, results order) as the current step; false, with the
     /// previous step still loaded, when it cannot be read.
     bool readArchive(int index);
+    /// Once for each archive found cut short by readArchive: an alert on `window` that names
+    /// it and how many of the particles it holds (main thread, after the load).
+    void showArchiveNote(QObject *window);
     const MaterialPointList &mpmPoints() const { return m_step->points; }
     const CrackList &mpmCracks() const { return m_step->cracks; }
     /// The loaded step as a whole: a holder keeps its particles and cracks valid after another
@@ -477,6 +481,11 @@ private:
     qint32 m_currentLoaded = -1;
     qint32 m_currentStep = -1;
     double m_readTime = 0.0;
+    /// The archives found cut short so far (each is reported once), and the report waiting
+    /// to be shown.
+    std::set<int> m_cutShortNoted;
+    QString m_archiveNote;
+    void noteCutShort(int index, qint64 held);
     bool m_subDisplaced = false;
     bool m_exportingFrames = false;
     std::vector<std::pair<const QObject *, std::function<void()>>> m_readers;

@@ -29,13 +29,14 @@ PanelRequest ResultsDocument::savePanelBeside(const QString &commandsPath, bool 
 {
     PanelRequest request;
     request.extensions = {mpm ? QStringLiteral("mpm") : QStringLiteral("fea")};
+    // Every results save panel says what it saves, with or without a place to propose.
+    request.title = mpm ? QCoreApplication::translate("ResultsDocument", "Select save location for MPM results file")
+                        : QCoreApplication::translate("ResultsDocument", "Select save location for FEA results file");
     if (commandsPath.isEmpty())
         return request;
     const QFileInfo input(commandsPath);
     request.directory = input.absolutePath();
     request.fileName = input.completeBaseName() + (mpm ? QStringLiteral(".mpm") : QStringLiteral(".fea"));
-    request.title = mpm ? QCoreApplication::translate("ResultsDocument", "Select save location for MPM results file")
-                        : QCoreApplication::translate("ResultsDocument", "Select save location for FEA results file");
     return request;
 }
 

@@ -3,8 +3,11 @@
 #include "app/window/ApplicationWindow.h"
 #include "app/window/AboutPanel.h"
 #include "app/window/MainMenu.h"
+#include "app/window/WindowedAppController.h"
+#include "platform/TestAlertResponder.h"
 #include "platform/window/DialogSpacing.h"
 #include "results/window/ResultsUnitsSheet.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +75,22 @@ TEST(ApplicationWindow, WindowMenuListsTitlesWithoutTheEditedMark)
         titles << a->text();
     EXPECT_TRUE(titles.contains("beam.kvcmd")) << titles.join(" | ").toStdString();
     EXPECT_FALSE(titles.join(' ').contains("[*]"));
+}
+
+TEST(ApplicationWindow, TheOpenPanelFiltersEachKindOfDocumentAndAllOfThem)
+{
+    AppController::registerDocumentTypes();
+    WindowedAppController::registerWindowFactories();
+    TestEnvironment::alerts().clear();
+    MainMenu::openWithPanel();
+    ASSERT_EQ(TestEnvironment::alerts().records().size(), 1u);
+    const TestAlertResponder::Record &panel = TestEnvironment::alerts().records().front();
+    EXPECT_EQ(panel.kind, TestAlertResponder::Record::OpenPanel);
+    EXPECT_EQ(panel.panel.nameFilters,
+              (QStringList{"All Corvanta Documents (*.kvcmd *.mpm *.fea *.wzltj *.wzplt)", "Commands Files (*.kvcmd)",
+                           "MPM Results (*.mpm)", "FEA Results (*.fea)", "Plot Documents (*.wzltj *.wzplt)",
+                           "All Files (*)"}));
+    TestEnvironment::alerts().clear();
 }
 
 TEST(ApplicationWindow, OpenRecentNamesTheFolderOfNamesThatRepeat)

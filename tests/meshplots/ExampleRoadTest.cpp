@@ -11,6 +11,7 @@
 #include "meshplots/window/MPM2DParticleMovie.h"
 #include "meshplots/window/MeshPlotWindows.h"
 #include "meshplots/window/TrackingGraphView.h"
+#include "meshplots/window/ZoomScrollView.h"
 #include "platform/DocumentController.h"
 #include "platform/TestAlertResponder.h"
 #include "results/window/ResultsController.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QDir>
 #include <QFile>
@@ -114,6 +116,24 @@ TEST_F(ExampleRoadTest, TheMPMExampleStepsPlaysAndExportsItsLastFramesWhileTheFi
     results->toolbarItem("ParticlePlotsItem")->trigger();
     auto *movie = qobject_cast<MPM2DParticleMovie *>(MeshPlotWindows::plotWindowsOf(*doc).value(0));
     ASSERT_TRUE(movie);
+    // It opens at the largest zoom that shows the whole model; where even the smallest does
+    // not, the window has grown to the width of the screen.
+    ZoomScrollView *scroll = movie->scrollView();
+    const QSize room = scroll->maximumViewportSize();
+    const QSize view = scroll->subView()->size();
+    const QRect screen = movie->screen()->availableGeometry();
+    const int zoom = scroll->zoomButton()->currentData().toInt();
+    EXPECT_EQ(int(scroll->scaleFactor() * 100 + 0.5), zoom);
+    if (view.width() > room.width() || view.height() > room.height()) {
+        EXPECT_EQ(scroll->zoomButton()->currentIndex(), 0);
+        EXPECT_TRUE(movie->frameGeometry().width() >= screen.width() || movie->frameGeometry().height() >= screen.height())
+            << movie->width() << "x" << movie->height();
+    } else {
+        const int next = scroll->zoomButton()->itemData(scroll->zoomButton()->currentIndex() + 1).toInt();
+        EXPECT_TRUE(view.width() * next / zoom > room.width() || view.height() * next / zoom > room.height());
+    }
+    EXPECT_TRUE(screen.contains(movie->frameGeometry()));
+    screenshot(movie, "particles-as-opened");
     movie->resize(1200, 800);
     EXPECT_EQ(doc->currentLoaded(), 0);
     screenshot(movie, "particles-first-archive");

@@ -8,9 +8,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -134,3 +138,39 @@ TEST_F(DocumentWindowTest, ClosingTheDocumentClosesItsWindowsWithoutAsking)
 }
 
 } // namespace
+
+TEST(WindowPlacementTest, WindowsOpenWithinTheScreensAvailableArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        std::optional<QPoint> at;
+    };
+    const Case cases[] = {
+        {"taller and wider than the screen", area.size() * 2, std::nullopt},
+        {"placed below and right of the screen", QSize(300, 200), area.bottomRight() - QPoint(50, 50)},
+        {"too large and placed off the screen", area.size() + QSize(100, 100), QPoint(-500, area.bottom())},
+    };
+    for (const Case &c : cases) {
+        DocumentWindow window(nullptr);
+        window.resize(c.size);
+        if (c.at)
+            window.move(*c.at);
+        window.show();
+        const QRect frame = window.frameGeometry();
+        EXPECT_LE(window.width(), area.width()) << c.name;
+        EXPECT_LE(frame.height(), area.height()) << c.name;
+        if (c.at)
+            EXPECT_TRUE(area.contains(frame)) << c.name;
+        window.close();
+    }
+    // A window that fits where it was asked stays there, at its size.
+    DocumentWindow fitting(nullptr);
+    fitting.resize(200, 100);
+    fitting.move(area.topLeft() + QPoint(40, 60));
+    fitting.show();
+    EXPECT_EQ(fitting.size(), QSize(200, 100));
+    EXPECT_EQ(fitting.pos(), area.topLeft() + QPoint(40, 60));
+}

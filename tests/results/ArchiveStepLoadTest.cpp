@@ -6,7 +6,9 @@
 #include "mesh/MaterialPointList.h"
 #include "mesh/PhysicalCoreCount.h"
 #include "results/ArchiveFileStream.h"
+#include "platform/TestAlertResponder.h"
 #include "results/ResultsDocument.h"
+#include "support/TestEnvironment.h"
 #include "standins/writer/ArchiveLayout.h"
 #include "standins/writer/ArchiveWriter.h"
 
@@ -237,6 +239,40 @@ bool waitForSpare(bool kept, int milliseconds)
 }
 
 } // namespace
+
+TEST(ArchiveStepLoad, AnArchiveCutShortSaysSoOnceWithHowManyParticlesItHolds)
+{
+    MPMResultsFolder results = threeSteps();
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    QFile file(results.archivePath(20));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const standin::ArchiveLayout layout("iYY", "iY", false);
+    const qsizetype record = standin::ArchiveWriter::encode(layout, MPMResultsFolder::simpleStep(0, 0.0).particles).size() / 2 - 32;
+    TestEnvironment::alerts().clear();
+    // Whole: nothing to say.
+    ASSERT_TRUE(document.readArchive(2));
+    document.showArchiveNote(nullptr);
+    EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty());
+
+    // Written part way through its second particle.
+    overwrite(results.archivePath(20), good.left(64 + record + record / 2));
+    ASSERT_TRUE(document.readArchive(2));
+    EXPECT_EQ(document.mpmPoints().size(), 1);
+    document.showArchiveNote(nullptr);
+    ASSERT_EQ(TestEnvironment::alerts().messages(), QStringList{"An archive file is cut short."});
+    EXPECT_EQ(TestEnvironment::alerts().records().back().alert.informativeText,
+              "The archive file \"run.20\" ends part way and holds 1 of the 2 particles; its plots and exports "
+              "show only those.");
+    // Once: stepping away and back says nothing more.
+    ASSERT_TRUE(document.readArchive(0));
+    ASSERT_TRUE(document.readArchive(2));
+    document.showArchiveNote(nullptr);
+    EXPECT_EQ(TestEnvironment::alerts().messages().size(), 1);
+    TestEnvironment::alerts().clear();
+}
 
 TEST(ArchiveStepLoad, StepsReadWhileDecodedLoadAsReadWhole)
 {

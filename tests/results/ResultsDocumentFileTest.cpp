@@ -91,7 +91,7 @@ TEST(ResultsDocumentFile, OnlyTheFirstSaveProposesTheCommandsFile)
         const PanelRequest second = document.prepareSavePanel();
         EXPECT_TRUE(second.directory.isEmpty()) << qPrintable(c.name);
         EXPECT_TRUE(second.fileName.isEmpty()) << qPrintable(c.name);
-        EXPECT_TRUE(second.title.isEmpty()) << qPrintable(c.name);
+        EXPECT_EQ(second.title, c.title) << qPrintable(c.name);
     }
 }
 

@@ -76,7 +76,15 @@ TEST_F(AddDataSetPanelTest, TheClipboardIsOfferedOnlyWhenItReadsAsATable)
     AddDataSetPanel refused(*tablePlot);
     EXPECT_EQ(tableCanvas.checks, 1);
     EXPECT_EQ(refused.dataType()->checkedId(), 0);
+    EXPECT_TRUE(refused.dataType()->button(0)->isEnabled());
     EXPECT_FALSE(refused.dataType()->button(1)->isEnabled());
+
+    // An empty clipboard: the placeholder is chosen and may be chosen.
+    QApplication::clipboard()->clear();
+    AddDataSetPanel empty(*tablePlot);
+    EXPECT_EQ(empty.dataType()->checkedId(), 0);
+    EXPECT_TRUE(empty.dataType()->button(0)->isEnabled());
+    EXPECT_FALSE(empty.dataType()->button(1)->isEnabled());
     EXPECT_FALSE(refused.sheetContextInfo(1)->contains("dataTable"));
 
     const QString table = QStringLiteral("x\ty\n1\t2\n");

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "platform/window/DocumentWindow.h"
+#include "results/ResultsDocument.h"
 #include "xyplot/window/PlotDocument.h"
 
 #include <QAction>
@@ -247,11 +248,40 @@ void MainMenu::install(QMainWindow *window)
     new MainMenu(window);
 }
 
+QStringList MainMenu::openPanelFilters()
+{
+    // The documents Corvanta opens, by the names a user knows them by.
+    const std::pair<QString, const char *> described[] = {
+        {CommandDocument::TypeName, QT_TRANSLATE_NOOP("MainMenu", "Commands Files")},
+        {ResultsDocument::MPMResultsType, QT_TRANSLATE_NOOP("MainMenu", "MPM Results")},
+        {ResultsDocument::FEAResultsType, QT_TRANSLATE_NOOP("MainMenu", "FEA Results")},
+        {PlotDocument::TypeName, QT_TRANSLATE_NOOP("MainMenu", "Plot Documents")},
+    };
+    const DocumentController &documents = DocumentController::shared();
+    QStringList all;
+    QStringList filters;
+    for (const auto &[type, name] : described) {
+        const DocumentType *known = documents.typeNamed(type);
+        if (!known || known->extensions.isEmpty())
+            continue;
+        QStringList patterns;
+        for (const QString &extension : known->extensions)
+            patterns << QStringLiteral("*.") + extension;
+        all << patterns;
+        filters << QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("MainMenu", name), patterns.join(u' '));
+    }
+    if (!all.isEmpty())
+        filters.prepend(QCoreApplication::translate("MainMenu", "All Corvanta Documents (%1)").arg(all.join(u' ')));
+    filters << QCoreApplication::translate("MainMenu", "All Files (*)");
+    return filters;
+}
+
 void MainMenu::openWithPanel()
 {
     PanelRequest request;
     request.title = QCoreApplication::translate("MainMenu", "Open");
     request.allowsMultiple = true;
+    request.nameFilters = openPanelFilters();
     for (const QString &path : Alerts::runOpenPanel(request))
         openFile(path);
 }

@@ -19,6 +19,8 @@ public:
 
     /// Asks for files with an open panel and opens them.
     static void openWithPanel();
+    /// The open panel's filters: all of Corvanta's documents, each kind, and all files.
+    static QStringList openPanelFilters();
     /// Opens one file by its extension; a file that cannot be opened gets an alert naming it.
     static void openFile(const QString &path);
 

@@ -152,6 +152,7 @@ void MPMMovie::selectTime()
         timeCell()->setText(QString::asprintf("t: %g", doc->archives()[size_t(i)]->time()));
     if (doc->readArchive(i)) {
         NotificationCenter::defaultCenter().post(QString::fromLatin1(ChangePlotDataNotification), doc);
+        doc->showArchiveNote(this);
         return;
     }
     // The previous step stays loaded: the slider and time go back to it.
@@ -363,6 +364,7 @@ void MPMMovie::exportWorker(QString base, QString extension)
         QString error;
         MainThread::performAndWait([&] {
             takeFrameValues(values);
+            doc->showArchiveNote(this);
             trackingView()->setPlotComponent(plotComp());
             trackingView()->setDataMax(dataMax());
             trackingView()->restoreDraw();

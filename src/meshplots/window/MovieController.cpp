@@ -5,6 +5,7 @@
 #include "meshplots/window/PlotKeyView.h"
 #include "meshplots/window/TrackingGraphView.h"
 #include "meshplots/window/ZoomScrollView.h"
+#include "platform/window/WindowFrame.h"
 #include "platform/Alerts.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -557,6 +558,22 @@ void MovieController::toggleOptions()
     else
         m_plotPanes->setSizes({total, 0});
     updateOptionsItem();
+}
+
+void MovieController::showEvent(QShowEvent *event)
+{
+    DocumentWindow::showEvent(event);
+    if (m_zoomFitted || !m_scroll2DView || !m_scroll2DView->isVisibleTo(this))
+        return;
+    m_zoomFitted = true;
+    // At 100 % the view is larger than most windows and shows only a corner of the model;
+    // where even the smallest zoom does not show it all, the window grows as far as the
+    // screen allows.
+    const QSize more = m_scroll2DView->zoomToFit();
+    if (more.width() > 0 || more.height() > 0) {
+        resize(size() + more);
+        WindowFrame::fitOnScreen(this);
+    }
 }
 
 void MovieController::resizeEvent(QResizeEvent *event)

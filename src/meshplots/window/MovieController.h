@@ -139,6 +139,8 @@ protected:
     void setupToolBarItems(const QStringList &identifiers);
     void rangeChanged() override;
     void resizeEvent(QResizeEvent *event) override;
+    /// The first showing zooms the 2D view to show all of it.
+    void showEvent(QShowEvent *event) override;
     void addDocumentMenus(QMenuBar *bar) override;
 
     QLineEdit *m_diameterCell = nullptr;
@@ -158,6 +160,8 @@ private:
     QSplitter *m_plotPanes = nullptr;
     /// The Plot menu's item that shows or hides the options pane, named for what it does.
     QPointer<QAction> m_optionsItem;
+    /// The 2D view was zoomed to fit at the first showing.
+    bool m_zoomFitted = false;
     QWidget *m_optionsPane = nullptr;
     int m_optionsWidth = 240;
     ZoomScrollView *m_scroll2DView = nullptr;

@@ -68,6 +68,30 @@ void ZoomScrollView::setScaleFactor(double factor, std::optional<QPointF> anchor
     m_subView->update();
 }
 
+QSize ZoomScrollView::zoomToFit()
+{
+    if (!m_subView || m_baseSize.isEmpty())
+        return {};
+    // The area without scroll bars: a view that fits needs none.
+    const QSize room = maximumViewportSize();
+    QList<int> percents = zoomPercentages();
+    if (m_zoomButton && m_zoomButton->count() > 0) {
+        percents.clear();
+        for (int i = 0; i < m_zoomButton->count(); ++i)
+            percents.append(m_zoomButton->itemData(i).toInt());
+    }
+    std::sort(percents.begin(), percents.end());
+    if (percents.isEmpty())
+        return {};
+    int chosen = percents.first();
+    for (const int percent : percents) {
+        if (m_baseSize.width() * percent <= room.width() * 100 && m_baseSize.height() * percent <= room.height() * 100)
+            chosen = percent;
+    }
+    setZoomFactor(chosen, QPointF());
+    return QSize(std::max(0, m_subView->width() - room.width()), std::max(0, m_subView->height() - room.height()));
+}
+
 void ZoomScrollView::setZoomFactor(int percent, const QPointF &point)
 {
     if (m_zoomButton) {

@@ -34,6 +34,9 @@ public:
     void setDynamicScrolling(bool on) { m_dynamicScrolling = on; }
     bool dynamicScrolling() const { return m_dynamicScrolling; }
 
+    /// Zooms to the largest offered percentage at which the whole view fits the visible area
+    /// (the smallest one when none does); answers how much more room the view needs at it.
+    QSize zoomToFit();
     /// The zoom percentages offered.
     static QList<int> zoomPercentages();
 

@@ -28,6 +28,7 @@ DocumentWindow::DocumentWindow(Document *document, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_main = mainWindowOf(document) == nullptr;
     allWindows().push_back(this);
+    WindowFrame::keepOnScreen(this);
     if (!document)
         return;
     updateTitle();

@@ -80,6 +80,8 @@ void WidgetAlertResponder::beginSheet(const AlertRequest &request, QObject *wind
 QStringList WidgetAlertResponder::runOpenPanel(const PanelRequest &request)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory, filterFor(request.extensions));
+    if (!request.nameFilters.isEmpty())
+        dialog.setNameFilters(request.nameFilters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (request.chooseDirectories)
         dialog.setFileMode(QFileDialog::Directory);

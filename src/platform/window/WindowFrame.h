@@ -12,5 +12,10 @@ namespace WindowFrame {
 void restore(QWidget *window, const QString &name);
 /// Remembers the window's frame under `name`.
 void save(const QWidget *window, const QString &name);
+/// Makes the window no larger than the available area of its screen and, when it was placed
+/// explicitly (or restored), moves its frame into that area.
+void fitOnScreen(QWidget *window);
+/// Fits the window on its screen whenever it is shown.
+void keepOnScreen(QWidget *window);
 
 } // namespace WindowFrame

@@ -91,7 +91,8 @@ AddDataSetPanel::AddDataSetPanel(PlotHeader &header, QWidget *parent)
         if (PlotCanvas *view = m_header.plotView())
             valid = view->readTable(m_table, QVariantMap{{QStringLiteral("checkOnly"), QStringLiteral("yes")}});
     }
-    placeholder->setEnabled(valid);
+    // Two points to edit are always possible: that choice stays enabled, and is the one taken
+    // when the clipboard offers nothing.
     clipboard->setEnabled(valid);
     (valid ? clipboard : placeholder)->setChecked(true);
 

@@ -99,6 +99,7 @@ void Mesh2DPlotDocument::plotNow(int code)
         optionError(error->message, error->details);
         return;
     }
+    doc->showArchiveNote(window());
 
     beginRequest(job.progressMaximum());
     PlotHeader &plot = *plotObjects();
