@@ -3,11 +3,14 @@
 #include "app/AppController.h"
 #include "app/BatchMode.h"
 #include "app/window/WindowedAppController.h"
+#include "meshplots/window/MovieController.h"
 #include "platform/DocumentController.h"
 #include "platform/TestAlertResponder.h"
 #include "platform/UserDefaults.h"
 
 #include "support/TestEnvironment.h"
+#include "xyplot/resultsplots/MeshPlotChoices.h"
+#include "xyplot/resultsplots/TimePlotChoices.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,6 +33,13 @@ void WindowedAppTest::SetUp()
     d.setValue("DTD Validation", false);
     folder = TestEnvironment::makeTempFolder();
     TestEnvironment::alerts().clear();
+    // The plot sheets and windows start from process-wide last values: each test from the
+    // start-up ones, whatever ran before it in the process.
+    TimePlotChoices::resetLastValues();
+    MeshPlotChoices::resetLastValues();
+    MovieController::LastMpmPlotComponent = 1;
+    MovieController::LastFeaPlotComponent = 1001;
+    MovieController::LastStressAngle = 0.0;
 }
 
 void WindowedAppTest::TearDown()
