@@ -145,7 +145,8 @@ void MatPtLoad::glStroke(PlotDrawingContextGL &context, const MaterialPointList 
     const bool flux = m_BCType != ForceOrTraction;
     double p[3] = {(*points)[m_particleNum].pt().x, (*points)[m_particleNum].pt().y, (*points)[m_particleNum].pt().z};
     double sign = !flux && value() < 0.0 ? -1.0 : 1.0;
-    int axis = m_dir == 2 ? 1 : m_dir == 3 ? 2 : 0;
+    // x, y or z; a normal traction (11) and the rest have no axis of their own.
+    int axis = m_dir == 1 ? 0 : m_dir == 2 ? 1 : m_dir == 3 ? 2 : -1;
     if (m_face >= 1 && m_face <= 6) {
         double radii[3];
         context.getInitialRadii(radii);
@@ -156,9 +157,15 @@ void MatPtLoad::glStroke(PlotDrawingContextGL &context, const MaterialPointList 
         p[fa] += faceSign[m_face] * 0.5 * radii[fa];
         if (flux || fa == axis)
             sign = faceSign[m_face];
-        if (flux)
+        // Fluxes and normal tractions act along the face's axis; a pulling (positive) normal
+        // traction points out of its face, as the 2D glyph does.
+        if (flux || m_dir == 11)
             axis = fa;
+        if (!flux && m_dir == 11)
+            sign *= faceSign[m_face];
     }
+    if (axis < 0)
+        axis = 0;
     const double m = double(context.cellMeanSide());
     const double length = flux ? 0.375 * m : 0.75 * m;
     const double h = 0.15 * m;

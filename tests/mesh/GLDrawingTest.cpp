@@ -3,6 +3,7 @@
 // it does not.
 #include "MaterialPointTestDocument.h"
 #include "mesh/MaterialPoint.h"
+#include "mesh/MatPtLoad.h"
 #include "mesh/NodalVelDispBC.h"
 #include "TestGLCanvas.h"
 
@@ -59,4 +60,33 @@ TEST(GLDrawing, temperatureMarksSitOutsideTheNearestFace)
     mark.glStroke(canvas, nullptr, &nodes, 0.0, Rect3Make(0, 0, -5, 10, 10, 10));
     EXPECT_NE(canvas.colorAt(5.0, 9.45), QColor(Qt::white));
     EXPECT_EQ(canvas.colorAt(5.0, 8.5), QColor(Qt::white));
+}
+
+TEST(GLDrawing, aNormalTractionPointsAlongItsFacesAxisAndAPullOutOfTheFace)
+{
+    GLCanvas canvas;
+    if (!canvas.open())
+        GTEST_SKIP() << "no OpenGL context here";
+    MaterialPointList points(1, particleFormat(orderWith({})));
+    points[0].setPt(Point3FromXY(5.0, 5.0));
+    struct Case
+    {
+        int face;
+        double value;
+        double tipY; // the cone, past the line of 1.5 from the face at 5 -/+ 0.5
+        double clearY;
+    };
+    // Top and bottom faces, pulled and pushed.
+    const Case cases[] = {{3, 2.0, 7.2, 2.8}, {1, 2.0, 2.8, 7.2}, {3, -2.0, 3.8, 7.2}, {1, -2.0, 6.2, 2.8}};
+    for (const Case &c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        MatPtLoad traction(1, 11);
+        traction.setFace(c.face);
+        traction.setStyle(1, c.value, 0.0);
+        traction.glStroke(canvas, &points, nullptr, 0.0, Rect3Make(0, 0, -5, 10, 10, 10), nullptr);
+        EXPECT_NE(canvas.colorAt(5.0, c.tipY), QColor(Qt::white)) << "face " << c.face << " value " << c.value;
+        EXPECT_EQ(canvas.colorAt(5.0, c.clearY), QColor(Qt::white)) << "face " << c.face << " value " << c.value;
+        // Never along x.
+        EXPECT_EQ(canvas.colorAt(6.8, 5.0 + (c.face == 3 ? 0.5 : -0.5)), QColor(Qt::white)) << "face " << c.face;
+    }
 }

@@ -126,6 +126,30 @@ TEST_F(MovieWindowTest, ThePlotCommandsOpenOneWindowPerTypeAndThreeDNeedsADispla
     EXPECT_TRUE(windows().isEmpty());
 }
 
+TEST_F(MovieWindowTest, TheTimeHasItsUnitAndGlobalRangesFollowThePreferenceAsItIsNow)
+{
+    open(*s_mpm);
+    MPMMovie *movie = particleWindow();
+    ASSERT_TRUE(movie);
+    ASSERT_TRUE(movie->timeUnitsText());
+    EXPECT_EQ(movie->timeUnitsText()->text(), doc->units().timeUnits());
+    EXPECT_EQ(movie->rangeComp(), movie->plotComp());
+    UserDefaults::standard().setValue(QStringLiteral("Global Ranges in Movies"), false);
+    movie->moveFrame(1);
+    EXPECT_EQ(movie->rangeComp(), -1);
+    UserDefaults::standard().removeValue(QStringLiteral("Global Ranges in Movies"));
+    movie->moveFrame(1);
+    EXPECT_EQ(movie->rangeComp(), movie->plotComp());
+    // Another window of the results follows it too when the archive changes under it.
+    MPMMovie *mesh = meshWindow();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->rangeComp(), mesh->plotComp());
+    UserDefaults::standard().setValue(QStringLiteral("Global Ranges in Movies"), false);
+    movie->moveFrame(-1);
+    EXPECT_EQ(mesh->rangeComp(), -1);
+    UserDefaults::standard().removeValue(QStringLiteral("Global Ranges in Movies"));
+}
+
 TEST_F(MovieWindowTest, SteppingLoadsTheArchiveInEveryWindowOfTheDocument)
 {
     open(*s_mpm);
@@ -259,6 +283,20 @@ TEST_F(MovieWindowTest, WhileAFrameExportHasTheDocumentNoOtherLoadOrHoverReadsIt
     mesh->trackingView()->trackPoint(middle);
     EXPECT_EQ(readout(mesh, "el:"), QStringLiteral("el:"));
     EXPECT_EQ(readout(mesh, "z:"), QStringLiteral("z:"));
+    // A still would be blank now: it is refused, not written, and no save panel asks for a
+    // path first.
+    EXPECT_FALSE(mesh->writeFrameToFile(folder + "/still.png"));
+    EXPECT_FALSE(QFile::exists(folder + "/still.png"));
+    EXPECT_EQ(alertMessages(), QStringList{"These results are busy exporting movie frames."});
+    TestEnvironment::alerts().clear();
+    TestEnvironment::alerts().queueSavePath(folder + "/other.png");
+    movie->saveGraphics();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alertMessages(), QStringList{"These results are busy exporting movie frames."});
+    for (const TestAlertResponder::Record &record : TestEnvironment::alerts().records())
+        EXPECT_NE(record.kind, TestAlertResponder::Record::SavePanel);
+    EXPECT_FALSE(QFile::exists(folder + "/other.png"));
+    TestEnvironment::alerts().clear();
 
     movie->waitForExport();
     EXPECT_TRUE(alertMessages().isEmpty()) << qPrintable(alertMessages().join('\n'));

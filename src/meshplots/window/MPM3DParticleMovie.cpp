@@ -289,6 +289,8 @@ QString MPM3DParticleMovie::frameFileName(const QString &base, int number, const
 
 bool MPM3DParticleMovie::writeFrameToFile(const QString &path)
 {
+    if (stillRefusedWhileExporting())
+        return false;
     QString error;
     const QByteArray data = captureData(GraphicsExport::kindForExtension(QFileInfo(path).suffix()), &error);
     if (error.isNull() && !data.isEmpty())

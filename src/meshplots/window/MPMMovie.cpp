@@ -8,6 +8,7 @@
 #include "platform/Alerts.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
 
 #include <QApplication>
@@ -104,6 +105,8 @@ void MPMMovie::windowDidLoad()
 
 void MPMMovie::didChangeData()
 {
+    // Every window of the document reloads here: each follows the preference as it is now.
+    setGlobalRanges(UserDefaults::standard().boolForKey(QStringLiteral("Global Ranges in Movies")));
     trackingView()->readSettings();
     updateTimeDisplay(true);
     loadMoviePlotData();
@@ -150,6 +153,8 @@ void MPMMovie::selectTime()
     }
     if (i >= 0 && size_t(i) < doc->archives().size())
         timeCell()->setText(QString::asprintf("t: %g", doc->archives()[size_t(i)]->time()));
+    // Carrying the range over from archive to archive follows the preference as it is now.
+    setGlobalRanges(UserDefaults::standard().boolForKey(QStringLiteral("Global Ranges in Movies")));
     if (doc->readArchive(i)) {
         NotificationCenter::defaultCenter().post(QString::fromLatin1(ChangePlotDataNotification), doc);
         doc->showArchiveNote(this);
@@ -344,6 +349,7 @@ void MPMMovie::exportWorker(QString base, QString extension)
             // The worker reads no user defaults: they are read here for its frame.
             m_shapeOptions = ParticleShapeOptions::fromContext(trackingView());
             m_contourOptions = Element::ContourOptions::fromDefaults();
+            setGlobalRanges(UserDefaults::standard().boolForKey(QStringLiteral("Global Ranges in Movies")));
             {
                 const QSignalBlocker block(m_timeSelector);
                 m_timeSelector->setValue(i + 1);

@@ -237,6 +237,11 @@ void MovieController::windowDidLoad()
     setupToolBar();
     m_xUnitsText->setText(doc->units().lengthUnits());
     m_yUnitsText->setText(doc->units().lengthUnits());
+    if (auto *row = m_runMovieView ? qobject_cast<QHBoxLayout *>(m_runMovieView->layout()) : nullptr) {
+        m_timeUnitsText = new QLabel(doc->units().timeUnits());
+        m_timeUnitsText->setObjectName(QStringLiteral("timeUnitsText"));
+        row->insertWidget(row->indexOf(m_timeCell) + 1, m_timeUnitsText);
+    }
 
     setUserLimits(false);
     m_plotKey->updateLimits();
@@ -603,8 +608,22 @@ void MovieController::paintExport(QPainter &painter, const QRectF &crop)
     m_plotView->paintView(painter, crop);
 }
 
+bool MovieController::stillRefusedWhileExporting()
+{
+    // The views draw nothing while a frame export has the document: the still would be blank.
+    if (!m_doc || !m_doc->exportingFrames())
+        return false;
+    Alerts::beginSheet({tr("These results are busy exporting movie frames."),
+                        tr("Save the picture when the frame export has finished or has been stopped."), {},
+                        AlertStyle::Informational},
+                       this);
+    return true;
+}
+
 void MovieController::saveGraphics()
 {
+    if (stillRefusedWhileExporting())
+        return;
     PanelRequest request;
     request.title = tr("Save Graphics");
     request.extensions = graphicsExtensions();
@@ -618,6 +637,8 @@ void MovieController::saveGraphics()
 
 bool MovieController::writeFrameToFile(const QString &path)
 {
+    if (stillRefusedWhileExporting())
+        return false;
     const QRectF crop = exportCrop();
     const QString error =
         GraphicsExport::writePicture(path, GraphicsExport::kindForExtension(QFileInfo(path).suffix()), crop,

@@ -92,6 +92,9 @@ public:
     /// Selects the menu items of a remembered component (at set-up).
     void selectComponent(int component);
 
+    /// While a frame export has the document, says that no still can be saved now and answers
+    /// true: the views draw nothing meanwhile.
+    bool stillRefusedWhileExporting();
     /// On the main thread while a frame export has the document: remembers that the window's
     /// values are to be loaded and answers true, so that the caller loads nothing now. Asked
     /// by every load of the window's values on the main thread.
@@ -113,6 +116,8 @@ public:
     QLineEdit *userLimitsMax() const { return m_userLimitsMax; }
     QDialog *userLimitsPanel() const { return m_userLimitsPanel; }
     QLabel *zUnitsText() const { return m_zUnitsText; }
+    /// The time unit beside the time read-out of the MPM windows; none in FEA windows.
+    QLabel *timeUnitsText() const { return m_timeUnitsText; }
     QToolBar *toolBar() const { return m_toolBar; }
     QWidget *optionsPane() const { return m_optionsPane; }
     QSplitter *plotPanes() const { return m_plotPanes; }

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSlider>
@@ -224,6 +225,11 @@ TEST_F(ThreeDWindowTest, FrameExportWritesOneDifferingPictureOfTheViewPerArchive
     const QString folder = TestEnvironment::makeTempFolder();
     // The extension as typed names the frames; its lower case chooses the encoding.
     ASSERT_TRUE(window->startFrameExport(folder + "/frame.PNG"));
+    // Meanwhile the view draws nothing: a still is refused rather than written blank.
+    EXPECT_FALSE(window->writeFrameToFile(folder + "/busy.png"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/busy.png"));
+    EXPECT_EQ(TestEnvironment::alerts().messages(), QStringList{"These results are busy exporting movie frames."});
+    TestEnvironment::alerts().clear();
     window->waitForExport();
     EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty()) << qPrintable(TestEnvironment::alerts().messages().join('\n'));
     QList<QImage> frames;
