@@ -347,16 +347,8 @@ void PlotAxisLabels::stroke(QPainter &painter)
     list->frameBox(&boxed, &origin);
     const double cross = crossPosition(false);
     const double shift = tickShift(ptag());
-    const std::vector<TickLabel> labels = tickLabels();
-    const int every = labelStride(labels);
-    // Thinned numbers keep the multiples of the wider step, so that 0 stays labelled.
-    const bool byIndex = m_axis.isLog || isBarChartAxis() || !(m_axis.dint > 0);
     bool first = true;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const TickLabel &label = labels[i];
-        const long long step = byIndex ? (long long)i : std::llround(label.value / m_axis.dint);
-        if (every > 1 && step % every != 0)
-            continue;
+    for (const TickLabel &label : drawnLabels()) {
         const AttributedText text = labelText(label);
         const QSizeF size = text.size();
         const QPointF p = isX() ? list->xfToPix(label.value, cross) : list->xfToPix(cross, label.value);
@@ -375,6 +367,23 @@ void PlotAxisLabels::stroke(QPainter &painter)
         first = false;
         text.draw(painter, at);
     }
+}
+
+std::vector<PlotAxisLabels::TickLabel> PlotAxisLabels::drawnLabels() const
+{
+    std::vector<TickLabel> labels = tickLabels();
+    const int every = labelStride(labels);
+    if (every <= 1)
+        return labels;
+    // Thinned numbers keep the multiples of the wider step, so that 0 stays labelled.
+    const bool byIndex = m_axis.isLog || isBarChartAxis() || !(m_axis.dint > 0);
+    std::vector<TickLabel> drawn;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const long long step = byIndex ? (long long)i : std::llround(labels[i].value / m_axis.dint);
+        if (step % every == 0)
+            drawn.push_back(labels[i]);
+    }
+    return drawn;
 }
 
 bool PlotAxisLabels::isBarChartAxis() const

@@ -48,8 +48,10 @@ public:
     QRectF minLabelRect() const;
     /// How far ticks stick out beyond the axis line of `kind` (0 when that is not this axis).
     double tickShift(int kind) const;
-    /// The labels drawn, in order.
+    /// The labels of the ticks, in order.
     std::vector<TickLabel> tickLabels() const;
+    /// Those drawn: every one, or every second, fifth, ... where they would run into each other.
+    std::vector<TickLabel> drawnLabels() const;
     /// A power-of-ten label: what follows "10" is raised, in the script font.
     AttributedText logLabel(const QString &text) const;
 

@@ -4,6 +4,7 @@
 #include "xyplot/PlotAxisLabels.h"
 #include "xyplot/PlotNotifications.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +194,40 @@ TEST_F(AxisScaleTest, TickLabelsTellTheTicksApartAtEveryMagnitude)
     xScale().setLimitsFrom(0, 2.1e-4);
     EXPECT_STREQ(xScale().axis().format, "%.5lf");
     EXPECT_EQ(xScale().tickLabels()[1].text, QStringLiteral("0.00005"));
+}
+
+TEST_F(AxisScaleTest, LabelsTooWideForTheirTicksAreThinnedNotRunTogether)
+{
+    // Label sizes follow the view's size, so it is the labels' length against the number of
+    // ticks that decides.
+    struct Case
+    {
+        double from, to;
+        bool thinned;
+    };
+    std::shared_ptr<PlotArray> previous;
+    for (const Case c : {Case{0, 7.3, false}, Case{0.00003, 0.00088, true}, Case{-2.5e6, 4.1e6, true}}) {
+        if (previous)
+            plot->removeRestorePlotElement(previous);
+        auto set = plot->beginArray(2);
+        set->addPtX(c.from, 1);
+        set->addPtX(c.to, 2);
+        previous = set;
+        plot->setUpPlot();
+        const PlotAxisLabels &x = xScale();
+        const std::vector<PlotAxisLabels::TickLabel> all = x.tickLabels();
+        const std::vector<PlotAxisLabels::TickLabel> drawn = x.drawnLabels();
+        EXPECT_EQ(drawn.size() < all.size(), c.thinned) << c.to;
+        ASSERT_GE(drawn.size(), 2u) << c.to;
+        // Neighbouring labels drawn leave room between them; 0 stays labelled.
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const auto &l) { return l.value == 0; })) << c.to;
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            const double apart = plot->xfToPix(drawn[i].value, 0).x() - plot->xfToPix(drawn[i - 1].value, 0).x();
+            const double widths = 0.5 * (AttributedText(drawn[i].text, x.getFont(), x.color()).size().width()
+                                         + AttributedText(drawn[i - 1].text, x.getFont(), x.color()).size().width());
+            EXPECT_GT(apart, widths) << c.to << " at " << drawn[i].text.toStdString();
+        }
+    }
 }
 
 TEST_F(AxisScaleTest, BarChartLabelsReplaceNumbers)
