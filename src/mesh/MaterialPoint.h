@@ -277,8 +277,11 @@ public:
     void stroke(PlotDrawingContext2D &context) const;
     /// Whether the cached outline's bounds meet `rect` and the particle's material is drawn.
     bool isVisibleInRect(const QRectF &rect, const MeshPlotDocument &doc) const;
-    /// Appends the outline at the context's diameter to `clip`.
-    void addToClip(QPainterPath &clip, const PlotDrawingContext2D &context) const;
+    /// Appends the outline at the context's diameter to `clip`: the cached one, or without one
+    /// an outline built from `options` and `doc` as particlePath builds it (a mesh window
+    /// clipped to the particles while no particle window built outlines for the step).
+    void addToClip(QPainterPath &clip, const PlotDrawingContext2D &context,
+                   const ParticleShapeOptions *options = nullptr, const MaterialPointDocument *doc = nullptr) const;
     /// The 2D vector glyph of component 83 (velocity), 84 and 85 (material axes), 108 (damage
     /// normal) or 109 (damage opening): a line through the particle with an arrowhead, scaled
     /// so that `dataMax` spans half the context's x radius. A vector of no length, or a scaled
@@ -300,6 +303,8 @@ public:
     void setMaterialColorFrom(double minimum, double scale, const MaterialPointDocument &doc);
 
 private:
+    /// The outline particlePath builds when none is cached.
+    ParticleOutline uncachedOutline(const ParticleShapeOptions &options, const MaterialPointDocument &doc) const;
     double *array(OptionalArray array)
     {
         return m_layout.offset[array] < 0 ? nullptr : m_values + m_layout.offset[array];

@@ -167,6 +167,21 @@ void MaterialPoint::setBaseParticlePath(const ParticleShapeOptions &options, con
     }
 }
 
+ParticleOutline MaterialPoint::uncachedOutline(const ParticleShapeOptions &options, const MaterialPointDocument &doc) const
+{
+    const Point3 at = Point3FromXYZ(double(float(m_pt.x)), double(float(m_pt.y)), m_pt.z);
+    ParticleOutline o;
+    if (deformedShape(options, values(Eps) != nullptr)) {
+        Matrix3 f;
+        deformationGradient(f, doc);
+        o = makeOutline(at, particleRadius(doc), options, &f);
+    } else {
+        o = makeOutline(at, particleRadius(doc), options, nullptr);
+    }
+    o.roundJoins = false;
+    return o;
+}
+
 QPainterPath MaterialPoint::particlePath(int diameter, const ParticleShapeOptions *options,
                                          const MaterialPointDocument *doc) const
 {
@@ -174,17 +189,7 @@ QPainterPath MaterialPoint::particlePath(int diameter, const ParticleShapeOption
         return m_outline.path(diameter * 0.01, m_pt.x, m_pt.y);
     if (!options || !doc)
         return QPainterPath();
-    const Point3 at = Point3FromXYZ(double(float(m_pt.x)), double(float(m_pt.y)), m_pt.z);
-    ParticleOutline o;
-    if (deformedShape(*options, values(Eps) != nullptr)) {
-        Matrix3 f;
-        deformationGradient(f, *doc);
-        o = makeOutline(at, particleRadius(*doc), *options, &f);
-    } else {
-        o = makeOutline(at, particleRadius(*doc), *options, nullptr);
-    }
-    o.roundJoins = false;
-    return o.path();
+    return uncachedOutline(*options, *doc).path();
 }
 
 void MaterialPoint::stroke(PlotDrawingContext2D &context) const
@@ -231,9 +236,14 @@ bool MaterialPoint::isVisibleInRect(const QRectF &rect, const MeshPlotDocument &
     return meets && doc.drawMaterial(m_material);
 }
 
-void MaterialPoint::addToClip(QPainterPath &clip, const PlotDrawingContext2D &context) const
+void MaterialPoint::addToClip(QPainterPath &clip, const PlotDrawingContext2D &context,
+                              const ParticleShapeOptions *options, const MaterialPointDocument *doc) const
 {
-    addOutline(clip, m_outline, context.diameter() * 0.01, m_pt.x, m_pt.y);
+    const double factor = context.diameter() * 0.01;
+    if (m_outline.shape == ParticleOutline::None && options && doc)
+        addOutline(clip, uncachedOutline(*options, *doc), factor, m_pt.x, m_pt.y);
+    else
+        addOutline(clip, m_outline, factor, m_pt.x, m_pt.y);
 }
 
 bool MaterialPoint::glyphVector(int component, const MaterialPointDocument &doc, double *v, bool &normalise) const

@@ -346,11 +346,15 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
             m_mpmOptions = quint32(UserDefaults::standard().integerForKey(QStringLiteral("Material Point Options")));
             QPainterPath clip;
             clip.setFillRule(Qt::WindingFill);
+            // Without a particle window no outlines were built for the step: they are made
+            // here, from the same options.
+            const ParticleShapeOptions shape = ParticleShapeOptions::fromContext(this);
             for (const MaterialPoint &p : doc->mpmPoints()) {
                 if (p.inReservoir() || !doc->drawMaterial(p.material()))
                     continue;
-                if (p.baseParticlePath().bounds().intersects(rect))
-                    p.addToClip(clip, *this);
+                const bool cached = p.baseParticlePath().shape != ParticleOutline::None;
+                if (!cached || p.baseParticlePath().bounds().intersects(rect))
+                    p.addToClip(clip, *this, &shape, doc);
             }
             painter.setClipPath(clip, Qt::IntersectClip);
             crackOptions = m_mpmOptions;

@@ -5,6 +5,7 @@
 #include "meshplots/LiveDrawStep.h"
 #include "mesh/MaterialPoint.h"
 #include "meshplots/MeshPlotCanvas.h"
+#include "meshplots/MoviePlotSource.h"
 #include "platform/UserDefaults.h"
 #include "standins/SolverFixtures.h"
 
@@ -81,6 +82,38 @@ TEST_F(MeshPlotCanvasTest, AParticleViewDrawsItsLayersInOrderAndNoParticlesBefor
     setOption("Mesh Element Options", 1 | 16);
     EXPECT_EQ(draw(*doc, PlotMPMMesh2D, 1), (Layers{L::BackgroundLayer, L::ContourLayer, L::MeshLineLayer,
                                                     L::CrackLayer, L::CropMarkerLayer}));
+}
+
+TEST_F(MeshPlotCanvasTest, ContoursClippedToParticlesShowWithoutAParticleWindow)
+{
+    const QString path = standinResults("TarvekMPM", mpm2DInput("iYYYYYNYYYNNY", "iYYY"));
+    auto doc = parseResults(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->readArchive(0));
+    // Only a mesh window has loaded values: no particle outlines are built for the step.
+    MoviePlotSource source(PlotMPMMesh2D);
+    source.setPlotComp(19);
+    Element::loadPlotDataForElements(*doc, source);
+    ASSERT_EQ(doc->mpmPoints()[0].baseParticlePath().shape, ParticleOutline::None);
+    const auto coloured = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+            }
+        }
+        return count;
+    };
+    QImage unclipped, clipped;
+    setOption("Mesh Element Options", 0);
+    draw(*doc, PlotMPMMesh2D, 19, &unclipped);
+    setOption("Mesh Element Options", 16);
+    draw(*doc, PlotMPMMesh2D, 19, &clipped);
+    EXPECT_GT(coloured(unclipped), 1000);
+    // The particles cover part of the mesh: some contour shows, not all of it.
+    EXPECT_GT(coloured(clipped), 100);
+    EXPECT_LT(coloured(clipped), coloured(unclipped));
 }
 
 TEST_F(MeshPlotCanvasTest, AnFEAMeshOnlyPlotDrawsItsMeshUnlessTheDisplacedMeshIsOn)
