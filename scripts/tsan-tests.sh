@@ -14,7 +14,7 @@ corvanta_refresh_autogen build-tsan
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TSAN=ON -DCORVANTA_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target "${suites[@]}"
 
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=0:exitcode=66:report_signal_unsafe=0:history_size=4"
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=0:exitcode=66:report_signal_unsafe=0:history_size=4:die_after_fork=0"
 failed=0
 for suite in "${suites[@]}"; do
     echo "== $suite under ThreadSanitizer"
