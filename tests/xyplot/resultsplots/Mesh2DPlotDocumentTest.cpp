@@ -12,8 +12,11 @@
 #include "xyplot/PlotLabels.h"
 #include "xyplot/resultsplots/window/AddMeshPlotController.h"
 #include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
+#include "xyplot/window/PlotWindow.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QToolBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -244,4 +247,17 @@ TEST_F(Mesh2DPlotDocumentTest, clearingTheResultsOrDeletingTheDocumentEndsARunni
             ASSERT_TRUE(folder.parse(results).isNull());
         }
     }
+}
+
+TEST_F(Mesh2DPlotDocumentTest, withoutResultsTheAddPlotItemIsDisabled)
+{
+    auto *made = new Mesh2DPlotDocument;
+    DocumentController::shared().addDocument(made);
+    doc = made;
+    PlotDocument::showWindowFor(made);
+    EXPECT_FALSE(made->validateMenuString("Add 2D Mesh Plot"));
+    ASSERT_TRUE(waitUntil([&] { return !made->inPlotThread(); }));
+    const QAction *addPlot = made->window()->toolBar()->findChild<QAction *>("AddPlot");
+    ASSERT_TRUE(addPlot);
+    EXPECT_FALSE(addPlot->isEnabled());
 }

@@ -40,6 +40,9 @@ bool Mesh2DPlotDocument::setCustomItem(QToolBar *toolBar, const QString &identif
                                        localized(QStringLiteral("Add 2D Mesh Plot")));
     item->setObjectName(identifier);
     item->setToolTip(localized(QStringLiteral("Add 2D mesh plot")));
+    // Enabled once a results document is linked, which happens after the window loaded.
+    item->setEnabled(validateMenuString(item->text()));
+    m_addPlotItem = item;
     connect(item, &QAction::triggered, this, [this] { addMesh2DPlot(); });
     return true;
 }
@@ -56,6 +59,8 @@ double Mesh2DPlotDocument::stressAngle() const
 
 void Mesh2DPlotDocument::addMesh2DPlot()
 {
+    if (m_addPlotItem)
+        m_addPlotItem->setEnabled(validateMenuString(m_addPlotItem->text()));
     ResultsDocument *doc = resDoc();
     if (!doc) {
         setInPlotThread(false);

@@ -5,6 +5,9 @@
 
 #include "xyplot/resultsplots/window/TwoDPlotDocument.h"
 
+#include <QPointer>
+
+class QAction;
 class AddMeshPlotController;
 
 class Mesh2DPlotDocument : public TwoDPlotDocument
@@ -44,4 +47,5 @@ private:
     /// A request's worker computes; its last call on the main thread clears this.
     bool m_computing = false;
     QString m_contour;
+    QPointer<QAction> m_addPlotItem;
 };
