@@ -1,6 +1,7 @@
 // The commands window with a real interpreter back end on small commands texts, and results
 // documents whose window only records what it is handed.
 #include "support/TestEnvironment.h"
+#include "support/ToolbarProbe.h"
 
 #include "commands/RunControlState.h"
 #include "commands/RunServer.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -623,4 +626,51 @@ TEST_F(TextControllerTest, ReplaceAndReplaceAllAreUndoableEdits)
     QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
     EXPECT_EQ(bar->status()->text(), u"Not found"_s);
     EXPECT_EQ(window->editorText(), text);
+}
+
+TEST_F(TextControllerTest, TheToolbarShowsTheSavedChoiceAndIsCustomisedFromItsContextMenu)
+{
+    const QString name = u"commandsToolBar"_s;
+    ToolbarProbe::forget(name);
+    TextController *window = open(u"defaults.kvcmd"_s, u"Title \"a\"\n"_s);
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()),
+              (QStringList{u"InterpretCommands"_s, u"InterpretAndCheck"_s, u"InterpretAndRun"_s, u"StopInterpret"_s,
+                           u"NSToolbarPrintItem"_s, u"NSToolbarCustomizeToolbarItem"_s, u"ToolBarHelpItem"_s}));
+    window->closeWithoutAsking();
+
+    // A saved choice, with an item no longer allowed, shows in its order in a window opened later.
+    ToolbarProbe::save(name, {u"StopInterpret"_s, u"NSToolbarSeparatorItem"_s, u"InterpretAndSubmit"_s, u"Gone"_s,
+                              u"InterpretCommands"_s});
+    window = open(u"saved.kvcmd"_s, u"Title \"a\"\n"_s);
+    const QStringList saved{u"StopInterpret"_s, u"InterpretAndSubmit"_s, u"InterpretCommands"_s};
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), saved);
+    // The items keep their enabling: Stop only while a run goes.
+    EXPECT_FALSE(window->toolbarItem(u"StopInterpret"_s)->isEnabled());
+    EXPECT_TRUE(window->toolbarItem(u"InterpretCommands"_s)->isEnabled());
+
+    // The user adds Process Info at the end through the dialog.
+    ToolbarCustomizeDialog *dialog = ToolbarProbe::openFromContextMenu(window->toolBar());
+    ASSERT_TRUE(dialog);
+    QListWidget *available = dialog->availableList();
+    const QList<QListWidgetItem *> info = available->findItems(u"Process Info"_s, Qt::MatchExactly);
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_TRUE(available->findItems(u"Stop"_s, Qt::MatchExactly).isEmpty());
+    available->setCurrentItem(info.front());
+    dialog->shownList()->setCurrentRow(-1);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"addItem"_s), Qt::LeftButton);
+    dialog->accept();
+    const QStringList chosen = saved + QStringList{u"ShowProcessInfo"_s};
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), chosen);
+    window->closeWithoutAsking();
+
+    window = open(u"again.kvcmd"_s, u"Title \"a\"\n"_s);
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), chosen);
+    if (!qEnvironmentVariableIsEmpty("CORVANTA_SCREENSHOTS")) {
+        window->show();
+        if (QTest::qWaitForWindowExposed(window))
+            window->grab().save(qEnvironmentVariable("CORVANTA_SCREENSHOTS") + u"/commands-toolbar.png"_s);
+    }
+    window->toolbarItem(u"InterpretCommands"_s)->trigger();
+    EXPECT_TRUE(waitForInterpretation(window));
+    ToolbarProbe::forget(name);
 }

@@ -16,6 +16,7 @@
 #include "platform/window/DocumentWindow.h"
 #include "standins/SolverFixtures.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolbarProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -494,6 +495,65 @@ TEST_F(MovieWindowTest, ZoomReadOutsAndTheCropDrag)
     EXPECT_NEAR(moved.width(), 100.0, 1e-6);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(view->currentRect().isNull());
+}
+
+TEST_F(MovieWindowTest, EachMovieToolbarShowsItsSavedChoiceAndOffersTheCustomiseDialog)
+{
+    struct Case
+    {
+        const QString *results;
+        const char *toolBar;
+        const char *item;
+        QStringList saved;
+        QStringList inDialog;
+        QStringList shown;
+        QStringList defaults;
+    };
+    const Case cases[] = {
+        {s_mpm, "MPMToolBar", "MeshPlotsItem",
+         {"ShowOptions", "NSToolbarSpaceItem", "ToolBarHelpItem", "ControlMovie", "Set3DView"},
+         {"ShowOptions", "NSToolbarSpaceItem", "ToolBarHelpItem", "ControlMovie"},
+         {"ShowOptions", "ToolBarHelpItem", "ControlMovie"},
+         {"ControlMovie", "ExportMovie", "DisplayPosition", "DisplayElement", "ShowOptions"}},
+        {s_fea, "FEAToolBar", "MeshPlotsItem",
+         {"ToolBarHelpItem", "ControlMovie", "DisplayElement"},
+         {"ToolBarHelpItem", "DisplayElement"},
+         {"ToolBarHelpItem", "DisplayElement"},
+         {"DisplayPosition", "DisplayElement", "ShowOptions"}},
+    };
+    for (const Case &c : cases) {
+        ToolbarProbe::forget(c.toolBar);
+        open(*c.results);
+        doc->beginMovie(c.item, QString());
+        MovieController *window = windows().value(0);
+        ASSERT_TRUE(window) << c.toolBar;
+        EXPECT_EQ(window->toolBar()->objectName(), c.toolBar);
+        EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), c.defaults) << c.toolBar;
+        doc->closePlotWindows();
+        QCoreApplication::processEvents();
+
+        // Items this toolbar does not allow are left out of a saved choice.
+        ToolbarProbe::save(c.toolBar, c.saved);
+        doc->beginMovie(c.item, QString());
+        window = windows().value(0);
+        ASSERT_TRUE(window) << c.toolBar;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), c.shown) << c.toolBar;
+        for (const QString &id : c.shown) {
+            const QAction *item = window->toolBar()->findChild<QAction *>(id);
+            ASSERT_TRUE(item) << qPrintable(id);
+            EXPECT_TRUE(item->isVisible()) << qPrintable(id);
+        }
+        ToolbarCustomizeDialog *dialog = ToolbarProbe::openFromContextMenu(window->toolBar());
+        ASSERT_TRUE(dialog) << c.toolBar;
+        EXPECT_EQ(dialog->shownItems(), c.inDialog) << c.toolBar;
+        dialog->reject();
+        doc->closePlotWindows();
+        QCoreApplication::processEvents();
+        ToolbarProbe::forget(c.toolBar);
+        TearDown();
+    }
 }
 
 TEST(RotateTextField, ArrowsStepByFiveAndWrap)

@@ -5,6 +5,7 @@
 #include "standins/SolverFixtures.h"
 #include "standins/StandinProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolbarProbe.h"
 
 #include "platform/DocumentController.h"
 #include "platform/TestAlertResponder.h"
@@ -214,4 +215,40 @@ TEST_F(ResultsWindowTest, IndexToggleRemembersTheWidthForEveryWindow)
     ASSERT_TRUE(second);
     auto *secondPanels = qobject_cast<QSplitter *>(windowOf(second)->centralWidget());
     EXPECT_EQ(secondPanels->sizes()[0], open - 1);
+}
+
+TEST_F(ResultsWindowTest, TheToolbarShowsTheSavedChoiceAndOffersTheCustomiseDialog)
+{
+    const QString name = "resultsToolBar";
+    ToolbarProbe::forget(name);
+    ResultsDocument *first = makeDocument(ResultsDocument::MPMResultsType);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ToolbarProbe::shownIds(windowOf(first)->toolBar()),
+              (QStringList{"ResultsIndex", "StopAnalysis", "ParticlePlotsItem", "TimePlotsItem", "MeshPlotsItem",
+                           "Mesh2DPlotsItem", "ToolBarHelpItem"}));
+
+    const QStringList saved{"NSToolbarPrintItem", "TimePlotsItem", "NSToolbarFlexibleSpaceItem", "StopAnalysis",
+                            "ShowProcessInfo", "NSToolbarCustomizeToolbarItem"};
+    ToolbarProbe::save(name, saved);
+    ResultsDocument *second = makeDocument(ResultsDocument::FEAResultsType);
+    ASSERT_TRUE(second);
+    ResultsController *window = windowOf(second);
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()),
+              (QStringList{"NSToolbarPrintItem", "TimePlotsItem", "StopAnalysis", "ShowProcessInfo",
+                           "NSToolbarCustomizeToolbarItem"}));
+    // The items keep their enabling: no run, so no Stop; nothing read, so no time plot.
+    EXPECT_FALSE(window->toolbarItem("StopAnalysis")->isEnabled());
+    EXPECT_FALSE(window->toolbarItem("TimePlotsItem")->isEnabled());
+    EXPECT_EQ(window->toolbarItem("NSToolbarPrintItem")->toolTip(), "Print results");
+
+    ToolbarCustomizeDialog *dialog = ToolbarProbe::openFromContextMenu(window->toolBar());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->shownItems(), saved);
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window->toolBar()->findChild<ToolbarCustomizeDialog *>());
+    // The customise item opens the same dialog.
+    window->toolbarItem("NSToolbarCustomizeToolbarItem")->trigger();
+    EXPECT_TRUE(window->toolBar()->findChild<ToolbarCustomizeDialog *>());
+    ToolbarProbe::forget(name);
 }

@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/window/TextEditFinder.h"
 #include "platform/window/TextFindBar.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "results/ResultsDocument.h"
 
 #include <QAction>
@@ -32,7 +33,6 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,8 +41,6 @@
 namespace {
 
 const QString kSaveBeforeAnalysis = QStringLiteral("Save commands before analysis");
-/// The toolbar items the user chose to see.
-const QString kToolbarItemsKey = QStringLiteral("commandsToolBar Items");
 
 const QString kInterpret = QStringLiteral("InterpretCommands");
 const QString kStop = QStringLiteral("StopInterpret");
@@ -51,30 +49,27 @@ const QString kSubmit = QStringLiteral("InterpretAndSubmit");
 const QString kCheck = QStringLiteral("InterpretAndCheck");
 const QString kProcessInfo = QStringLiteral("ShowProcessInfo");
 const QString kHelp = QStringLiteral("ToolBarHelpItem");
-const QString kPrint = QStringLiteral("Print");
+const QString &kPrint = ToolbarItemSet::printId;
 
-/// The items of the toolbar in the order they stand; those not in the default set show once the
-/// user adds them.
+/// The window's own toolbar items; the platform's items are added to them as the user chooses.
 struct ToolbarItem
 {
     const QString &identifier;
     const char *label;
     const char *toolTip;
     QStyle::StandardPixmap icon;
-    bool inDefaultSet;
 };
 
 const ToolbarItem kToolbarItems[] = {
-    {kInterpret, "Interpret", "Interpret the commands", QStyle::SP_MediaPlay, true},
+    {kInterpret, "Interpret", "Interpret the commands", QStyle::SP_MediaPlay},
     {kCheck, "Interpret and Check", "Interpret and build problem to check mesh and/or material points",
-     QStyle::SP_FileDialogContentsView, true},
-    {kRun, "FEA/MPM Analysis", "Interpret and do FEA or MPM analysis", QStyle::SP_MediaSeekForward, true},
-    {kSubmit, "Background Analysis", "Interpret and submit background FEA or MPM analysis", QStyle::SP_ArrowUp,
-     false},
-    {kStop, "Stop", "Stop command interpretation", QStyle::SP_MediaStop, true},
-    {kProcessInfo, "Process Info", "Show process info window", QStyle::SP_MessageBoxInformation, false},
-    {kPrint, "Print", "Print commands or XML data", QStyle::SP_FileIcon, true},
-    {kHelp, "Help", "Help", QStyle::SP_DialogHelpButton, true},
+     QStyle::SP_FileDialogContentsView},
+    {kRun, "FEA/MPM Analysis", "Interpret and do FEA or MPM analysis", QStyle::SP_MediaSeekForward},
+    {kSubmit, "Background Analysis", "Interpret and submit background FEA or MPM analysis", QStyle::SP_ArrowUp},
+    {kStop, "Stop", "Stop command interpretation", QStyle::SP_MediaStop},
+    {kProcessInfo, "Process Info", "Show process info window", QStyle::SP_MessageBoxInformation},
+    {kPrint, "Print", "Print commands or XML data", QStyle::SP_FileIcon},
+    {kHelp, "Help", "Help", QStyle::SP_DialogHelpButton},
 };
 
 /// A path with its last extension (if any) replaced by `extension`.
@@ -219,48 +214,20 @@ void TextController::buildToolBar()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
 
-    QStringList shown;
-    const QVariant stored = UserDefaults::standard().value(kToolbarItemsKey);
+    const QStringList allowed{ToolbarItemSet::separatorId, ToolbarItemSet::spaceId, ToolbarItemSet::flexibleSpaceId,
+                              ToolbarItemSet::customizeId, kPrint, kInterpret, kRun, kSubmit, kStop, kHelp, kCheck,
+                              kProcessInfo};
+    const QStringList defaults{kInterpret, kCheck, kRun, kStop, ToolbarItemSet::flexibleSpaceId, kPrint,
+                               ToolbarItemSet::customizeId, kHelp};
+    m_toolBarItems = new ToolbarItemSet(m_toolBar, {allowed, defaults, {}, {}});
     for (const ToolbarItem &item : kToolbarItems) {
-        if (stored.isValid() ? stored.toStringList().contains(item.identifier) : item.inDefaultSet)
-            shown.append(item.identifier);
-    }
-
-    auto *customise = new QMenu(this);
-    for (const ToolbarItem &item : kToolbarItems) {
-        if (item.identifier == kPrint) {
-            auto *space = new QWidget;
-            space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            m_toolBar->addWidget(space);
-        }
         QAction *action = m_toolBar->addAction(style()->standardIcon(item.icon), tr(item.label));
         action->setObjectName(item.identifier);
         action->setToolTip(tr(item.toolTip));
-        action->setVisible(shown.contains(item.identifier));
         m_items.insert(item.identifier, action);
-
-        // Customising is showing or hiding items; the choice is kept for every commands window.
-        QAction *toggle = customise->addAction(tr(item.label));
-        toggle->setCheckable(true);
-        toggle->setChecked(action->isVisible());
-        connect(toggle, &QAction::toggled, this, [this, action](bool on) {
-            action->setVisible(on);
-            QStringList visible;
-            for (const ToolbarItem &i : kToolbarItems) {
-                if (m_items.value(i.identifier)->isVisible())
-                    visible.append(i.identifier);
-            }
-            UserDefaults::standard().setValue(kToolbarItemsKey, visible);
-        });
-        if (item.identifier == kPrint) {
-            auto *button = new QToolButton;
-            button->setText(tr("Customize"));
-            button->setToolTip(tr("Customize the toolbar"));
-            button->setMenu(customise);
-            button->setPopupMode(QToolButton::InstantPopup);
-            m_toolBar->addWidget(button);
-        }
+        m_toolBarItems->add(item.identifier, action);
     }
+    m_toolBarItems->addCustomizeItem();
 
     connect(m_items.value(kInterpret), &QAction::triggered, this, &TextController::interpretCmd);
     connect(m_items.value(kStop), &QAction::triggered, this, &TextController::interpretCmd);
@@ -272,6 +239,8 @@ void TextController::buildToolBar()
     connect(m_items.value(kPrint), &QAction::triggered, this, &TextController::myCustomPrint);
     connect(m_items.value(kProcessInfo), &QAction::triggered, this, [] { callApplication("showProcessInfo"); });
     connect(m_items.value(kHelp), &QAction::triggered, this, [] { callApplication("showHelp"); });
+    // The user's choice of items, the same for every commands window.
+    m_toolBarItems->showSavedAndInstall();
 }
 
 void TextController::addDocumentMenus(QMenuBar *bar)

@@ -158,6 +158,8 @@ private:
     TextEditFinder *m_finder = nullptr;
     QList<QAction *> m_findActions;
     QHash<QString, QAction *> m_items;
+    /// The toolbar's items, made once, and the user's choice of them.
+    class ToolbarItemSet *m_toolBarItems = nullptr;
     /// The Commands menu's items of the same identifiers.
     QHash<QString, QAction *> m_menuItems;
     std::shared_ptr<RunServer> m_runServe;

@@ -2,6 +2,7 @@
 
 #include "meshplots/window/MeshValues.h"
 #include "meshplots/window/TrackingGraphView.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "results/ResultsDocument.h"
 
 FEA2DMeshPlot::FEA2DMeshPlot(ResultsDocument *document)
@@ -20,8 +21,11 @@ void FEA2DMeshPlot::windowDidLoad()
 
 void FEA2DMeshPlot::setupToolBar()
 {
-    setupToolBarItems({QStringLiteral("DisplayPosition"), QStringLiteral("DisplayElement"), QString(),
-                       QStringLiteral("ShowOptions")});
+    setupToolBarItems(QStringLiteral("FEAToolBar"),
+                      {QStringLiteral("DisplayPosition"), QStringLiteral("DisplayElement"),
+                       QStringLiteral("ShowOptions"), QStringLiteral("ToolBarHelpItem")},
+                      {QStringLiteral("DisplayPosition"), QStringLiteral("DisplayElement"),
+                       ToolbarItemSet::flexibleSpaceId, QStringLiteral("ShowOptions")});
 }
 
 void FEA2DMeshPlot::loadMoviePlotData()

@@ -3,6 +3,7 @@
 #include "meshplots/window/MyOpenGLView.h"
 #include "meshplots/window/RotateTextField.h"
 #include "meshplots/window/TrackingGraphView.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "meshplots/window/ZoomScrollView.h"
 #include "platform/Alerts.h"
 #include "results/ResultsDocument.h"
@@ -158,16 +159,21 @@ void MPM3DParticleMovie::windowDidLoad()
 
 void MPM3DParticleMovie::setupToolBar()
 {
-    setupToolBarItems({QStringLiteral("ControlMovie"), QString(), QStringLiteral("ExportMovie"), QString(),
+    // The view settings are wider than most windows: they keep a bar of their own below the
+    // customisable one, always shown.
+    const QString space = ToolbarItemSet::flexibleSpaceId;
+    setupToolBarItems(QStringLiteral("MPM3DToolBar"),
+                      {QStringLiteral("ControlMovie"), QStringLiteral("ExportMovie"), QStringLiteral("ShowOptions"),
+                       QStringLiteral("ToolBarHelpItem")},
+                      {QStringLiteral("ControlMovie"), space, QStringLiteral("ExportMovie"), space,
                        QStringLiteral("ShowOptions")});
-    toolBar()->setObjectName(QStringLiteral("MPM3DToolBar"));
-    toolBar()->setWindowTitle(QStringLiteral("MPM3DToolBar"));
     if (!m_view3DView->parent()) {
         addToolBarBreak(Qt::TopToolBarArea);
         auto *bar = new QToolBar(QStringLiteral("View3D"), this);
         bar->setObjectName(QStringLiteral("View3D"));
         bar->setMovable(false);
         bar->addWidget(m_view3DView);
+        m_view3DView->setToolTip(tr("Control viewing position for 3D plot"));
         addToolBar(Qt::TopToolBarArea, bar);
     }
 }

@@ -5,6 +5,7 @@
 #include "meshplots/window/PlotKeyView.h"
 #include "meshplots/window/TrackingGraphView.h"
 #include "meshplots/window/ZoomScrollView.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "platform/window/WindowFrame.h"
 #include "platform/Alerts.h"
 #include "platform/MainThread.h"
@@ -272,40 +273,49 @@ void MovieController::fillSecondMenu(QComboBox *menu, const std::vector<MovieCom
 
 void MovieController::setupToolBar()
 {
-    setupToolBarItems({QStringLiteral("ControlMovie"), QString(), QStringLiteral("ExportMovie"), QString(),
+    const QString space = ToolbarItemSet::flexibleSpaceId;
+    setupToolBarItems(QStringLiteral("MPMToolBar"),
+                      {QStringLiteral("ControlMovie"), QStringLiteral("ExportMovie"), QStringLiteral("DisplayPosition"),
+                       QStringLiteral("DisplayElement"), QStringLiteral("ShowOptions"),
+                       QStringLiteral("ToolBarHelpItem")},
+                      {QStringLiteral("ControlMovie"), space, QStringLiteral("ExportMovie"), space,
                        QStringLiteral("DisplayPosition"), QStringLiteral("DisplayElement"),
                        QStringLiteral("ShowOptions")});
 }
 
-void MovieController::setupToolBarItems(const QStringList &identifiers)
+void MovieController::setupToolBarItems(const QString &name, const QStringList &own, const QStringList &defaults)
 {
     m_toolBar->clear();
-    auto viewItem = [this](const QString &id, QWidget *view, const QString &tip) {
+    m_toolBar->setObjectName(name);
+    m_toolBar->setWindowTitle(name);
+    auto *items = new ToolbarItemSet(m_toolBar, {ToolbarItemSet::spacerIds() + own, defaults, {},
+                                                 [](const QString &id) { return toolbarItemLabel(id); }});
+    auto viewItem = [this, items](const QString &id, QWidget *view, const QString &tip) {
         if (!view)
             return;
         QAction *action = m_toolBar->addWidget(view);
         action->setObjectName(id);
         action->setToolTip(tip);
         view->setToolTip(tip);
+        items->add(id, action);
     };
-    auto spacer = [this] {
-        auto *space = new QWidget;
-        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_toolBar->addWidget(space);
+    auto add = [this, items](const QString &id, const QString &label, const QString &tip) {
+        QAction *action = m_toolBar->addAction(label);
+        action->setObjectName(id);
+        action->setToolTip(tip);
+        items->add(id, action);
+        return action;
     };
-    for (const QString &id : identifiers) {
-        if (id.isEmpty()) {
-            spacer();
-        } else if (id == QLatin1String("ControlMovie")) {
+    // Every allowed item is made once; the user's choice then shows some of them in its order.
+    for (const QString &id : own) {
+        if (id == QLatin1String("ControlMovie")) {
             viewItem(id, m_runMovieView, tr("Control movie of MPM results"));
         } else if (id == QLatin1String("ExportMovie")) {
-            QAction *action = m_toolBar->addAction(tr("Export Movie"));
-            action->setObjectName(id);
-            action->setToolTip(tr("Export frames of result to construct a movie"));
-            connect(action, &QAction::triggered, this, [this] {
-                if (m_createMovie)
-                    m_createMovie->click();
-            });
+            connect(add(id, tr("Export Movie"), tr("Export frames of result to construct a movie")),
+                    &QAction::triggered, this, [this] {
+                        if (m_createMovie)
+                            m_createMovie->click();
+                    });
         } else if (id == QLatin1String("DisplayPosition")) {
             auto *view = new QWidget;
             auto *layout = new QHBoxLayout(view);
@@ -321,22 +331,28 @@ void MovieController::setupToolBarItems(const QStringList &identifiers)
                 layout->addWidget(cell);
             viewItem(id, view, tr("Show mesh information at location of mouse"));
         } else if (id == QLatin1String("ShowOptions")) {
-            QAction *action = m_toolBar->addAction(tr("Options"));
-            action->setObjectName(id);
-            action->setToolTip(tr("open drawer with plot options"));
-            connect(action, &QAction::triggered, this, &MovieController::toggleOptions);
+            connect(add(id, tr("Options"), tr("open drawer with plot options")), &QAction::triggered, this,
+                    &MovieController::toggleOptions);
         } else if (id == QLatin1String("ToolBarHelpItem")) {
-            QAction *action = m_toolBar->addAction(tr("Help"));
-            action->setObjectName(id);
-            action->setToolTip(tr("Help"));
-            connect(action, &QAction::triggered, this, [] {
+            connect(add(id, tr("Help"), tr("Help")), &QAction::triggered, this, [] {
                 if (services().showHelp)
                     services().showHelp();
             });
         } else {
-            m_toolBar->addAction(id)->setObjectName(id);
+            add(id, id, QString());
         }
     }
+    items->showSavedAndInstall();
+}
+
+QString MovieController::toolbarItemLabel(const QString &id)
+{
+    // The names in the customise dialog where they differ from the item's own.
+    static const QHash<QString, const char *> labels{{QStringLiteral("ControlMovie"), "Movie Controls"},
+                                                     {QStringLiteral("DisplayPosition"), "Display Position"},
+                                                     {QStringLiteral("DisplayElement"), "Display Mesh Info"}};
+    const char *label = labels.value(id);
+    return label ? tr(label) : QString();
 }
 
 void MovieController::addDocumentMenus(QMenuBar *bar)

@@ -141,7 +141,11 @@ protected:
     void setTimeCell(QLabel *cell) { m_timeCell = cell; }
     /// Adds an observer that lives as long as the window.
     void observe(const QString &name, const void *object, std::function<void()> handler);
-    void setupToolBarItems(const QStringList &identifiers);
+    /// Names the toolbar and makes each of its own allowed items once, then shows the user's
+    /// choice of them, the defaults at first.
+    void setupToolBarItems(const QString &name, const QStringList &own, const QStringList &defaults);
+    /// The name of an item in the customise dialog; empty where the item's text serves.
+    static QString toolbarItemLabel(const QString &id);
     void rangeChanged() override;
     void resizeEvent(QResizeEvent *event) override;
     /// The first showing zooms the 2D view to show all of it.

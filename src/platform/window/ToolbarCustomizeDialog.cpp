@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -214,4 +215,103 @@ void ToolbarCustomizeDialog::open(QToolBar *toolBar)
             c->apply(shown);
     });
     dialog->QDialog::open();
+}
+
+// ---- the items of a customisable toolbar
+
+const QString ToolbarItemSet::separatorId = QStringLiteral("NSToolbarSeparatorItem");
+const QString ToolbarItemSet::spaceId = QStringLiteral("NSToolbarSpaceItem");
+const QString ToolbarItemSet::flexibleSpaceId = QStringLiteral("NSToolbarFlexibleSpaceItem");
+const QString ToolbarItemSet::customizeId = QStringLiteral("NSToolbarCustomizeToolbarItem");
+const QString ToolbarItemSet::printId = QStringLiteral("NSToolbarPrintItem");
+
+const QStringList &ToolbarItemSet::spacerIds()
+{
+    static const QStringList ids{separatorId, spaceId, flexibleSpaceId};
+    return ids;
+}
+
+ToolbarItemSet::ToolbarItemSet(QToolBar *toolBar, ToolbarCustomizeDialog::Items items)
+    : QObject(toolBar)
+    , m_toolBar(toolBar)
+    , m_set(std::move(items))
+{
+    setObjectName(QStringLiteral("toolbarItemSet"));
+    if (m_set.repeatable.isEmpty())
+        m_set.repeatable = spacerIds();
+    std::function<QString(const QString &)> given = std::move(m_set.label);
+    m_set.label = [this, given](const QString &id) {
+        const QString named = given ? given(id) : QString();
+        return named.isEmpty() || named == id ? label(id) : named;
+    };
+}
+
+QString ToolbarItemSet::label(const QString &id) const
+{
+    static const QHash<QString, const char *> labels{{separatorId, "Separator"},
+                                                     {spaceId, "Space"},
+                                                     {flexibleSpaceId, "Flexible Space"},
+                                                     {customizeId, "Customize"},
+                                                     {printId, "Print"}};
+    if (const char *name = labels.value(id))
+        return tr(name);
+    const QAction *made = m_made.value(id);
+    return made && !made->text().isEmpty() ? made->text() : id;
+}
+
+void ToolbarItemSet::add(const QString &id, QAction *item)
+{
+    if (item)
+        m_made.insert(id, item);
+}
+
+void ToolbarItemSet::addLast(const QString &id, qsizetype before)
+{
+    if (m_toolBar->actions().size() > before)
+        add(id, m_toolBar->actions().last());
+}
+
+QAction *ToolbarItemSet::addCustomizeItem()
+{
+    QToolBar *toolBar = m_toolBar;
+    QAction *item = toolBar->addAction(toolBar->style()->standardIcon(QStyle::SP_FileDialogListView), tr("Customize"));
+    item->setObjectName(customizeId);
+    item->setToolTip(tr("Customize the toolbar"));
+    connect(item, &QAction::triggered, toolBar, [toolBar] { ToolbarCustomizeDialog::open(toolBar); });
+    add(customizeId, item);
+    return item;
+}
+
+void ToolbarItemSet::show(const QStringList &ids)
+{
+    // The items made once are taken out and put back; spaces and separators are made afresh.
+    const QList<QAction *> made = m_made.values();
+    for (QAction *item : m_toolBar->actions()) {
+        m_toolBar->removeAction(item);
+        if (!made.contains(item))
+            delete item;
+    }
+    for (const QString &id : ids) {
+        if (!m_set.allowed.contains(id))
+            continue;
+        if (QAction *item = m_made.value(id)) {
+            m_toolBar->addAction(item);
+        } else if (id == separatorId) {
+            m_toolBar->addSeparator();
+        } else if (id == flexibleSpaceId) {
+            auto *spacer = new QWidget;
+            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            m_toolBar->addWidget(spacer);
+        } else if (id == spaceId) {
+            auto *spacer = new QWidget;
+            spacer->setFixedWidth(16);
+            m_toolBar->addWidget(spacer);
+        }
+    }
+}
+
+void ToolbarItemSet::showSavedAndInstall()
+{
+    show(ToolbarCustomizeDialog::savedItems(m_toolBar->objectName(), m_set));
+    ToolbarCustomizeDialog::install(m_toolBar, m_set, [this](const QStringList &shown) { show(shown); });
 }

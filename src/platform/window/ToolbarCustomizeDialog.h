@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
 
+class QAction;
 class QListWidget;
 class QListWidgetItem;
 class QToolBar;
@@ -57,4 +59,45 @@ private:
     Items m_items;
     QListWidget *m_available = nullptr;
     QListWidget *m_shown = nullptr;
+};
+
+/// A customisable toolbar's items: each allowed item is made once and registered here, and the
+/// toolbar then shows a chosen list of them in its order. Separators and spaces are made afresh
+/// each time they are shown. It also makes the customise item and installs the dialog.
+class ToolbarItemSet : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString separatorId;
+    static const QString spaceId;
+    static const QString flexibleSpaceId;
+    static const QString customizeId;
+    static const QString printId;
+    /// The separator, space and flexible space.
+    static const QStringList &spacerIds();
+
+    /// Owned by the toolbar. `items.repeatable` is set to the spacers when empty; a missing
+    /// label names the platform items and otherwise takes the item's text.
+    ToolbarItemSet(QToolBar *toolBar, ToolbarCustomizeDialog::Items items);
+
+    /// Registers an item made in the toolbar (an action or a widget's action) under `id`.
+    void add(const QString &id, QAction *item);
+    /// Registers the toolbar's last action under `id`, if the toolbar grew since `before` actions.
+    void addLast(const QString &id, qsizetype before);
+    /// Makes the customise item, which opens the dialog.
+    QAction *addCustomizeItem();
+    QAction *item(const QString &id) const { return m_made.value(id); }
+    const ToolbarCustomizeDialog::Items &items() const { return m_set; }
+
+    /// Shows these items in this order; unknown or not allowed identifiers are skipped.
+    void show(const QStringList &ids);
+    /// Shows the saved choice (or the defaults) and offers the dialog from the context menu.
+    void showSavedAndInstall();
+
+private:
+    QString label(const QString &id) const;
+
+    QToolBar *m_toolBar;
+    ToolbarCustomizeDialog::Items m_set;
+    QHash<QString, QAction *> m_made;
 };

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/window/LargeTextView.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "results/ResultsExport.h"
 #include "results/window/ArchiveController.h"
 #include "results/window/CrackClosureSheet.h"
@@ -80,10 +81,6 @@ const ToolbarItem kToolbarItems[] = {
     {"Mesh2DPlotsItem", "Mesh 2D Plots", "New Mesh Contour Plot Window", -1},
     {"ShowProcessInfo", "Process Info", "Show process info window", QStyle::SP_MessageBoxInformation},
 };
-
-/// The default toolbar; an empty identifier is a flexible space.
-const char *const kDefaultItems[] = {"ResultsIndex",  "StopAnalysis",    "",  "ParticlePlotsItem", "TimePlotsItem",
-                                     "MeshPlotsItem", "Mesh2DPlotsItem", "", "ToolBarHelpItem"};
 
 /// The items whose action belongs to the document, and so does their enabling.
 bool isDocumentItem(const QString &identifier)
@@ -222,6 +219,18 @@ void ResultsController::setupToolBar()
     m_toolBar = new QToolBar(tr("Results"), this);
     m_toolBar->setObjectName(QStringLiteral("resultsToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QStringList allowed = ToolbarItemSet::spacerIds();
+    allowed << ToolbarItemSet::customizeId << ToolbarItemSet::printId;
+    for (const ToolbarItem &item : kToolbarItems)
+        allowed << QString::fromLatin1(item.identifier);
+    const QString space = ToolbarItemSet::flexibleSpaceId;
+    const QStringList defaults{QStringLiteral("ResultsIndex"),  QStringLiteral("StopAnalysis"),
+                               space,
+                               QStringLiteral("ParticlePlotsItem"), QStringLiteral("TimePlotsItem"),
+                               QStringLiteral("MeshPlotsItem"), QStringLiteral("Mesh2DPlotsItem"),
+                               space,
+                               QStringLiteral("ToolBarHelpItem")};
+    auto *items = new ToolbarItemSet(m_toolBar, {allowed, defaults, {}, {}});
     for (const ToolbarItem &item : kToolbarItems) {
         auto *action = new QAction(tr(item.label), this);
         action->setObjectName(QString::fromLatin1(item.identifier));
@@ -254,15 +263,16 @@ void ResultsController::setupToolBar()
             m_doc->beginMesh2DPlot();
     });
 
-    for (const char *identifier : kDefaultItems) {
-        if (*identifier) {
-            m_toolBar->addAction(toolbarItem(QString::fromLatin1(identifier)));
-            continue;
-        }
-        auto *space = new QWidget(m_toolBar);
-        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_toolBar->addWidget(space);
-    }
+    // The print item prints the results text, as the File menu's item does.
+    auto *print = new QAction(style()->standardIcon(QStyle::SP_FileIcon), tr("Print"), this);
+    print->setObjectName(ToolbarItemSet::printId);
+    print->setToolTip(tr("Print results"));
+    connect(print, &QAction::triggered, this, &ResultsController::myCustomPrint);
+    addAction(print);
+    for (const QString &id : allowed)
+        items->add(id, toolbarItem(id));
+    addAction(items->addCustomizeItem());
+    items->showSavedAndInstall();
     addToolBar(m_toolBar);
 }
 

@@ -77,40 +77,27 @@ std::pair<QLabel *, QLabel *> PlotWindow::addReadouts(const QString &id, const Q
     return {labels[0], labels[1]};
 }
 
-namespace {
-
-const QStringList &spacerIds()
-{
-    static const QStringList ids{QStringLiteral("NSToolbarSeparatorItem"), QStringLiteral("NSToolbarSpaceItem"),
-                                 QStringLiteral("NSToolbarFlexibleSpaceItem")};
-    return ids;
-}
-
-} // namespace
-
 void PlotWindow::setupToolBar()
 {
     m_toolBar = addToolBar(tr("Plot"));
     m_toolBar->setObjectName(QStringLiteral("plotToolBar"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    // Every allowed item is made once; the user's choice then shows some of them in its order.
     const QStringList allowed = m_plot->toolbarAllowedItemIdentifiers();
+    m_items = new ToolbarItemSet(m_toolBar, {allowed, m_plot->toolbarDefaultItemIdentifiers(), {},
+                                             [](const QString &id) { return toolBarItemLabel(id); }});
+    // Every allowed item is made once; the user's choice then shows some of them in its order.
     for (const QString &id : allowed) {
-        if (spacerIds().contains(id))
+        if (ToolbarItemSet::spacerIds().contains(id))
             continue;
         const qsizetype before = m_toolBar->actions().size();
         if (!m_plot->setCustomItem(m_toolBar, id))
             addStandardItem(id);
-        if (m_toolBar->actions().size() > before)
-            m_items.insert(id, m_toolBar->actions().last());
+        m_items->addLast(id, before);
     }
-    ToolbarCustomizeDialog::Items items{allowed, m_plot->toolbarDefaultItemIdentifiers(), spacerIds(),
-                                        [this](const QString &id) { return toolBarItemLabel(id); }};
-    showToolBarItems(ToolbarCustomizeDialog::savedItems(m_toolBar->objectName(), items));
-    ToolbarCustomizeDialog::install(m_toolBar, items, [this](const QStringList &shown) { showToolBarItems(shown); });
+    m_items->showSavedAndInstall();
 }
 
-QString PlotWindow::toolBarItemLabel(const QString &id) const
+QString PlotWindow::toolBarItemLabel(const QString &id)
 {
     static const QHash<QString, const char *> labels{{QStringLiteral("ShowInspector"), "Show Inspector"},
                                                      {QStringLiteral("ExportPDF"), "Export PDF"},
@@ -120,35 +107,9 @@ QString PlotWindow::toolBarItemLabel(const QString &id) const
                                                      {QStringLiteral("DisplaySize"), "Display Plot Size"},
                                                      {QStringLiteral("MouseLocation"), "Display Mouse Location"},
                                                      {QStringLiteral("AddPlotTool"), "Add Data Set"},
-                                                     {QStringLiteral("PlottingProgress"), "Plot Progress"},
-                                                     {QStringLiteral("NSToolbarSeparatorItem"), "Separator"},
-                                                     {QStringLiteral("NSToolbarSpaceItem"), "Space"},
-                                                     {QStringLiteral("NSToolbarFlexibleSpaceItem"), "Flexible Space"},
-                                                     {QStringLiteral("NSToolbarPrintItem"), "Print"},
-                                                     {QStringLiteral("NSToolbarCustomizeToolbarItem"), "Customize"}};
-    if (const char *label = labels.value(id))
-        return PlotDocument::localized(QString::fromUtf8(label));
-    const QAction *item = m_items.value(id);
-    return item && !item->text().isEmpty() ? item->text() : id;
-}
-
-void PlotWindow::showToolBarItems(const QStringList &ids)
-{
-    // The items made once are taken out and put back; spaces and separators are made afresh.
-    for (QAction *item : m_toolBar->actions()) {
-        m_toolBar->removeAction(item);
-        if (!m_items.values().contains(item))
-            delete item;
-    }
-    const QStringList allowed = m_plot->toolbarAllowedItemIdentifiers();
-    for (const QString &id : ids) {
-        if (!allowed.contains(id))
-            continue;
-        if (QAction *item = m_items.value(id))
-            m_toolBar->addAction(item);
-        else if (spacerIds().contains(id))
-            addStandardItem(id);
-    }
+                                                     {QStringLiteral("PlottingProgress"), "Plot Progress"}};
+    const char *label = labels.value(id);
+    return label ? PlotDocument::localized(QString::fromUtf8(label)) : QString();
 }
 
 void PlotWindow::addStandardItem(const QString &id)
@@ -177,16 +138,6 @@ void PlotWindow::addStandardItem(const QString &id)
     } else if (id == u"AddPlotTool") {
         add(id, tr("Add Data Set"), tr("Add data set to the plot"), QStyle::SP_FileDialogNewFolder,
             [doc] { doc->addDataSet(); });
-    } else if (id == u"NSToolbarFlexibleSpaceItem") {
-        auto *spacer = new QWidget;
-        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_toolBar->addWidget(spacer);
-    } else if (id == u"NSToolbarSpaceItem") {
-        auto *spacer = new QWidget;
-        spacer->setFixedWidth(16);
-        m_toolBar->addWidget(spacer);
-    } else if (id == u"NSToolbarSeparatorItem") {
-        m_toolBar->addSeparator();
     } else if (id == u"DisplaySize") {
         auto [w, h] = addReadouts(id, tr("The size of the plot"), QStringLiteral("showXSize"), QStringLiteral("showYSize"));
         doc->setSizeFields(w, h);
@@ -198,10 +149,9 @@ void PlotWindow::addStandardItem(const QString &id)
             [doc] { doc->saveGraphics(); });
     } else if (id == u"ImportPlot") {
         add(id, tr("Import Plot"), tr("Import plot data"), QStyle::SP_DialogOpenButton, [doc] { doc->importPlotData(); });
-    } else if (id == u"NSToolbarCustomizeToolbarItem") {
-        add(id, tr("Customize"), tr("Customize the toolbar"), QStyle::SP_FileDialogListView,
-            [this] { ToolbarCustomizeDialog::open(m_toolBar); });
-    } else if (id == u"NSToolbarPrintItem") {
+    } else if (id == ToolbarItemSet::customizeId) {
+        m_items->addCustomizeItem();
+    } else if (id == ToolbarItemSet::printId) {
         add(id, tr("Print"), tr("Print your plot"), QStyle::SP_DialogSaveButton, [doc] { doc->print(); });
     }
 }

@@ -45,10 +45,8 @@ private:
     /// Every allowed item, each made by the document or else by the window, shown as the user
     /// last chose (the document's default items at first).
     void setupToolBar();
-    /// Shows these items in this order.
-    void showToolBarItems(const QStringList &ids);
-    /// The name of an item in the customise dialog.
-    QString toolBarItemLabel(const QString &id) const;
+    /// The name of an item in the customise dialog; empty for the platform's items.
+    static QString toolBarItemLabel(const QString &id);
     void addStandardItem(const QString &id);
     void addShapeButton();
     /// A toolbar item of two read-out fields, one above the other.
@@ -62,6 +60,6 @@ private:
     QPointer<QFontDialog> m_fontPanel;
     /// The plot size read with the document, until the window's menus are in place.
     QSize m_savedViewSize;
-    /// The toolbar's items by identifier, made once (not the spaces and separators).
-    QHash<QString, QAction *> m_items;
+    /// The toolbar's items, made once, and the user's choice of them.
+    class ToolbarItemSet *m_items = nullptr;
 };

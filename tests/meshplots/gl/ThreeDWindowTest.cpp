@@ -12,6 +12,7 @@
 #include "platform/window/DocumentWindow.h"
 #include "standins/SolverFixtures.h"
 #include "support/TestEnvironment.h"
+#include "support/ToolbarProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,28 @@ TEST_F(ThreeDWindowTest, ParticlePlotsOpenTheThreeDWindowFittedToTheBox)
     EXPECT_EQ(window->distanceField(0)->text(), "26.00");
     EXPECT_DOUBLE_EQ(window->glPlotView()->camera().dist(), 26.0);
     EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty());
+}
+
+TEST_F(ThreeDWindowTest, TheToolbarShowsTheSavedChoiceAndTheViewSettingsStay)
+{
+    ToolbarProbe::forget("MPM3DToolBar");
+    MPM3DParticleMovie *window = openWindow();
+    ASSERT_TRUE(window) << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), (QStringList{"ControlMovie", "ExportMovie", "ShowOptions"}));
+    window->closeWithoutAsking();
+    QCoreApplication::processEvents();
+
+    ToolbarProbe::save("MPM3DToolBar", {"ToolBarHelpItem", "DisplayPosition", "ExportMovie"});
+    window = openWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(ToolbarProbe::shownIds(window->toolBar()), (QStringList{"ToolBarHelpItem", "ExportMovie"}));
+    // Without the movie controls in the toolbar the view settings still show.
+    EXPECT_TRUE(window->angleField(0)->isVisible());
+    ToolbarCustomizeDialog *dialog = ToolbarProbe::openFromContextMenu(window->toolBar());
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    ToolbarProbe::forget("MPM3DToolBar");
 }
 
 TEST_F(ThreeDWindowTest, OneRedParticleIsDrawnAtTheCentreAndTurningReplaysItsList)
