@@ -3,9 +3,9 @@
 #include "meshplots/window/MyOpenGLView.h"
 #include "meshplots/window/RotateTextField.h"
 #include "meshplots/window/TrackingGraphView.h"
-#include "platform/window/ToolbarCustomizeDialog.h"
 #include "meshplots/window/ZoomScrollView.h"
 #include "platform/Alerts.h"
+#include "platform/window/ToolbarCustomizeDialog.h"
 #include "results/ResultsDocument.h"
 
 #include <QCoreApplication>

@@ -87,7 +87,6 @@ public:
     /// Makes the customise item, which opens the dialog.
     QAction *addCustomizeItem();
     QAction *item(const QString &id) const { return m_made.value(id); }
-    const ToolbarCustomizeDialog::Items &items() const { return m_set; }
 
     /// Shows these items in this order; unknown or not allowed identifiers are skipped.
     void show(const QStringList &ids);

@@ -224,11 +224,9 @@ void ResultsController::setupToolBar()
     for (const ToolbarItem &item : kToolbarItems)
         allowed << QString::fromLatin1(item.identifier);
     const QString space = ToolbarItemSet::flexibleSpaceId;
-    const QStringList defaults{QStringLiteral("ResultsIndex"),  QStringLiteral("StopAnalysis"),
-                               space,
+    const QStringList defaults{QStringLiteral("ResultsIndex"),      QStringLiteral("StopAnalysis"),  space,
                                QStringLiteral("ParticlePlotsItem"), QStringLiteral("TimePlotsItem"),
-                               QStringLiteral("MeshPlotsItem"), QStringLiteral("Mesh2DPlotsItem"),
-                               space,
+                               QStringLiteral("MeshPlotsItem"),     QStringLiteral("Mesh2DPlotsItem"), space,
                                QStringLiteral("ToolBarHelpItem")};
     auto *items = new ToolbarItemSet(m_toolBar, {allowed, defaults, {}, {}});
     for (const ToolbarItem &item : kToolbarItems) {
