@@ -1,6 +1,7 @@
-// The mesh x-y plot document with its sheet: a script's request plots without the user, a bad
-// request ends with its alert and never leaves the request flag set, a grid-line request from a
-// mesh plot window fills the sheet, and the sheet shows only what the results allow.
+// The mesh x-y plot document with its sheet: a script's request plots without the user, a
+// superposed request waits for the user's sheet or running curve, a bad request ends with its
+// alert and never leaves the request flag set, a grid-line request from a mesh plot window fills
+// the sheet, and the sheet shows only what the results allow.
 #include "MPMResultsFolder.h"
 
 #include "platform/DocumentController.h"
@@ -12,6 +13,7 @@
 #include "xyplot/PlotLabels.h"
 #include "xyplot/resultsplots/window/AddMeshPlotController.h"
 #include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
+#include "xyplot/resultsplots/window/ResultsPlotWindows.h"
 #include "xyplot/window/PlotWindow.h"
 
 #include <QAction>
@@ -74,6 +76,7 @@ protected:
     Mesh2DPlotDocument *open(const QVariantMap &request)
     {
         auto *made = new Mesh2DPlotDocument;
+        made->setFileType(Mesh2DPlotDocument::TypeName);
         DocumentController::shared().addDocument(made);
         made->setResDoc(&results);
         for (auto it = request.begin(); it != request.end(); ++it)
@@ -87,6 +90,7 @@ protected:
     Mesh2DPlotDocument *openAlongGridLine()
     {
         auto *made = new Mesh2DPlotDocument;
+        made->setFileType(Mesh2DPlotDocument::TypeName);
         DocumentController::shared().addDocument(made);
         made->setResDoc(&results);
         made->setContour(QStringLiteral("0.5"));
@@ -98,10 +102,22 @@ protected:
     /// Hands a script's next request to the open document, as "superpose" does.
     void superpose(const QVariantMap &request)
     {
-        for (auto it = request.begin(); it != request.end(); ++it)
-            doc->setProperty(it.key(), it.value());
-        doc->setInPlotThread(true);
-        doc->addTwoDPlot();
+        ResultsPlotWindows plots;
+        ASSERT_EQ(plots.openPlot(&results, Mesh2DPlotDocument::TypeName, request, true), doc.data());
+    }
+    /// Waits as a polling script does, but after every turn of the event loop; answers the
+    /// number of data sets at the moment the request flag cleared.
+    static size_t setsWhenTheRequestEnds(Mesh2DPlotDocument *d)
+    {
+        waitUntil([&] { return !d->inPlotThread(); });
+        return d->plotObjects()->dataSets().size();
+    }
+    static void settle(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     MPMResultsFolder folder;
@@ -135,6 +151,49 @@ TEST_F(Mesh2DPlotDocumentTest, aScriptsHistogramAndASuperposedParticleLinePlotWi
     EXPECT_DOUBLE_EQ(line->yData()[9], 10.0); // archive 2: velocity i + 1
     EXPECT_EQ(line->symbolType(), PlotArray::SymbolSquare);
     EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty());
+}
+
+TEST_F(Mesh2DPlotDocumentTest, aSuperposedRequestWaitsForTheUsersSheetOrRunningCurveThenAddsItsOwn)
+{
+    const QVariantMap request{{"menutext", "Velocity"}, {"variable", 4}, {"contour", "0,0.5"}, {"proceed", "true"}};
+    for (const bool whileComputing : {false, true}) {
+        SCOPED_TRACE(whileComputing ? "while the user's curve computes" : "while the user's sheet is open");
+        Mesh2DPlotDocument *made = openAlongGridLine();
+        ASSERT_TRUE(made);
+        AddMeshPlotController *sheet = made->meshSheet();
+        sheet->component()->setCurrentIndex(sheet->component()->findData(19));
+        sheet->selectComponent();
+        if (whileComputing) {
+            // The worker waits for this thread at its first sample.
+            sheet->plotButton()->click();
+            superpose(request);
+        } else {
+            superpose(request);
+            // The user is still choosing: the script waits, and the sheet is the user's.
+            settle(300);
+            EXPECT_TRUE(made->inPlotThread());
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_TRUE(made->plotObjects()->dataSets().empty());
+            sheet->plotButton()->click();
+        }
+        // The script reads its own curve: the flag clears only once it is in, after the user's.
+        EXPECT_EQ(setsWhenTheRequestEnds(made), 2u);
+        ASSERT_EQ(made->plotObjects()->dataSets().size(), 2u);
+        EXPECT_EQ(made->plotObjects()->dataSets()[1]->count(), 10u);
+        EXPECT_EQ(made->plotObjects()->dataSets()[1]->symbolType(), PlotArray::SymbolSquare);
+
+        // Nothing is left over: the user's next Add 2D Mesh Plot opens the sheet and waits.
+        made->addMesh2DPlot();
+        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+        settle(300);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_FALSE(made->inPlotThread());
+        EXPECT_EQ(made->plotObjects()->dataSets().size(), 2u);
+        EXPECT_TRUE(TestEnvironment::alerts().messages().isEmpty())
+            << qPrintable(TestEnvironment::alerts().messages().join('\n'));
+        DocumentController::shared().closeDocument(made);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Mesh2DPlotDocumentTest, aBadRequestShowsItsMessageClearsTheFlagAndClosesTheEmptyPlot)

@@ -198,8 +198,9 @@ TEST_F(TimePlotDocumentTest, theSheetShowsTheComponentItPlots)
             const TimePlotSettings settings = sheet->settings(QString(), QString());
             EXPECT_EQ(settings.code, c.code);
             EXPECT_EQ(TimePlotCurve::nameSuffix(settings), QString::fromLatin1(c.suffix)) << c.code;
-            if (c.shownVector >= 0)
+            if (c.shownVector >= 0) {
                 EXPECT_EQ(sheet->vectorComponent()->currentData().toInt(), c.shownVector) << c.code;
+            }
             sheet->saveCurrentValues();
         }
         DocumentController::shared().closeDocument(d);

@@ -66,10 +66,10 @@ void Mesh2DPlotDocument::addMesh2DPlot()
         setInPlotThread(false);
         return;
     }
-    // One request at a time: the running one ends the request flag itself.
+    // One request at a time: the running one ends the request flag itself (a script's
+    // request waits for it and for the user's sheet before it comes here).
     if (m_computing)
         return;
-    // The user is choosing in the sheet; a script's options wait for its next opening.
     if (sheetIsShown()) {
         setInPlotThread(false);
         return;

@@ -42,6 +42,9 @@ public:
     /// The option sheet; none until the first request.
     AddMeshPlotController *meshSheet() const;
 
+protected:
+    bool requestComputing() const override { return m_computing; }
+
 private:
     int m_variable = -1;
     /// A request's worker computes; its last call on the main thread clears this.

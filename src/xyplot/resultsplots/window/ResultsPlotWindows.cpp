@@ -6,8 +6,6 @@
 #include "xyplot/resultsplots/window/Mesh2DPlotDocument.h"
 #include "xyplot/resultsplots/window/TwoDPlotDocument.h"
 
-#include <QTimer>
-
 #include <typeinfo>
 
 namespace {
@@ -82,13 +80,9 @@ QObject *ResultsPlotWindows::openPlot(ScriptObject *target, const QString &docum
             PlotDocument::showWindowFor(plot);
             for (auto it = request.begin(); it != request.end(); ++it)
                 plot->setProperty(it.key(), it.value());
-            // The script polls at once: the request counts as under way until its sheet opens.
-            plot->setInPlotThread(true);
-            QPointer<TwoDPlotDocument> later(plot);
-            QTimer::singleShot(0, plot, [later] {
-                if (later)
-                    later->addTwoDPlot();
-            });
+            // The script polls at once: the request counts as under way from here, and waits
+            // for the user's sheet or a running request to end first.
+            plot->queueScriptRequest();
             return plot;
         }
     }

@@ -112,6 +112,51 @@ void TwoDPlotDocument::importAndPlot(const QString &path)
     updateChangeCount(ChangeDone);
 }
 
+// ---- request flag
+
+void TwoDPlotDocument::setInPlotThread(bool value)
+{
+    if (value) {
+        m_inPlotThread = true;
+        return;
+    }
+    {
+        std::lock_guard lock(m_requestLock);
+        if (!m_scriptRequestWaiting) {
+            m_inPlotThread = false;
+            return;
+        }
+    }
+    QTimer::singleShot(0, this, [this] { startWaitingRequest(); });
+}
+
+void TwoDPlotDocument::queueScriptRequest()
+{
+    {
+        std::lock_guard lock(m_requestLock);
+        m_scriptRequestWaiting = true;
+        ++m_requestSerial;
+        m_inPlotThread = true;
+    }
+    QTimer::singleShot(0, this, [this] { startWaitingRequest(); });
+}
+
+void TwoDPlotDocument::startWaitingRequest()
+{
+    // Still busy: the request that holds the plot ends through setInPlotThread(false), which
+    // comes back here.
+    if (m_closing || sheetIsShown() || requestComputing())
+        return;
+    {
+        std::lock_guard lock(m_requestLock);
+        if (!m_scriptRequestWaiting)
+            return;
+        m_scriptRequestWaiting = false;
+        ++m_requestSerial;
+    }
+    addTwoDPlot();
+}
+
 bool TwoDPlotDocument::sheetIsShown() const
 {
     return m_addPlot && m_addPlot->isVisible();
@@ -232,13 +277,25 @@ bool TwoDPlotDocument::startWorker(std::function<void()> work)
     }
     m_stop = false;
     m_inPlotThread = true;
-    m_worker = QThread::create([this, work = std::move(work)] {
-        // Cleared on every way out, so that a polling script never waits for ever.
+    quint64 serial = 0;
+    {
+        std::lock_guard lock(m_requestLock);
+        serial = m_requestSerial;
+    }
+    m_worker = QThread::create([this, serial, work = std::move(work)] {
+        // Cleared on every way out, so that a polling script never waits for ever; but not
+        // under a request that came meanwhile, which clears it when its own curve is in.
         struct ClearFlag
         {
-            std::atomic<bool> &flag;
-            ~ClearFlag() { flag = false; }
-        } clear{m_inPlotThread};
+            TwoDPlotDocument &document;
+            quint64 serial;
+            ~ClearFlag()
+            {
+                std::lock_guard lock(document.m_requestLock);
+                if (!document.m_scriptRequestWaiting && document.m_requestSerial == serial)
+                    document.m_inPlotThread = false;
+            }
+        } clear{*this, serial};
         try {
             work();
         } catch (const std::exception &e) {
@@ -295,14 +352,14 @@ void TwoDPlotDocument::resumePlotting(const QString &message)
     }
     if (PlotView *view = plotView())
         view->resumeDrawing();
-    m_inPlotThread = false;
+    setInPlotThread(false);
 }
 
 void TwoDPlotDocument::optionError(const QString &message, const QString &details)
 {
     QPointer<TwoDPlotDocument> self(this);
     // A script waits for this request: it ends here.
-    m_inPlotThread = false;
+    setInPlotThread(false);
     simpleOKAlert(message, details, window(), 2, [self](int code) {
         if (self)
             self->plotErrorDidDismiss(code);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class AddWzPlotPanel;
@@ -138,8 +139,15 @@ public:
     // ---- request flag (read by a control script's thread)
 
     bool inPlotThread() const { return m_inPlotThread.load(); }
-    void setInPlotThread(bool value) { m_inPlotThread.store(value); }
+    /// True: a request is under way. False: the request under way ended; a script's request
+    /// that waited for it starts on the next turn of the event loop and keeps the flag set.
+    void setInPlotThread(bool value);
     std::atomic<bool> &inPlotThreadFlag() { return m_inPlotThread; }
+    /// A script's request whose options were just handed over (main thread): it starts on the
+    /// next turn of the event loop, or, while the user's sheet is open or another request
+    /// computes, when that one ends. The flag stays set until its own curve is in, so the
+    /// script never reads the curve of another request.
+    void queueScriptRequest();
 
     // ---- scripting
 
@@ -160,6 +168,9 @@ protected:
     /// Stops and waits for whatever computes from the linked results; the results run it
     /// before they are cleared. The base stops the worker.
     virtual void stopPlotWork() { stopWorker(); }
+    /// Whether a request of the subclass computes (its curve is not in yet, its end still to
+    /// come on the main thread); the base has none.
+    virtual bool requestComputing() const { return false; }
 
 private:
     ResultsDocument *m_resDoc = nullptr;
@@ -170,6 +181,12 @@ private:
     QPointer<AddWzPlotPanel> m_addPlot;
     PlotRequestProperties m_properties;
     std::atomic<bool> m_inPlotThread{false};
+    /// Guards the two below, which a worker's exit reads: it clears the flag only while no
+    /// script's request waits and no request started after its own.
+    std::mutex m_requestLock;
+    bool m_scriptRequestWaiting = false;
+    quint64 m_requestSerial = 0;
+    void startWaitingRequest();
     QString m_expression;
     QString m_expressionTitle;
     QPointer<QProgressBar> m_plotProgress;
