@@ -53,6 +53,10 @@ void ResultsTextWriter::appendInteger(qint64 value, int width)
     const qsizetype length = result.ptr - buffer;
     if (width > length)
         m_text.append(width - length, ' ');
+    else if (!m_text.isEmpty() && !m_text.endsWith('\n'))
+        // A number as wide as its column or wider (node 1000000 of a large grid) would run into
+        // the one before it and read as one number.
+        m_text.append(' ');
     m_text.append(buffer, length);
 }
 

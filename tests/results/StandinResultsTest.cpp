@@ -85,6 +85,25 @@ TEST(StandinResults, MPMRunsParseAndEveryArchiveLoads)
     }
 }
 
+TEST(StandinResults, MPMRunPastAMillionNodesParses)
+{
+    // A strip of 250,000 cells in 3D has 1,000,004 nodes: the first node numbers of seven digits
+    // stand beside others on the last element lines, where a large run's table must still read.
+    const QString input = mpm3DBoxInput({{250000, 1, 1}, {250000, 1, 1}, 1, {0, 0, 0, 2, 1, 1}, 0, 0.02, 0.01});
+    ResultsDocument document;
+    ASSERT_NO_FATAL_FAILURE(runAndParse("TarvekMPM", input, "mpm", document));
+    ASSERT_EQ(document.nnodes(), 1000004);
+    ASSERT_EQ(document.elements().size(), 250000u);
+    // The last cell's corners as the file numbers them; the element keeps list positions.
+    const Element &last = *document.elements().back();
+    const int corners[8] = {250000, 250001, 500002, 500001, 750002, 750003, 1000004, 1000003};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(last.node(c), corners[c] - 1) << "corner " << c;
+    ASSERT_FALSE(document.archives().empty());
+    ASSERT_TRUE(document.readArchive(int(document.archives().size()) - 1));
+    EXPECT_EQ(document.mpmPoints().size(), 2);
+}
+
 TEST(StandinResults, FEARunsReadEveryTable)
 {
     struct Case
