@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ const char *const kNoArguments = "No launch path or arguments provided.";
 // How long a child that was asked to terminate, then killed, gets to be reaped.
 constexpr int kTerminateWaitMs = 500;
 constexpr int kKillWaitMs = 2000;
+
+// A solver writes tens of megabytes of results text: a pipe this large lets it run on while the
+// window draws, and each wake-up of the window reads a large piece rather than 64 kB.
+constexpr int kPipeBytes = 1 << 20;
 
 bool isPlainWordCharacter(QChar c)
 {
@@ -56,6 +61,8 @@ TaskWrapper::TaskWrapper(TaskWrapperController *controller, QObject *parent)
     : QObject(parent)
     , m_controller(controller)
 {
+    m_deliveryTimer.setSingleShot(true);
+    connect(&m_deliveryTimer, &QTimer::timeout, this, [this] { deliverPending(); });
 }
 
 TaskWrapper::~TaskWrapper()
@@ -143,6 +150,12 @@ void TaskWrapper::startProcess(const QString &directory, const TaskEnvironment &
     }
 
     m_task = makeProcess(directory, environment);
+    // Runs in the child between fork and exec, so only calls that are safe there. A system that
+    // refuses the size keeps its own, which only costs speed.
+    m_task->setChildProcessModifier([] {
+        ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
+        ::fcntl(STDERR_FILENO, F_SETPIPE_SZ, kPipeBytes);
+    });
     m_stdoutDecoder = QStringDecoder(QStringDecoder::Utf8);
     m_stderrDecoder = QStringDecoder(QStringDecoder::Utf8);
 
@@ -188,9 +201,8 @@ void TaskWrapper::launchFailed(const QString &message)
     }, Qt::QueuedConnection);
 }
 
-bool TaskWrapper::deliverAvailable(QProcess *task, bool fromStandardError)
+bool TaskWrapper::deliver(bool fromStandardError, const QByteArray &data)
 {
-    const QByteArray data = fromStandardError ? task->readAllStandardError() : task->readAllStandardOutput();
     if (data.isEmpty() || !m_controller)
         return true;
     QStringDecoder &decoder = fromStandardError ? m_stderrDecoder : m_stdoutDecoder;
@@ -205,10 +217,47 @@ bool TaskWrapper::deliverAvailable(QProcess *task, bool fromStandardError)
     return !self.isNull();
 }
 
+bool TaskWrapper::deliverAvailable(QProcess *task, bool fromStandardError)
+{
+    return deliver(fromStandardError, fromStandardError ? task->readAllStandardError() : task->readAllStandardOutput());
+}
+
+bool TaskWrapper::deliverPending()
+{
+    m_deliveryTimer.stop();
+    m_sinceDelivery.start();
+    // One piece leaves the list before it is handed over: an owner that stops the runner from
+    // its callback gets the rest from the stop, still in order and before the finish.
+    while (!m_pending.empty()) {
+        Pending piece = std::move(m_pending.front());
+        m_pending.erase(m_pending.begin());
+        if (!deliver(piece.fromStandardError, piece.data))
+            return false;
+    }
+    return true;
+}
+
 void TaskWrapper::getData(bool fromStandardError)
 {
-    if (m_task)
-        deliverAvailable(m_task, fromStandardError);
+    if (!m_task)
+        return;
+    QByteArray data = fromStandardError ? m_task->readAllStandardError() : m_task->readAllStandardOutput();
+    if (data.isEmpty())
+        return;
+    if (!m_pending.empty() && m_pending.back().fromStandardError == fromStandardError)
+        m_pending.back().data += data;
+    else
+        m_pending.push_back({fromStandardError, std::move(data)});
+    // A window that takes each read of a fast writer draws for every one of them, and the
+    // writer waits on its full pipe meanwhile: what comes in a burst goes over at intervals.
+    // After a quiet spell the first piece goes over at once, so a slow writer's lines show live.
+    if (m_deliveryTimer.isActive())
+        return;
+    const qint64 since = m_sinceDelivery.isValid() ? m_sinceDelivery.elapsed() : qint64(deliveryIntervalMs);
+    if (since >= deliveryIntervalMs)
+        deliverPending();
+    else
+        m_deliveryTimer.start(int(deliveryIntervalMs - since));
 }
 
 void TaskWrapper::processDone()
@@ -240,6 +289,9 @@ void TaskWrapper::stopProcess(bool report)
     const bool ended = task->state() == QProcess::NotRunning && task->error() != QProcess::FailedToStart;
     const int status = ended ? task->exitCode() : launchFailedStatus;
 
+    // What was read already was part of the live output, of a background run's too.
+    if (!deliverPending())
+        return;
     if (!m_submitTaskAndExit) {
         if (!deliverAvailable(task.get(), false) || !deliverAvailable(task.get(), true))
             return;
@@ -257,6 +309,8 @@ void TaskWrapper::releaseTask()
     m_task = nullptr;
     disconnect(task, nullptr, this, nullptr);
     delete task;
+    m_pending.clear();
+    m_deliveryTimer.stop();
 }
 
 bool TaskWrapper::findRunning() const

@@ -2,13 +2,17 @@
 // runs, tar and the extraction tool, user scripts, version queries and the process listing.
 #pragma once
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTimer>
 
 #include <optional>
+#include <vector>
 
 class QProcess;
 class TaskWrapperController;
@@ -22,6 +26,8 @@ class TaskWrapper : public QObject
 public:
     /// The status reported when the child could not be launched at all.
     static constexpr int launchFailedStatus = -1;
+    /// The least time between two handovers of output while a child writes.
+    static constexpr int deliveryIntervalMs = 40;
 
     /// A new idle runner reporting to `controller` (not owned; the owner holds the runner).
     explicit TaskWrapper(TaskWrapperController *controller, QObject *parent = nullptr);
@@ -42,7 +48,9 @@ public:
     static QString shellQuoted(const QString &word);
 
     /// Starts the child asynchronously in `directory` (null: the current folder). Output
-    /// arrives through the owner's callbacks on the main thread; a child that cannot be
+    /// arrives through the owner's callbacks on the main thread, what came in over a short
+    /// while at a time (at most every `deliveryIntervalMs`, at once after a quiet spell), in
+    /// the order it was written, and all of it before processFinished; a child that cannot be
     /// launched is reported as an error text and processFinished(launchFailedStatus).
     void startProcess(const QString &directory = QString(), const TaskEnvironment &environment = std::nullopt);
     /// Runs the child to its end and answers its whole standard output (empty when it wrote
@@ -64,6 +72,13 @@ public:
     bool submitTaskAndExit() const { return m_submitTaskAndExit; }
 
 private:
+    /// Bytes read from one of the child's pipes and not yet handed over.
+    struct Pending
+    {
+        bool fromStandardError;
+        QByteArray data;
+    };
+
     TaskWrapperController *m_controller;
     QStringList m_arguments;
     QProcess *m_task = nullptr;
@@ -71,13 +86,21 @@ private:
     QStringDecoder m_stderrDecoder;
     bool m_submitTaskAndExit = false;
     quint64 m_serial = 0; ///< numbers the runs, so queued notices of an ended one are dropped
+    std::vector<Pending> m_pending; ///< in the order the pieces were read
+    QTimer m_deliveryTimer;
+    QElapsedTimer m_sinceDelivery;
 
     QProcess *makeProcess(const QString &directory, const TaskEnvironment &environment) const;
+    /// Takes in what the child's pipe gave and hands it over now or after the interval.
     void getData(bool fromStandardError);
     void processDone();
     void launchFailed(const QString &message);
     /// Hands what the child's pipe holds now to the owner; false when the runner went away
     /// during the callback.
     bool deliverAvailable(QProcess *task, bool fromStandardError);
+    /// Hands over what was taken in, in its order; false when the runner went away.
+    bool deliverPending();
+    /// Decodes bytes of one stream and gives them to the owner; false when the runner went away.
+    bool deliver(bool fromStandardError, const QByteArray &data);
     void releaseTask();
 };

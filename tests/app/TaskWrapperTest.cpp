@@ -140,6 +140,32 @@ TEST(TaskWrapper, StopDeliversWhatThePipesHoldThenReports)
     }
 }
 
+TEST(TaskWrapper, AWriterRunsOnWhileTheOwnerIsBusy)
+{
+    // Half a megabyte in one write, then a marker: the writer gets there while no events are
+    // handled, so a solver is not held up by a window that is drawing.
+    const QString folder = TestEnvironment::makeTempFolder();
+    QByteArray data;
+    for (int i = 0; data.size() < 512 * 1024; ++i)
+        data += "output line " + QByteArray::number(i) + '\n';
+    QFile file(folder + "/data");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    file.close();
+    const QString marker = folder + "/written";
+    Recorder r;
+    TaskWrapper task(&r);
+    task.setArguments(sh(QString("dd if='%1/data' bs=1M count=1 iflag=fullblock status=none; touch '%2'")
+                             .arg(folder, marker)));
+    task.startProcess();
+    for (int i = 0; i < 1000 && !QFileInfo::exists(marker); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(QFileInfo::exists(marker));
+    ASSERT_TRUE(waitForFinish(r));
+    EXPECT_EQ(r.condensed(), QStringList({"started", "out", "finished"})) << r.events.join(',').toStdString();
+    EXPECT_TRUE(r.output == QString::fromLatin1(data));
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(TaskWrapper, IdleStopDoesNothingAndARunnerRunsAgain)
 {
     Recorder r;

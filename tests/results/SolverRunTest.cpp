@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace {
 
@@ -32,6 +33,14 @@ const TestAlertResponder::Record *findAlert(const QString &message)
         if (record.alert.message == message)
             return &record;
     return nullptr;
+}
+
+/// A shell script standing in for the solver; its path.
+QString writeSolverScript(const QString &path, const QString &body)
+{
+    EXPECT_TRUE(writeTextFile(path, "#!/bin/sh\n" + body));
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    return path;
 }
 
 } // namespace
@@ -122,6 +131,82 @@ TEST_F(SolverRunTest, ForegroundRunsEndByTheSolversLastLine)
         DocumentController::shared().closeDocument(document);
         ASSERT_TRUE(waitFor([&] { return document.isNull(); })) << c.name;
     }
+}
+
+TEST_F(SolverRunTest, TheWholeOutputArrivesInOrderBeforeTheRunEnds)
+{
+    const QString completion = "***** TarvekMPM RUN COMPLETED\n";
+    // Written by the shell one short line at a time.
+    QString small;
+    for (int i = 1; i <= 20000; ++i)
+        small += QString("line %1\n").arg(i);
+    small += completion;
+    // Written in one piece larger than the pipe, with two-byte characters across its reads.
+    QString large;
+    for (int i = 1; i <= 200000; ++i)
+        large += QString::fromUtf8("line %1 \xc2\xb5m\n").arg(i);
+    large += completion;
+    ASSERT_TRUE(writeTextFile(folder + "/large.txt", large));
+    struct Case
+    {
+        const char *name;
+        QString script;
+        QString output;
+    };
+    const Case cases[] = {
+        {"many small pieces", "i=1\nwhile [ $i -le 20000 ]; do echo \"line $i\"; i=$((i+1)); done\necho '" +
+                                  completion.trimmed() + "'\n",
+         small},
+        {"one large piece", "exec dd if='" + folder + "/large.txt' bs=16M count=1 iflag=fullblock status=none\n", large},
+    };
+    for (const Case &c : cases) {
+        setDefault("MPM Code Path", writeSolverScript(folder + "/solver.sh", c.script));
+        FakeInterpretController commands;
+        QPointer<ResultsDocument> document = launch(commands, "normal");
+        ASSERT_TRUE(document) << c.name;
+        ResultsController *window = windowOf(document);
+        ASSERT_TRUE(window) << c.name;
+        ASSERT_TRUE(waitFor([&] { return !window->lastline().isNull(); })) << c.name;
+        // The completion check read the solver's own last line, so all of it was in.
+        EXPECT_EQ(window->lastline(), "***** tarvekmpm run completed") << c.name;
+        const QString shown = window->outputText()->toPlainText();
+        EXPECT_EQ(shown.size(), c.output.size()) << c.name;
+        EXPECT_TRUE(shown == c.output) << c.name;
+        // The saved results hold every line the solver wrote before its last.
+        const QString saved = readFile(folder + "/run.mpm");
+        EXPECT_TRUE(saved == document->results()) << c.name;
+        EXPECT_TRUE(saved.startsWith(QStringView(c.output).chopped(completion.size()))) << c.name;
+        DocumentController::shared().closeDocument(document);
+        ASSERT_TRUE(waitFor([&] { return document.isNull(); })) << c.name;
+        QFile::remove(folder + "/run.mpm");
+    }
+}
+
+TEST_F(SolverRunTest, OutputShowsWhileTheSolverRunsScrolledToTheEnd)
+{
+    // The solver writes, then waits for the test's word before it ends.
+    const QString go = folder + "/go";
+    QString lines;
+    for (int i = 1; i <= 300; ++i)
+        lines += QString("step %1\n").arg(i);
+    setDefault("MPM Code Path",
+               writeSolverScript(folder + "/solver.sh", "i=1\nwhile [ $i -le 300 ]; do echo \"step $i\"; i=$((i+1)); done\n"
+                                                        "while [ ! -e '" + go + "' ]; do sleep 0.05; done\n"
+                                                        "echo '***** TarvekMPM RUN COMPLETED'\n"));
+    FakeInterpretController commands;
+    ResultsDocument *document = launch(commands, "normal");
+    ASSERT_TRUE(document);
+    ResultsController *window = windowOf(document);
+    LargeTextView *view = window->outputText();
+    ASSERT_TRUE(waitFor([&] { return view->toPlainText() == lines; }));
+    // The scroll follows the new text on the next pass.
+    ASSERT_TRUE(waitFor([&] { return view->verticalScrollBar()->value() == view->verticalScrollBar()->maximum(); }));
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(window->lastline().isNull());
+    EXPECT_TRUE(writeTextFile(go, ""));
+    ASSERT_TRUE(waitFor([&] { return !window->lastline().isNull(); }));
+    EXPECT_EQ(window->lastline(), "***** tarvekmpm run completed");
+    EXPECT_EQ(view->toPlainText(), lines + "***** TarvekMPM RUN COMPLETED\n");
 }
 
 TEST_F(SolverRunTest, CheckRunAsksForTheModelPlot)
