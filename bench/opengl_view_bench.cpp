@@ -1,7 +1,10 @@
 // Frames of the 3D particle window over a million particles under the machine's OpenGL (Mesa's
-// llvmpipe under xvfb-run): the first frame compiles the step's display list, the following
-// frames only turn the camera and replay it. Each frame is drawn in full and read back.
+// llvmpipe under xvfb-run): the first frame fills the step's particle buffer, the following
+// frames only turn the camera and draw it again. Each frame is drawn in full and read back. The
+// reference in the same run is the view with its sphere impostors off, every particle a shape
+// in one display list (the "Spheres" benchmarks).
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/opengl_view_bench
+// With CORVANTA_SCREENSHOTS set to a folder, the first turned frame of each way is saved there.
 #include <benchmark/benchmark.h>
 
 #include "app/AppController.h"
@@ -17,11 +20,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -91,20 +97,65 @@ Scene *scene()
     return made;
 }
 
-void BM_FirstFrame(benchmark::State &state)
+/// The view drawing its spheres as impostors or, for the reference, as shapes; false (and the
+/// benchmark skipped) when the last drawing did not draw them the way asked.
+bool drewAsAsked(benchmark::State &state, MyOpenGLView *view, bool impostors)
+{
+    if (view->drawsImpostors() == impostors)
+        return true;
+    state.SkipWithError(impostors ? "the view drew no sphere impostors (no shaders?)" : "the view drew impostors");
+    return false;
+}
+
+void firstFrames(benchmark::State &state, bool impostors)
 {
     MyOpenGLView *view = scene()->window->glPlotView();
+    view->setSphereImpostors(impostors);
     for (auto _ : state) {
         view->particlesChanged();
         if (view->captureFrame().isNull())
             state.SkipWithError("the view could not be grabbed");
     }
+    drewAsAsked(state, view, impostors);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_FirstFrame(benchmark::State &state)
+{
+    firstFrames(state, true);
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_FirstFrameSpheres(benchmark::State &state)
+{
+    firstFrames(state, false);
+}
+BENCHMARK(BM_FirstFrameSpheres)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+/// The first turned frame of each way, impostors then shapes, at the same camera.
+QImage g_firstTurned[2];
+
+/// The share of the pixels of two pictures differing by more than 24 in a channel.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int j = 0; j < x.height(); ++j) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(j));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(j));
+        for (int i = 0; i < x.width(); ++i) {
+            const int most = std::max({std::abs(qRed(p[i]) - qRed(q[i])), std::abs(qGreen(p[i]) - qGreen(q[i])),
+                                       std::abs(qBlue(p[i]) - qBlue(q[i]))});
+            differing += most > 24;
+        }
+    }
+    return double(differing) / double(qint64(x.width()) * x.height());
+}
 
 /// Turns the camera by 5 degrees a frame, each frame drawn in full and read back.
-void turnFrames(benchmark::State &state, MPM3DParticleMovie *window)
+void turnFrames(benchmark::State &state, MPM3DParticleMovie *window, QImage *first, const char *shot)
 {
     MyOpenGLView *view = window->glPlotView();
     double omega = 225.0;
@@ -112,33 +163,61 @@ void turnFrames(benchmark::State &state, MPM3DParticleMovie *window)
         omega += 5.0;
         window->takeViewAngleFrom(2, omega);
         view->redrawFullRes();
-        if (view->captureFrame().isNull())
+        const QImage frame = view->captureFrame();
+        if (frame.isNull())
             state.SkipWithError("the view could not be grabbed");
+        if (first && first->isNull())
+            *first = frame;
+        const QString shots = qEnvironmentVariable("CORVANTA_SCREENSHOTS");
+        if (shot && !shots.isEmpty()) {
+            frame.save(QDir(shots).filePath(QString::fromLatin1(shot)));
+            shot = nullptr;
+        }
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_TurningFrame(benchmark::State &state)
+void turningFrames(benchmark::State &state, bool impostors)
 {
     MPM3DParticleMovie *window = scene()->window;
     MyOpenGLView *view = window->glPlotView();
+    view->setSphereImpostors(impostors);
+    view->redrawFullRes();
     view->captureFrame();
     const int compiled = view->particleListsCompiled();
-    turnFrames(state, window);
-    if (view->particleListsCompiled() != compiled)
-        state.SkipWithError("turning the camera compiled the particles again");
+    const int built = view->particleBuffersBuilt();
+    turnFrames(state, window, &g_firstTurned[impostors ? 0 : 1], impostors ? "turning-impostors.png" : "turning-spheres.png");
+    if (view->particleListsCompiled() != compiled || view->particleBuffersBuilt() != built)
+        state.SkipWithError("turning the camera made the particles again");
+    drewAsAsked(state, view, impostors);
+    if (impostors)
+        state.counters["drawn"] = double(view->impostorsDrawn());
+    else if (!g_firstTurned[0].isNull())
+        state.counters["differing"] = differingShare(g_firstTurned[0], g_firstTurned[1]);
 }
-BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_TurningFrame(benchmark::State &state)
+{
+    turningFrames(state, true);
+}
+BENCHMARK(BM_TurningFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_TurningFrameSpheres(benchmark::State &state)
+{
+    turningFrames(state, false);
+}
+BENCHMARK(BM_TurningFrameSpheres)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // From the largest distance the particles are dots of a pixel or two.
 void BM_TurningFrameFromAfar(benchmark::State &state)
 {
     MPM3DParticleMovie *window = scene()->window;
     MyOpenGLView *view = window->glPlotView();
+    view->setSphereImpostors(true);
     window->takeViewDistanceFrom(0, 1.0e9);
     view->redrawFullRes();
     view->captureFrame();
-    turnFrames(state, window);
+    turnFrames(state, window, nullptr, nullptr);
     if (!view->drawsDots())
         state.SkipWithError("the particles were not dots");
 }

@@ -207,6 +207,7 @@ void MyOpenGLView::initializeGL()
     glNewList(m_unitWireCube, GL_COMPILE);
     glutWireCube(1.0);
     glEndList();
+    m_impostors.create();
 }
 
 void MyOpenGLView::compileUnitSphere(int slices)
@@ -271,12 +272,15 @@ void MyOpenGLView::contextGoes()
 
 void MyOpenGLView::releaseLists()
 {
+    m_bufferKey.reset();
     if (!context() || QOpenGLContext::currentContext() != context()) {
         m_unitSphere = m_unitCube = m_unitWireCube = 0;
         m_sphereSlices = 0;
         m_particleLists.clear();
+        m_impostors.destroy(true);
         return;
     }
+    m_impostors.destroy();
     if (m_unitSphere)
         glDeleteLists(m_unitSphere, 3);
     m_unitSphere = m_unitCube = m_unitWireCube = 0;
@@ -442,6 +446,23 @@ void MyOpenGLView::drawParticles()
     // Particles under three pixels across are dots of their colour: one list of points draws
     // them in one go instead of a shape each.
     m_drawsDots = !vectors && nearestParticlePixels() < DotPixels;
+    m_drawsImpostors = false;
+    const bool spheres = !(mpmOptions() & ParticleShapeOptions::SquareShape);
+    if (!vectors && (spheres || m_drawsDots) && m_impostorsAllowed && m_impostors.isReady()) {
+        updateParticleBuffer();
+        const int step = std::max(1, m_currentStepSize);
+        if (m_drawsDots) {
+            m_impostors.drawDots(step, float(std::clamp(particlePixels(m_camera.drawDist()), 1.0, DotPixels)));
+            return;
+        }
+        if (impostorsFit()) {
+            GLint viewport[4] = {0, 0, 1, 1};
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            m_impostors.draw(step, viewport, m_camera.nearPlane());
+            m_drawsImpostors = true;
+            return;
+        }
+    }
     const ParticleKey key{m_generation, std::max(1, m_currentStepSize), mpmOptions(), diameter(), plotComponent(),
                           vectors ? m_dataMax : 0.0, m_drawsDots};
     auto call = [this](unsigned list) {
@@ -493,6 +514,46 @@ void MyOpenGLView::drawParticles()
     m_particleLists.push_back({key, list});
     ++m_listsCompiled;
     call(list);
+}
+
+void MyOpenGLView::updateParticleBuffer()
+{
+    const ParticleKey key{m_generation, 1, mpmOptions(), diameter(), plotComponent(), 0.0, false};
+    if (m_bufferKey == key)
+        return;
+    ResultsDocument *doc = document();
+    const MaterialPointList &points = doc->mpmPoints();
+    const double f = diameter() * 0.01;
+    std::vector<SphereImpostors::Vertex> vertices;
+    vertices.reserve(size_t(points.size()));
+    auto channel = [](double c) { return quint8(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)); };
+    for (const MaterialPoint &p : points) {
+        if (p.inReservoir() || !doc->drawMaterial(p.material()))
+            continue;
+        const Point3 r = p.particleRadius(*doc);
+        const QColor &c = p.color();
+        vertices.push_back({{float(p.pt().x), float(p.pt().y), float(p.pt().z)},
+                            {float(f * r.x), float(f * r.y), float(f * r.z)},
+                            {channel(c.redF()), channel(c.greenF()), channel(c.blueF()), channel(c.alphaF())}});
+    }
+    m_impostors.upload(std::move(vertices));
+    m_bufferKey = key;
+    ++m_buffersBuilt;
+}
+
+bool MyOpenGLView::impostorsFit() const
+{
+    // The widest point the vertex shader asks for, at the box's nearest point to the eye and
+    // the view's edges, for the largest particle of the step.
+    const double R = double(m_impostors.maxRadius());
+    const double D = std::max(m_camera.drawDist() - 0.5 * m_camera.meshDiag(), m_camera.nearPlane());
+    if (!(D > R))
+        return false;
+    const double t = std::tan(M_PI / 6.0);
+    const double pixelsHigh = double(height()) * devicePixelRatioF();
+    const double k = R / (D * (D - R)) * D * pixelsHigh / t;
+    const double widest = k * (1.0 + std::max(m_viewAspect, 1.0) * t) + 2.0;
+    return widest <= double(m_impostors.maxPointSize());
 }
 
 void MyOpenGLView::drawMeshBox()

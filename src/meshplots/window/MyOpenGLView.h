@@ -1,12 +1,16 @@
 // The 3D view of the 3D particle window: a camera around the mesh box, two lights that move
 // with it, and the mesh, its box, the glyphs, the cracks and the particles drawing themselves
-// with the fixed-function pipeline. A loaded step's particles are kept in one display list, so
-// turning the camera replays one list; the unit sphere and cube are lists of their own.
+// with the fixed-function pipeline. Where the context has the shaders, a loaded step's spherical
+// particles are kept in one vertex buffer and drawn as lit sphere impostors (and as dots from
+// afar), so turning the camera draws one point a particle; otherwise, and for cubes and vector
+// glyphs, they are kept in one display list of shapes that turning replays. The unit sphere and
+// cube are lists of their own.
 #pragma once
 
 #include "mesh/PlotDrawingContextGL.h"
 #include "meshplots/MeshPlotCanvas.h"
 #include "meshplots/ViewCamera.h"
+#include "meshplots/window/SphereImpostors.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -82,6 +86,15 @@ public:
     QImage captureFrame();
     /// The particle display lists compiled so far (one per step, options and colours).
     int particleListsCompiled() const { return m_listsCompiled; }
+    /// The particle vertex buffers filled so far (one per step, options and colours).
+    int particleBuffersBuilt() const { return m_buffersBuilt; }
+    /// Whether spheres may be drawn as impostors where the context allows (the default); off,
+    /// they are always drawn as shapes, the picture the impostors are checked against.
+    void setSphereImpostors(bool allowed) { m_impostorsAllowed = allowed; }
+    /// Whether the last drawing drew the particles as sphere impostors, and how many of them
+    /// it drew (those that could show).
+    bool drawsImpostors() const { return m_drawsImpostors; }
+    qsizetype impostorsDrawn() const { return m_impostors.drawn(); }
     /// The slices of the unit sphere of the last drawing.
     int sphereSlices() const { return m_sphereSlices; }
     /// Whether the last drawing showed the particles as dots (a few pixels across).
@@ -121,6 +134,10 @@ private:
     void setLights();
     void drawMeshBox();
     void drawParticles();
+    /// The particle buffer of the step, options and colours, filled again when they changed.
+    void updateParticleBuffer();
+    /// Whether the widest particle the camera can show fits in a point the context can draw.
+    bool impostorsFit() const;
     void releaseLists();
     void contextGoes();
     /// The unit sphere with `slices` slices (16 slices and stacks at full detail).
@@ -155,4 +172,10 @@ private:
     bool m_glutReady = false;
     std::vector<ParticleList> m_particleLists;
     int m_listsCompiled = 0;
+    SphereImpostors m_impostors;
+    /// What the particle buffer holds (its key's step is always 1 and its dots false).
+    std::optional<ParticleKey> m_bufferKey;
+    int m_buffersBuilt = 0;
+    bool m_impostorsAllowed = true;
+    bool m_drawsImpostors = false;
 };
