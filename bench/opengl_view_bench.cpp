@@ -9,9 +9,11 @@
 
 #include "app/AppController.h"
 
+#include "mesh/PhysicalCoreCount.h"
 #include "meshplots/window/MPM3DParticleMovie.h"
 #include "meshplots/window/MeshPlotWindows.h"
 #include "meshplots/window/MyOpenGLView.h"
+#include "platform/SystemInfo.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
 #include "standins/SolverFixtures.h"
@@ -75,6 +77,7 @@ Scene *scene()
         if (!error.isNull())
             qFatal("cannot read the benchmark results: %s", qPrintable(error));
         AppController::initializeClass();
+        PhysicalCoreCount = SystemInfo::physicalCoreCount();
         UserDefaults &d = UserDefaults::standard();
         d.setValue(QStringLiteral("Diameter"), 100);
         d.setValue(QStringLiteral("Material Point Options"), 1);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr qsizetype ChunkSpheres = 1 << 15;
+constexpr int BandRows = 16;
 
 int chunksOf(qsizetype count)
 {
@@ -96,20 +97,49 @@ const std::vector<GLuint> &SphereOcclusion::visible(const std::vector<SphereImpo
         }
     });
 
-    m_depth.assign(size_t(width) * size_t(height), std::numeric_limits<float>::infinity());
+    // The covered discs go into the depth picture band by band, each band on a thread of its
+    // own with the spheres that reach it.
+    const int bands = (height + BandRows - 1) / BandRows;
+    m_bandStart.assign(size_t(bands) + 1, 0);
     for (const OnScreen &o : m_onScreen) {
         if (o.coverDepth < 0.0f || o.cover < 0.5f)
             continue;
-        const double r = o.cover;
-        const auto [top, bottom] = pixelSpan(o.y, r, height);
-        for (int j = top; j <= bottom; ++j) {
-            const double dy = j + 0.5 - o.y;
-            const auto [left, right] = pixelSpan(o.x, std::sqrt(std::max(0.0, r * r - dy * dy)), width);
-            float *row = m_depth.data() + size_t(j) * size_t(width);
-            for (int i = left; i <= right; ++i)
-                row[i] = std::min(row[i], o.coverDepth);
-        }
+        const auto [top, bottom] = pixelSpan(o.y, o.cover, height);
+        for (int b = top / BandRows; b <= bottom / BandRows && top <= bottom; ++b)
+            ++m_bandStart[size_t(b) + 1];
     }
+    for (int b = 0; b < bands; ++b)
+        m_bandStart[size_t(b) + 1] += m_bandStart[size_t(b)];
+    m_bandSpheres.resize(m_bandStart.back());
+    m_bandFill.assign(m_bandStart.begin(), m_bandStart.end() - 1);
+    for (qsizetype k = 0; k < count; ++k) {
+        const OnScreen &o = m_onScreen[size_t(k)];
+        if (o.coverDepth < 0.0f || o.cover < 0.5f)
+            continue;
+        const auto [top, bottom] = pixelSpan(o.y, o.cover, height);
+        for (int b = top / BandRows; b <= bottom / BandRows && top <= bottom; ++b)
+            m_bandSpheres[m_bandFill[size_t(b)]++] = quint32(k);
+    }
+    m_depth.resize(size_t(width) * size_t(height));
+    ParallelParts::run(bands, threads, [&](int b) {
+        const int first = b * BandRows, last = std::min(height, first + BandRows) - 1;
+        std::fill(m_depth.begin() + qsizetype(first) * width, m_depth.begin() + qsizetype(last + 1) * width,
+                  std::numeric_limits<float>::infinity());
+        for (size_t n = m_bandStart[size_t(b)]; n < m_bandStart[size_t(b) + 1]; ++n) {
+            const OnScreen &o = m_onScreen[m_bandSpheres[n]];
+            const double r = o.cover;
+            auto [top, bottom] = pixelSpan(o.y, r, height);
+            top = std::max(top, first);
+            bottom = std::min(bottom, last);
+            for (int j = top; j <= bottom; ++j) {
+                const double dy = j + 0.5 - o.y;
+                const auto [left, right] = pixelSpan(o.x, std::sqrt(std::max(0.0, r * r - dy * dy)), width);
+                float *row = m_depth.data() + size_t(j) * size_t(width);
+                for (int i = left; i <= right; ++i)
+                    row[i] = std::min(row[i], o.coverDepth);
+            }
+        }
+    });
 
     m_shows.resize(size_t(count));
     ParallelParts::run(chunksOf(count), threads, [&](int c) {
