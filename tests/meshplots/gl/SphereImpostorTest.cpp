@@ -2,27 +2,15 @@
 // a few particles of different sizes and colours, some overlapping and one an ellipsoid, give
 // the same picture both ways; turning the camera draws the particle buffer again without
 // filling it, while a change of colours or of the particles' size fills it afresh.
-#include "MeshPlotFixtures.h"
+#include "ThreeDWindowFixture.h"
 
 #include "meshplots/window/MPM3DParticleMovie.h"
-#include "meshplots/window/MeshPlotWindows.h"
 #include "meshplots/window/MyOpenGLView.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TestAlertResponder.h"
-#include "platform/UserDefaults.h"
-#include "platform/window/DocumentWindow.h"
 #include "standins/SolverFixtures.h"
-#include "support/TestEnvironment.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-
-#include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -70,7 +58,7 @@ Difference compare(const QImage &a, const QImage &b, QRgb background, int channe
     return d;
 }
 
-class SphereImpostorTest : public ::testing::Test
+class SphereImpostorTest : public ThreeDWindowFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -91,40 +79,12 @@ protected:
         delete s_eight;
         delete s_block;
     }
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "the 3D window needs a display";
-        MeshPlotWindows::install({});
-        TestEnvironment::alerts().clear();
-        MovieController::LastMpmPlotComponent = 1;
-        UserDefaults &d = UserDefaults::standard();
-        d.setValue(QStringLiteral("Element Options"), 0);
-        d.setValue(QStringLiteral("Material Point Options"), 1);
-        d.setValue(QStringLiteral("Diameter"), 100);
-    }
-    void TearDown() override
-    {
-        if (doc) {
-            for (MovieController *window : MeshPlotWindows::plotWindowsOf(*doc))
-                window->closeWithoutAsking();
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete m_main;
-        m_main = nullptr;
-        doc.reset();
-        QCoreApplication::processEvents();
-    }
     /// The particle window of `run`, fitted, every particle in one of eight colours; null
     /// unless the step holds `points` particles.
     MPM3DParticleMovie *openWindow(const QString &run, qsizetype points)
     {
-        doc = parseResults(run);
-        if (!doc)
+        if (!openResults(run))
             return nullptr;
-        m_main = new DocumentWindow(doc.get());
-        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
         doc->beginMovie(QString(), QStringLiteral("Particle Plots"));
         auto *window = qobject_cast<MPM3DParticleMovie *>(MeshPlotWindows::plotWindowsOf(*doc).value(0));
         if (!window || doc->mpmPoints().size() != points)
@@ -195,14 +155,6 @@ protected:
 
     static QString *s_eight;
     static QString *s_block;
-    std::unique_ptr<ResultsDocument> doc;
-
-private:
-#if defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps some of what it sets up after the context goes (its compiled shaders).
-    __lsan::ScopedDisabler m_driverAllocations;
-#endif
-    DocumentWindow *m_main = nullptr;
 };
 
 QString *SphereImpostorTest::s_eight = nullptr;

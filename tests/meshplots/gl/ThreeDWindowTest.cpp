@@ -1,7 +1,7 @@
 // The 3D particle window over a 3D stand-in run: opening through the document's plot command,
 // the camera fields after the fit, a drawn particle in the OpenGL view, the display list that
 // turning the camera replays, and stills and movie frames grabbed from the framebuffer.
-#include "MeshPlotFixtures.h"
+#include "ThreeDWindowFixture.h"
 
 #include "meshplots/window/MPM3DParticleMovie.h"
 #include "meshplots/window/MeshPlotWindows.h"
@@ -23,10 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 /// A 3 by 4 by 12 mm grid of nine cells (1 by 4 by 4 mm) holding one material point in the
@@ -46,7 +42,7 @@ protected:
     QImage captureView() override { return QImage(); }
 };
 
-class ThreeDWindowTest : public ::testing::Test
+class ThreeDWindowTest : public ThreeDWindowFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -57,34 +53,12 @@ protected:
     static void TearDownTestSuite() { delete s_run; }
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "the 3D window needs a display";
-        MeshPlotWindows::install({});
-        TestEnvironment::alerts().clear();
-        MovieController::LastMpmPlotComponent = 1;
-        UserDefaults &d = UserDefaults::standard();
-        d.setValue(QStringLiteral("Element Options"), 0);
-        d.setValue(QStringLiteral("Material Point Options"), 1);
-        d.setValue(QStringLiteral("Diameter"), 100);
+        ThreeDWindowFixture::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_FALSE(s_run->isEmpty());
-        doc = parseResults(*s_run);
-        ASSERT_TRUE(doc);
+        ASSERT_TRUE(openResults(*s_run));
         ASSERT_TRUE(doc->is3D());
-        m_main = new DocumentWindow(doc.get());
-        m_main->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    void TearDown() override
-    {
-        if (doc) {
-            for (MovieController *window : MeshPlotWindows::plotWindowsOf(*doc))
-                window->closeWithoutAsking();
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete m_main;
-        m_main = nullptr;
-        doc.reset();
-        QCoreApplication::processEvents();
     }
     MPM3DParticleMovie *openWindow()
     {
@@ -105,15 +79,6 @@ protected:
     }
 
     static QString *s_run;
-    std::unique_ptr<ResultsDocument> doc;
-
-private:
-#if defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps some of what it sets up after the context goes, in a library the
-    // leak checker cannot name (its compiled shaders).
-    __lsan::ScopedDisabler m_driverAllocations;
-#endif
-    DocumentWindow *m_main = nullptr;
 };
 
 QString *ThreeDWindowTest::s_run = nullptr;
