@@ -172,6 +172,9 @@ TEST_F(SphereImpostorTest, ABlockDrawsOnlyTheParticlesThatShowAndThePictureTheSh
     MPM3DParticleMovie *window = openWindow(*s_block, 1728);
     ASSERT_TRUE(window);
     expectSamePictures(window, {{225.0, 0.0}, {170.0, 35.0}}, "block");
+    // Moved aside so that the block reaches past the view's edge.
+    window->glPlotView()->camera().dragLookAtXY(300.0, 200.0, 600.0, 600.0);
+    expectSamePictures(window, {{200.0, 10.0}}, "edge");
     // From outside the block only its outer layers can show: most of the thousand particles
     // inside its outermost layer are left out.
     EXPECT_GT(window->glPlotView()->impostorsDrawn(), 300);
