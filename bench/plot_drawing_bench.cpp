@@ -1,7 +1,9 @@
 // Drawing a data set of 1,000,000 points, a solid line with circles, into a 1600x1200 image,
 // beside matplotlib plotting the same points with circle markers to a PNG of the same size; then
-// the same plot as a PDF file and as a 300-dpi PNG on both sides. matplotlib runs in Debian's
+// the same plot as a PDF file and as a 300-dpi PNG on both sides, the latter taken apart into
+// drawing and encoding (the project's PNG writer beside Qt's). matplotlib runs in Debian's
 // python3 (python3-matplotlib), timed inside the interpreter so that its start-up is not counted.
+#include "platform/PngWriter.h"
 #include "platform/UserDefaults.h"
 #include "xyplot/PlotArray.h"
 #include "xyplot/PlotDefaults.h"
@@ -91,27 +93,79 @@ void BM_DrawMillionNoisyPointsImage(benchmark::State &state)
     drawInto(state, true);
 }
 
-void BM_DrawMillionPointsPng(benchmark::State &state)
+/// The plot drawn once at `dpi` (the view unit is a point: 300 dpi is 300/72 pixels a unit),
+/// the resolution set as an export sets it.
+QImage drawAt(PlotHeader &plot, double dpi)
+{
+    const double scale = dpi / 72.0;
+    QImage image = PlotPainter::renderImage(plot, QSize(int(kWidth * scale), int(kHeight * scale)));
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    return image;
+}
+
+/// The plot drawn at `dpi` and written as a PNG by the project's writer.
+void drawPng(benchmark::State &state, double dpi)
 {
     const std::unique_ptr<PlotHeader> plot = makePlot(false);
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        PlotPainter::renderImage(*plot, QSize(kWidth, kHeight)).save(&buffer, "PNG");
-        benchmark::DoNotOptimize(buffer.size());
+        const QString error = PngWriter::write(drawAt(*plot, dpi), &buffer);
+        if (!error.isNull()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        state.counters["bytes"] = double(buffer.size());
     }
+}
+
+void BM_DrawMillionPointsPng(benchmark::State &state)
+{
+    drawPng(state, 72.0);
 }
 
 void BM_DrawMillionPointsPng300dpi(benchmark::State &state)
 {
+    drawPng(state, 300.0);
+}
+
+/// Where the 300-dpi export's time goes: the drawing alone, and each encoder on the picture
+/// drawn once (the project's writer, and Qt's, which the export used before).
+void BM_DrawMillionPointsImage300dpi(benchmark::State &state)
+{
     const std::unique_ptr<PlotHeader> plot = makePlot(false);
-    // The view unit is a point: 300 dpi is 300/72 pixels a unit.
-    const QSize size(int(kWidth * 300 / 72.0), int(kHeight * 300 / 72.0));
+    for (auto _ : state) {
+        const QImage image = drawAt(*plot, 300.0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+const QImage &picture300dpi()
+{
+    static const QImage image = drawAt(*makePlot(false), 300.0);
+    return image;
+}
+
+void BM_EncodePng300dpi(benchmark::State &state)
+{
+    const QImage &image = picture300dpi();
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        PlotPainter::renderImage(*plot, size).save(&buffer, "PNG");
-        benchmark::DoNotOptimize(buffer.size());
+        PngWriter::write(image, &buffer);
+        state.counters["bytes"] = double(buffer.size());
+    }
+}
+
+void BM_QtEncodePng300dpi(benchmark::State &state)
+{
+    const QImage &image = picture300dpi();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        state.counters["bytes"] = double(buffer.size());
     }
 }
 
@@ -193,7 +247,10 @@ BENCHMARK(BM_DrawMillionNoisyPointsImage)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_MatplotlibNoisyPng)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPythonRounds);
 BENCHMARK(BM_DrawMillionPointsPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatplotlibPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPythonRounds);
+BENCHMARK(BM_DrawMillionPointsImage300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawMillionPointsPng300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodePng300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QtEncodePng300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatplotlibPng300dpi)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPythonRounds);
 
 int main(int argc, char **argv)

@@ -10,6 +10,8 @@ CORVANTA_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri dbus tcsh
     libxml2-utils
+    # zlib, which the PNG writer compresses with.
+    zlib1g-dev
     python3 python3-numpy
     # The peer of the 2D plot benchmark (matplotlib's scatter).
     python3-matplotlib

@@ -1,5 +1,9 @@
 #include "meshplots/GraphicsExport.h"
 
+#include "platform/MemoryPrefault.h"
+#include "platform/PngWriter.h"
+#include "platform/SystemInfo.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -18,7 +22,6 @@ const char *imageFormat(Kind kind)
 {
     switch (kind) {
     case Jpeg: return "jpeg";
-    case Png: return "png";
     case Bmp: return "bmp";
     default: return "tiff";
     }
@@ -47,6 +50,9 @@ QImage paintImage(const QRectF &crop, const std::function<void(QPainter &)> &pai
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
+    // A high-resolution picture's pages are made on several threads, not one by one by the fill.
+    static const int threads = SystemInfo::physicalCoreCount();
+    MemoryPrefault::prefault(image.bits(), size_t(image.sizeInBytes()), threads);
     image.fill(Qt::white);
     image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
@@ -74,6 +80,10 @@ bool writeTo(QIODevice *device, Kind kind, const QRectF &crop, const std::functi
     if (image.isNull()) {
         error = QStringLiteral("Not enough memory for the picture.");
         return false;
+    }
+    if (kind == Png) {
+        error = PngWriter::write(image, device);
+        return error.isNull();
     }
     QImageWriter writer(device, imageFormat(kind));
     if (kind == Jpeg)

@@ -3,6 +3,9 @@
 #include "xyplot/PlotHeader.h"
 #include "xyplot/PlotObject.h"
 
+#include "platform/MemoryPrefault.h"
+#include "platform/SystemInfo.h"
+
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -36,6 +39,11 @@ void PlotPainter::drawPlot(PlotHeader &plot, QPainter &painter, bool showSelecti
 QImage PlotPainter::renderImage(PlotHeader &plot, const QSize &size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // A 300-dpi picture is over a hundred megabytes: its pages are made on several threads
+    // rather than one by one as the fill first writes them.
+    static const int threads = SystemInfo::physicalCoreCount();
+    if (!image.isNull())
+        MemoryPrefault::prefault(image.bits(), size_t(image.sizeInBytes()), threads);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

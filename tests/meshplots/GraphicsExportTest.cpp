@@ -74,6 +74,29 @@ TEST(GraphicsExport, EveryKindWritesAFileItsReaderReads)
     EXPECT_EQ(QImage(big).size(), QSize(333, 167));
 }
 
+void paintRings(QPainter &p)
+{
+    p.fillRect(QRectF(0, 0, 400, 300), QColor(240, 240, 255));
+    p.setPen(QPen(Qt::darkGreen, 1.3));
+    for (int k = 1; k < 40; ++k)
+        p.drawEllipse(QPointF(200 + k, 150), 4.7 * k, 3.1 * k);
+}
+
+TEST(GraphicsExport, AHighResolutionPngHasTheTiffsPixelsAndItsResolution)
+{
+    // 400 x 300 at 300 dpi: 1667 x 1250 pixels, several of the writer's strips.
+    const QString folder = TestEnvironment::makeTempFolder();
+    const QRectF crop(0, 0, 400, 300);
+    ASSERT_TRUE(writePicture(folder + "/rings.png", Png, crop, paintRings, 300.0).isNull());
+    ASSERT_TRUE(writePicture(folder + "/rings.tiff", Tiff, crop, paintRings, 300.0).isNull());
+    const QImage png(folder + "/rings.png");
+    const QImage tiff(folder + "/rings.tiff");
+    ASSERT_EQ(png.size(), QSize(1667, 1250));
+    EXPECT_TRUE(png.convertToFormat(QImage::Format_RGB32) == tiff.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(png.dotsPerMeterX(), 11811);
+    EXPECT_EQ(png.dotsPerMeterY(), 11811);
+}
+
 TEST(GraphicsExport, AnUnwritableFileSaysWhyAndLeavesNothingUnderItsName)
 {
     const QString folder = TestEnvironment::makeTempFolder();
