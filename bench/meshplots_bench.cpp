@@ -1,9 +1,9 @@
 // The 2D particle plot: one frame of 1,000,000 particles painted offscreen into an image, beside
 // matplotlib's scatter of the same points written to PNG (Debian's python3-matplotlib, timed
 // inside python so its start-up is not counted); the parallel particle value loader on
-// 2,000,000 particles on 1 and on 8 threads, beside a plain pass over memory on as many threads
-// (what the machine's shared memory bandwidth allows); and the PDF and 300-dpi PNG export of
-// the frame.
+// 2,000,000 particles on 1 to 8 threads, beside a plain pass on as many threads over as many
+// bytes as the load must touch (what the machine's shared memory bandwidth allows); and the
+// PDF and 300-dpi PNG export of the frame.
 #include "BenchmarkMain.h"
 #include "ParticleStep2D.h"
 #include "mesh/PhysicalCoreCount.h"
@@ -27,6 +27,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <span>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -148,33 +150,97 @@ void BM_MatplotlibScatterPNG(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate);
 }
 
-/// The values of every particle (stress xx), their outlines and range, on `threads` threads.
+/// What the loader benchmarks load: stress xx, the shape the window starts with.
+constexpr int kLoadedComponent = 1;
+constexpr qsizetype kLoadedParticles = 2'000'000;
+
+/// The loader on `threads` threads (range 0): the values of every particle (stress xx), their
+/// range and colours, and with range 1 set the outlines too, as for a new step (else they are
+/// kept, as for another quantity of the same step).
 void BM_LoadParticleValues(benchmark::State &state)
 {
-    ParticleStep2D &s = step(2'000'000);
+    ParticleStep2D &s = step(kLoadedParticles);
     if (!s.error.isNull()) {
         state.SkipWithError(qPrintable(s.error));
         return;
     }
+    // The application's colour scheme at start-up, as the window colours them.
+    SpectrumSettings::shared().setScheme(2);
+    SpectrumSettings::shared().setBrightness(0.8f);
     MoviePlotSource source(PlotMPMParticles2D);
-    source.setPlotComp(1);
+    source.setPlotComp(kLoadedComponent);
     source.setGlobalRanges(false);
     source.setThreads(int(state.range(0)));
+    const bool outlines = state.range(1) != 0;
     const ParticleShapeOptions shape;
     for (auto _ : state) {
+        if (outlines)
+            s.document->plotPoints().setOutlineRecord(std::nullopt);
         const ParticleLoadResult result = loadMPMDataParallel(*s.document, source, shape, int(state.range(0)));
         benchmark::DoNotOptimize(result.maximum);
     }
     state.counters["particles/s"] =
-        benchmark::Counter(double(state.iterations()) * 2e6, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(state.iterations()) * double(kLoadedParticles), benchmark::Counter::kIsRate);
 }
 
-/// One read and one write in every 64-byte line of 512 MB, split over `threads` threads: the
-/// ceiling that memory bandwidth puts on any pass over millions of particles.
+/// Counts the 64-byte lines of a region the loader goes through in increasing addresses.
+struct LineCount
+{
+    quintptr last = 0;
+    qint64 lines = 0;
+    void add(const void *at, size_t bytes)
+    {
+        const quintptr first = quintptr(at) / 64, end = (quintptr(at) + bytes + 63) / 64;
+        for (quintptr line = std::max(first, last); line < end; ++line)
+            ++lines;
+        last = std::max(last, end);
+    }
+};
+
+/// The bytes one load of BM_LoadParticleValues touches: every line of memory it must read or
+/// write, each counted once. The values read (stress xx, yy and xy of each particle's block
+/// of optional values), the plot value and colour written; with the outlines the particle's
+/// number and position read (one line), its size list read and its outline written.
+qint64 loaderBytes(bool outlines)
+{
+    static qint64 made[2] = {0, 0};
+    qint64 &bytes = made[outlines ? 1 : 0];
+    if (bytes)
+        return bytes;
+    ParticleStep2D &s = step(kLoadedParticles);
+    if (!s.error.isNull())
+        return 0;
+    const MaterialPointList &points = s.document->mpmPoints();
+    LineCount block, values, colours, particles, sizes, outlineLines;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const MaterialPoint &p = points[i];
+        block.add(p.values(MaterialPoint::Sigma), 4 * sizeof(double));
+        values.add(points.plotValues() + i, sizeof(double));
+        colours.add(points.colors() + i, sizeof(QColor));
+        if (!outlines)
+            continue;
+        particles.add(&p.pt(), sizeof(Point3));
+        const std::span<const double> list = s.document->pointDimsOf(p.index());
+        sizes.add(list.data(), list.size_bytes());
+        outlineLines.add(points.outlines() + i, sizeof(ParticleOutline));
+    }
+    bytes = 64 * (block.lines + values.lines + colours.lines + particles.lines + sizes.lines + outlineLines.lines);
+    return bytes;
+}
+
+/// One read and one write in every 64-byte line of a region split over `threads` threads
+/// (range 0): the ceiling that memory bandwidth puts on any pass over millions of particles.
+/// The region is 512 MB (range 1 = 0), or as large as the memory a load of
+/// BM_LoadParticleValues touches: without (1) or with (2) its outlines.
 void BM_MemoryLines(benchmark::State &state)
 {
-    static std::vector<double> memory((size_t(512) << 20) / sizeof(double), 1.0);
     const int threads = int(state.range(0));
+    const qint64 bytes = state.range(1) == 0 ? qint64(512) << 20 : loaderBytes(state.range(1) == 2);
+    if (bytes <= 0) {
+        state.SkipWithError("no particle step");
+        return;
+    }
+    std::vector<double> memory(size_t(bytes) / sizeof(double), 1.0);
     constexpr size_t kStride = 64 / sizeof(double);
     std::vector<double> sums(size_t(threads) * kStride);
     for (auto _ : state) {
@@ -195,6 +261,7 @@ void BM_MemoryLines(benchmark::State &state)
             worker.join();
         benchmark::DoNotOptimize(sums.data());
     }
+    state.counters["bytes"] = double(bytes);
     state.counters["GB/s"] = benchmark::Counter(double(state.iterations()) * double(memory.size() * sizeof(double)),
                                                 benchmark::Counter::kIsRate, benchmark::Counter::kIs1000);
 }
@@ -225,8 +292,12 @@ void BM_ExportFrame(benchmark::State &state, GraphicsExport::Kind kind, double d
 
 BENCHMARK(BM_PaintParticleFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MatplotlibScatterPNG)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMatplotlibRounds);
-BENCHMARK(BM_LoadParticleValues)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_MemoryLines)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LoadParticleValues)
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_MemoryLines)->ArgsProduct({{1, 2, 4, 8}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_ExportFrame, pdf, GraphicsExport::Pdf, 72.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_ExportFrame, png300dpi, GraphicsExport::Png, 300.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,6 +15,10 @@ public:
     bool isAxisymmetric() const override { return m_doc.isAxisymmetric(); }
     int currentStep() const override { return m_step; }
     std::span<const double> pointDimsOf(qint64 index) const override { return m_doc.pointDimsOf(index); }
+    void pointDimsOfMany(const qint64 *indices, qsizetype count, std::span<const double> *lists) const override
+    {
+        m_doc.pointDimsOfMany(indices, count, lists);
+    }
     const Material *materialAt(int material) const override { return m_doc.materialAt(material); }
     bool newUnitsVersion() const override { return m_doc.newUnitsVersion(); }
     double strainScale() const override { return m_doc.strainScale(); }

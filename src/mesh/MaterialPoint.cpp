@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -74,6 +75,42 @@ double entry(const double *values, int i)
     return values ? values[i] : 0.0;
 }
 
+/// Particles ahead whose optional values a sweep asks into the cache.
+constexpr qsizetype kPrefetchAhead = 48;
+
+/// The value of a quantity of one optional array (MaterialPoint::blockArray), `v` that array.
+inline double blockValue(int code, double angle, const double *v)
+{
+    switch (code) {
+    case 1:
+    case 2:
+    case 3: return rotatedTensor(v[0], v[1], v[3], code - 1, angle, false);
+    case 4: return v[2];
+    case 5: return v[4];
+    case 6: return v[5];
+    case 19:
+    case 20: return rotatedVector(v[0], v[1], code - 19, angle);
+    case 21: return v[2];
+    case 53: return v[0];
+    case 54:
+    case 55: return rotatedVector(v[1], v[2], code - 54, angle);
+    case 56: return v[3];
+    case 83: return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    case 105: {
+        const double dxy = v[0] - v[1];
+        const double dyz = v[1] - v[2];
+        const double dzx = v[2] - v[0];
+        const double shear = v[3] * v[3] + v[4] * v[4] + v[5] * v[5];
+        return std::sqrt(0.5 * (dxy * dxy + dyz * dyz + dzx * dzx + 6.0 * shear));
+    }
+    case 107: return -(v[0] + v[1] + v[2]) / 3.0;
+    case 110:
+    case 111:
+    case 112: return v[code - 110];
+    default: return v[code - 113];
+    }
+}
+
 } // namespace
 
 MaterialPoint::ValueLayout MaterialPoint::valueLayout(const ArchiveFormat &format, int historyCapacity)
@@ -103,16 +140,36 @@ int MaterialPoint::highestHistory(const ArchiveFormat &format)
     return highest;
 }
 
+/// The plot slots of a particle made on its own.
+struct MaterialPoint::OwnPlot
+{
+    double value = 0.0;
+    QColor color = QColor(0, 0, 0);
+    ParticleOutline outline;
+};
+
+MaterialPoint::MaterialPoint()
+    : m_ownPlot(std::make_unique<OwnPlot>())
+{
+    m_plot = {&m_ownPlot->value, &m_ownPlot->color, &m_ownPlot->outline};
+}
+
 MaterialPoint::MaterialPoint(qint64 index, const ArchiveFormat &format)
+    : MaterialPoint()
 {
     initWithMPMIndex(index, format);
 }
 
-MaterialPoint::MaterialPoint(qint64 index, const ValueLayout &layout, double *values)
-    : m_values(values), m_layout(layout), m_index(index)
+MaterialPoint::MaterialPoint(qint64 index, const ValueLayout &layout, double *values, const PlotSlots &plot)
+    : m_values(values), m_plot(plot), m_layout(layout), m_index(index)
 {
     if (values)
         std::fill(values, values + layout.doubles, 0.0);
+    // The slots are the list's raw storage: each is made here, once.
+    new (plot.value) double(0.0);
+    // Black, made at compile time: QColor(Qt::black) is a call for each of millions.
+    new (plot.color) QColor(0, 0, 0);
+    new (plot.outline) ParticleOutline();
 }
 
 MaterialPoint::~MaterialPoint() = default;
@@ -126,8 +183,9 @@ void MaterialPoint::initWithMPMIndex(qint64 index, const ArchiveFormat &format)
     m_pt = Point3();
     m_origpos = Point3();
     m_workEnergy = m_deltaTemp = m_plastEnergy = m_strainEnergy = m_heatEnergy = 0.0;
-    m_xi = m_eta = m_plotValue = 0.0;
-    m_color = QColor(Qt::black);
+    m_xi = m_eta = 0.0;
+    *m_plot.value = 0.0;
+    *m_plot.color = QColor(Qt::black);
     m_inElem = m_material = m_elementCrossings = 0;
     m_historyCount = 0;
     m_hasXiEta = false;
@@ -199,30 +257,72 @@ void MaterialPoint::loadForPlot(int code, double angle, const ArchiveFormat &arc
     if (value)
         *value = result;
     else
-        m_plotValue = result;
+        *m_plot.value = result;
+}
+
+MaterialPoint::OptionalArray MaterialPoint::blockArray(int code)
+{
+    switch (code) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 105: case 107:
+        return Sigma;
+    case 19: case 20: case 21: case 83:
+        return Vel;
+    case 53: case 54: case 55: case 56:
+        return Pc;
+    case 110: case 111: case 112:
+        return Lp;
+    case 113: case 114: case 115:
+        return Wp;
+    default:
+        return OptionalArrays;
+    }
+}
+
+bool MaterialPoint::blockQuantity(int code, double angle, const double *block, const ValueLayout &layout, double &value)
+{
+    const OptionalArray array = blockArray(code);
+    if (array == OptionalArrays)
+        return false;
+    value = layout.offset[array] < 0 ? 0.0 : blockValue(code, angle, block + layout.offset[array]);
+    return true;
+}
+
+void MaterialPoint::blockQuantities(int code, double angle, const double *block, const ValueLayout &layout,
+                                    qsizetype count, double *values)
+{
+    const OptionalArray array = blockArray(code);
+    if (array == OptionalArrays || layout.offset[array] < 0 || !block) {
+        std::fill(values, values + count, 0.0);
+        return;
+    }
+    const qsizetype stride = layout.doubles;
+    const double *v = block + layout.offset[array];
+    // The particles' values lie one block apart, which the processor does not see far
+    // enough ahead across pages; and each quantity gets a loop of its own.
+    const auto sweep = [&](auto formula) {
+        for (qsizetype i = 0; i < count; ++i, v += stride) {
+            __builtin_prefetch(v + kPrefetchAhead * stride);
+            values[i] = formula(v);
+        }
+    };
+    if (code >= 1 && code <= 3 && angle == 0.0) {
+        const int entry = code == 3 ? 3 : code - 1;
+        sweep([entry](const double *at) { return at[entry]; });
+    } else {
+        sweep([code, angle](const double *at) { return blockValue(code, angle, at); });
+    }
 }
 
 double MaterialPoint::plotQuantity(int code, double angle, double time, const MaterialPointDocument &doc) const
 {
-    const double *vel = values(Vel);
-    const double *sigma = values(Sigma);
+    if (double fromBlock; blockQuantity(code, angle, m_values, m_layout, fromBlock))
+        return fromBlock;
     const double *eplast = values(Eplast);
     const double *erot = values(Erot);
-    const double *pc = values(Pc);
     // Twice the rotation in radians since the start, in percent: pi/180 times 200.
     constexpr double rotationToPercent = std::numbers::pi / 0.9;
 
     switch (code) {
-    case 1:
-    case 2:
-    case 3:
-        if (!sigma)
-            return 0.0;
-        return rotatedTensor(sigma[0], sigma[1], sigma[3], code - 1, angle, false);
-    case 4: return entry(sigma, 2);
-    case 5: return entry(sigma, 4);
-    case 6: return entry(sigma, 5);
-
     case 7:
     case 8:
     case 9:
@@ -259,11 +359,6 @@ double MaterialPoint::plotQuantity(int code, double angle, double time, const Ma
         return 2.0 * (code == 17 ? p.row(0, 2) : p.row(1, 2)) * s;
     }
 
-    case 19:
-    case 20:
-        return vel ? rotatedVector(vel[0], vel[1], code - 19, angle) : 0.0;
-    case 21: return entry(vel, 2);
-
     case 22: return m_strainEnergy / deformedVolume(doc);
     case 23: return kineticEnergy(doc) / deformedVolume(doc);
     case 24: return (m_strainEnergy + kineticEnergy(doc)) / deformedVolume(doc);
@@ -288,11 +383,6 @@ double MaterialPoint::plotQuantity(int code, double angle, double time, const Ma
     case 44: return m_plastEnergy;
     case 50: return isRigid(doc) ? 0.0 : m_mass / deformedVolume(doc);
     case 51: return time;
-    case 53: return entry(pc, 0);
-    case 54:
-    case 55:
-        return pc ? rotatedVector(pc[1], pc[2], code - 54, angle) : 0.0;
-    case 56: return entry(pc, 3);
     case 61: return m_heatEnergy / deformedVolume(doc);
     case 62: return m_heatEnergy;
 
@@ -328,7 +418,6 @@ double MaterialPoint::plotQuantity(int code, double angle, double time, const Ma
     case 81:
     case 82:
         return history(code - 78);
-    case 83: return vel ? std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2]) : 0.0;
     case 84:
     case 85:
     case 86:
@@ -384,27 +473,9 @@ double MaterialPoint::plotQuantity(int code, double angle, double time, const Ma
         return f.row(rows[code - 96][0], rows[code - 96][1]);
     }
 
-    case 105: {
-        if (!sigma)
-            return 0.0;
-        const double dxy = sigma[0] - sigma[1];
-        const double dyz = sigma[1] - sigma[2];
-        const double dzx = sigma[2] - sigma[0];
-        const double shear = sigma[3] * sigma[3] + sigma[4] * sigma[4] + sigma[5] * sigma[5];
-        return std::sqrt(0.5 * (dxy * dxy + dyz * dyz + dzx * dzx + 6.0 * shear));
-    }
-    case 107: return sigma ? -(sigma[0] + sigma[1] + sigma[2]) / 3.0 : 0.0;
     case 108:
     case 109:
         return 1.0;
-    case 110:
-    case 111:
-    case 112:
-        return entry(values(Lp), code - 110);
-    case 113:
-    case 114:
-    case 115:
-        return entry(values(Wp), code - 113);
     case 144: return isRigid(doc) ? 0.0 : m_mass;
     default:
         break;

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <span>
 
 class Matrix3;
 class MaterialPointDocument;
@@ -76,14 +77,25 @@ public:
     /// The highest history number the format's bit-set positions select (0 for none).
     static int highestHistory(const ArchiveFormat &format);
 
+    /// Where a particle's plot value, colour and outline live: side by side with those of the
+    /// other particles of a step list, so that loading, colouring and drawing sweep compact
+    /// arrays rather than whole particles.
+    struct PlotSlots
+    {
+        double *value = nullptr;
+        QColor *color = nullptr;
+        ParticleOutline *outline = nullptr;
+    };
+
     /// An empty particle, numbered 0, without optional arrays.
-    MaterialPoint() = default;
+    MaterialPoint();
     /// A particle with 1-based number `index`, making room for the optional arrays the format
     /// announces and for every history value (initWithMPMIndex).
     MaterialPoint(qint64 index, const ArchiveFormat &format);
     /// A particle of a step list: its optional values live in `values` (layout.doubles of
-    /// them, owned by the list), which it zeroes.
-    MaterialPoint(qint64 index, const ValueLayout &layout, double *values);
+    /// them, owned by the list), which it zeroes, and its plot value, colour and outline in
+    /// `plot` (owned by the list), which it sets to 0, black and none.
+    MaterialPoint(qint64 index, const ValueLayout &layout, double *values, const PlotSlots &plot);
     ~MaterialPoint();
     MaterialPoint(const MaterialPoint &) = delete;
     MaterialPoint &operator=(const MaterialPoint &) = delete;
@@ -186,10 +198,10 @@ public:
         return m_layout.offset[array] < 0 ? nullptr : m_values + m_layout.offset[array];
     }
 
-    double plotValue() const { return m_plotValue; }
-    void setPlotValue(double value) { m_plotValue = value; }
-    const QColor &color() const { return m_color; }
-    void setColor(const QColor &color) { m_color = color; }
+    double plotValue() const { return *m_plot.value; }
+    void setPlotValue(double value) { *m_plot.value = value; }
+    const QColor &color() const { return *m_plot.color; }
+    void setColor(const QColor &color) { *m_plot.color = color; }
     /// Natural coordinates in the holding element, cached by the mesh extrapolation.
     void setXi(double xi, double eta);
     bool getXi(double *xi, double *eta) const;
@@ -200,6 +212,8 @@ public:
     bool isRigid(const MaterialPointDocument &doc) const;
     /// Half sizes for the loaded step; (1, 1, 1) without a size list.
     Point3 particleRadius(const MaterialPointDocument &doc) const;
+    /// The half sizes a size list gives at `step` (particleRadius of a particle with that list).
+    static Point3 radiusFrom(std::span<const double> sizes, int step);
     double deformedVolume(const MaterialPointDocument &doc) const;
     /// The plastic strain, when the material lets it count toward the deformation gradient.
     const double *eplastForGradient(const MaterialPointDocument &doc) const;
@@ -218,6 +232,18 @@ public:
     /// `expression`, the computation's own context (0 without one).
     void loadForPlot(int code, double angle, const ArchiveFormat &arch, int np, double time, double *value,
                      const MaterialPointDocument &doc, ParticleExpressionContext *expression = nullptr);
+    /// The one optional array the value of `code` comes from alone (blockQuantity gives it);
+    /// OptionalArrays when the value needs more.
+    static OptionalArray blockArray(int code);
+    /// The value of `code` as loadForPlot gives it, for a quantity read from the optional
+    /// arrays alone: `block` is a particle's optional values laid out by `layout` (null when
+    /// the layout has none). False, with `value` untouched, for any other code.
+    static bool blockQuantity(int code, double angle, const double *block, const ValueLayout &layout, double &value);
+    /// blockQuantity of `count` particles whose blocks follow one another from `block` (a step
+    /// list's valueBlock), into values[0] to values[count - 1]; `code` must be one blockArray
+    /// names.
+    static void blockQuantities(int code, double angle, const double *block, const ValueLayout &layout,
+                                qsizetype count, double *values);
     /// Whether the archive feeds every particle variable of `expression`
     /// (ParticleExpressionContext::checkExpression).
     static bool checkExpression(const QString &expression, const ArchiveFormat &arch);
@@ -263,8 +289,13 @@ public:
     /// "Max Elongation" when it is at least 1. Touches only this particle, so slices of a step
     /// may be built on several threads at once.
     void setBaseParticlePath(const ParticleShapeOptions &options, const MaterialPointDocument &doc);
+    /// Whether setBaseParticlePath deforms the outlines of particles of `layout` under `options`.
+    static bool deformsOutline(const ParticleShapeOptions &options, const ValueLayout &layout);
+    /// The outline setBaseParticlePath builds, when it does not deform it, for a particle at
+    /// `pt` with half sizes `r`.
+    static ParticleOutline undeformedOutline(const Point3 &pt, const Point3 &r, const ParticleShapeOptions &options);
     /// The cached outline; None until built.
-    const ParticleOutline &baseParticlePath() const { return m_outline; }
+    const ParticleOutline &baseParticlePath() const { return *m_plot.outline; }
     /// The outline at `diameter` percent as a path: the cached one scaled about the particle,
     /// or, without a cached outline, one built from `options` (with the position rounded to
     /// single precision, no round joins, no diameter). Makes a path, so it serves clipping and
@@ -349,29 +380,28 @@ private:
     /// What the archived plastic-strain slots of the particle's material hold (0 without one).
     int altStrainContains(const MaterialPointDocument &doc) const;
 
-    // The members are grouped by the cache line they sit on: a value load and its colouring
-    // touch only the first line, building outlines the second one too, and the rest is read
-    // by particular quantities only. Millions of particles are streamed through this way, so
-    // the particle is aligned to a line to keep the groups apart.
+    // The members are grouped by the cache line they sit on: a value load reads only the
+    // first line, building outlines the second one too, and the rest is read by particular
+    // quantities only. The plot value, colour and outline are written into the list's arrays,
+    // not here. Millions of particles are streamed through this way, so the particle is
+    // aligned to a line to keep the groups apart.
 
-    // First line: the values' place, the plot value and colour, what culling and sizes read.
+    // First line: the values' place, where the plot results go, what culling and sizes read.
     /// The optional arrays and history values, laid out by m_layout: the step list's block, or
     /// m_ownValues for a particle made on its own.
     double *m_values = nullptr;
-    double m_plotValue = 0.0;
-    /// Black, made at compile time: QColor(Qt::black) is a call for each of millions.
-    QColor m_color = QColor(0, 0, 0);
+    /// The list's slots, or m_ownPlot's for a particle made on its own.
+    PlotSlots m_plot;
     ValueLayout m_layout;
     /// History values stored so far (the list length).
     quint8 m_historyCount = 0;
     bool m_hasXiEta = false;
     qint32 m_inElem = 0;
     qint32 m_material = 0;
-    qint64 m_index = 0;
 
-    // Second line: the position and the outline around it.
+    // Second line: the number and the position (what the outlines are built from).
+    qint64 m_index = 0;
     Point3 m_pt;
-    ParticleOutline m_outline;
     qint32 m_elementCrossings = 0;
 
     double m_mass = 1.0;
@@ -386,4 +416,6 @@ private:
     double m_xi = 0.0;
     double m_eta = 0.0;
     std::unique_ptr<double[]> m_ownValues;
+    struct OwnPlot;
+    std::unique_ptr<OwnPlot> m_ownPlot;
 };

@@ -26,6 +26,13 @@ public:
     /// sizes x, y, z, optionally followed by groups of a step limit and three more half sizes.
     /// Empty when there is none.
     virtual std::span<const double> pointDimsOf(qint64 index) const = 0;
+    /// pointDimsOf of `count` particle numbers at once (an empty list for a number below 1):
+    /// a pass over millions of particles asks once for a batch, not once for each.
+    virtual void pointDimsOfMany(const qint64 *indices, qsizetype count, std::span<const double> *lists) const
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            lists[i] = indices[i] > 0 ? pointDimsOf(indices[i]) : std::span<const double>();
+    }
     /// The material at a 0-based material number; null when there is none.
     virtual const Material *materialAt(int material) const = 0;
     /// The results file names its units (ZVUnits::newUnitsVersion).

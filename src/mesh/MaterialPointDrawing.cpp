@@ -155,15 +155,25 @@ QPainterPath ParticleOutline::path(double factor, double cx, double cy) const
     return p;
 }
 
+bool MaterialPoint::deformsOutline(const ParticleShapeOptions &options, const ValueLayout &layout)
+{
+    return deformedShape(options, layout.offset[Eps] >= 0);
+}
+
+ParticleOutline MaterialPoint::undeformedOutline(const Point3 &pt, const Point3 &r, const ParticleShapeOptions &options)
+{
+    return makeOutline(pt, r, options, nullptr);
+}
+
 void MaterialPoint::setBaseParticlePath(const ParticleShapeOptions &options, const MaterialPointDocument &doc)
 {
     const Point3 r = particleRadius(doc);
     if (deformedShape(options, values(Eps) != nullptr)) {
         Matrix3 f;
         deformationGradient(f, doc);
-        m_outline = makeOutline(m_pt, r, options, &f);
+        *m_plot.outline = makeOutline(m_pt, r, options, &f);
     } else {
-        m_outline = makeOutline(m_pt, r, options, nullptr);
+        *m_plot.outline = makeOutline(m_pt, r, options, nullptr);
     }
 }
 
@@ -185,8 +195,8 @@ ParticleOutline MaterialPoint::uncachedOutline(const ParticleShapeOptions &optio
 QPainterPath MaterialPoint::particlePath(int diameter, const ParticleShapeOptions *options,
                                          const MaterialPointDocument *doc) const
 {
-    if (m_outline.shape != ParticleOutline::None)
-        return m_outline.path(diameter * 0.01, m_pt.x, m_pt.y);
+    if (m_plot.outline->shape != ParticleOutline::None)
+        return m_plot.outline->path(diameter * 0.01, m_pt.x, m_pt.y);
     if (!options || !doc)
         return QPainterPath();
     return uncachedOutline(*options, *doc).path();
@@ -195,28 +205,28 @@ QPainterPath MaterialPoint::particlePath(int diameter, const ParticleShapeOption
 void MaterialPoint::stroke(PlotDrawingContext2D &context) const
 {
     const quint32 options = context.mpmOptions();
-    if (!(options & ParticleShapeOptions::DrawParticles) || m_outline.shape == ParticleOutline::None)
+    if (!(options & ParticleShapeOptions::DrawParticles) || m_plot.outline->shape == ParticleOutline::None)
         return;
     QPainter *painter = context.painter();
     const double factor = context.diameter() * 0.01;
     const double cx = m_pt.x, cy = m_pt.y;
-    if (m_outline.shape != ParticleOutline::Quadrilateral) {
-        const QRectF box = scaledBox(m_outline, factor, cx, cy);
+    if (m_plot.outline->shape != ParticleOutline::Quadrilateral) {
+        const QRectF box = scaledBox(*m_plot.outline, factor, cx, cy);
         // A rectangle, or an oval under about two pixels across, where an ellipse could not be
         // told from its box, is filled straight in its colour: no brush is made for it.
         const QTransform &t = painter->deviceTransform();
         const double across = std::min(box.width() * std::hypot(t.m11(), t.m12()), box.height() * std::hypot(t.m21(), t.m22()));
-        if (m_outline.shape == ParticleOutline::Rectangle || across < 2.0) {
-            painter->fillRect(box, m_color);
+        if (m_plot.outline->shape == ParticleOutline::Rectangle || across < 2.0) {
+            painter->fillRect(box, *m_plot.color);
         } else {
-            setFill(*painter, m_color);
+            setFill(*painter, *m_plot.color);
             painter->drawEllipse(box);
         }
     } else {
-        setFill(*painter, m_color);
+        setFill(*painter, *m_plot.color);
         QPointF corners[4];
         for (int i = 0; i < 4; ++i)
-            corners[i] = QPointF(scaled(m_outline.x[i], cx, factor), scaled(m_outline.y[i], cy, factor));
+            corners[i] = QPointF(scaled(m_plot.outline->x[i], cx, factor), scaled(m_plot.outline->y[i], cy, factor));
         painter->drawConvexPolygon(corners, 4);
     }
     if (options & ParticleShapeOptions::ParticleNumbers) {
@@ -228,9 +238,9 @@ void MaterialPoint::stroke(PlotDrawingContext2D &context) const
 
 bool MaterialPoint::isVisibleInRect(const QRectF &rect, const MeshPlotDocument &doc) const
 {
-    if (m_outline.shape == ParticleOutline::None)
+    if (m_plot.outline->shape == ParticleOutline::None)
         return false;
-    const QRectF b = m_outline.bounds();
+    const QRectF b = m_plot.outline->bounds();
     const QRectF r = rect.normalized();
     const bool meets = b.left() <= r.right() && b.right() >= r.left() && b.top() <= r.bottom() && b.bottom() >= r.top();
     return meets && doc.drawMaterial(m_material);
@@ -240,10 +250,10 @@ void MaterialPoint::addToClip(QPainterPath &clip, const PlotDrawingContext2D &co
                               const ParticleShapeOptions *options, const MaterialPointDocument *doc) const
 {
     const double factor = context.diameter() * 0.01;
-    if (m_outline.shape == ParticleOutline::None && options && doc)
+    if (m_plot.outline->shape == ParticleOutline::None && options && doc)
         addOutline(clip, uncachedOutline(*options, *doc), factor, m_pt.x, m_pt.y);
     else
-        addOutline(clip, m_outline, factor, m_pt.x, m_pt.y);
+        addOutline(clip, *m_plot.outline, factor, m_pt.x, m_pt.y);
 }
 
 bool MaterialPoint::glyphVector(int component, const MaterialPointDocument &doc, double *v, bool &normalise) const
@@ -315,7 +325,7 @@ void MaterialPoint::strokeVector(PlotDrawingContext2D &context, int component, d
         return;
     QPainter *painter = context.painter();
     const double x = m_pt.x, y = m_pt.y;
-    painter->setPen(QPen(m_color, double(context.pixel())));
+    painter->setPen(QPen(*m_plot.color, double(context.pixel())));
     painter->drawLine(QPointF(x - vx, y - vy), QPointF(x + vx, y + vy));
     const double h = std::min(0.2 * R, 0.4 * L);
     const QPointF tip(x + vx, y + vy);
@@ -323,7 +333,7 @@ void MaterialPoint::strokeVector(PlotDrawingContext2D &context, int component, d
     const QPointF w(0.15 * R * -vy / L, 0.15 * R * vx / L);
     const QPointF head[3] = {tip, base + w, base - w};
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_color);
+    painter->setBrush(*m_plot.color);
     painter->drawConvexPolygon(head, 3);
     painter->setBrush(Qt::NoBrush);
 }
@@ -345,7 +355,7 @@ void MaterialPoint::glStroke(PlotDrawingContextGL &context, const MaterialPointD
 {
     const ParticleShapeOptions options = shapeOptions ? *shapeOptions : ParticleShapeOptions::fromContext(&context);
     float rgba[4];
-    context.glColor(rgba, m_color);
+    context.glColor(rgba, *m_plot.color);
     glColor4fv(rgba);
     const double f = context.diameter() * 0.01;
     const Point3 radius = particleRadius(doc);
@@ -438,7 +448,7 @@ void MaterialPoint::glStrokeVector(PlotDrawingContextGL &context, int component,
             c /= length;
     }
     float rgba[4];
-    context.glColor(rgba, m_color);
+    context.glColor(rgba, *m_plot.color);
     glDisable(GL_LIGHTING);
     glColor4fv(rgba);
     glBegin(GL_LINES);
@@ -450,7 +460,7 @@ void MaterialPoint::glStrokeVector(PlotDrawingContextGL &context, int component,
 
 void MaterialPoint::setColorFrom(double minimum, double scale)
 {
-    m_color = SpectrumColor((m_plotValue - minimum) * scale);
+    *m_plot.color = SpectrumColor((*m_plot.value - minimum) * scale);
 }
 
 void MaterialPoint::setMaterialColorFrom(double minimum, double scale, const MaterialPointDocument &doc)
@@ -458,7 +468,7 @@ void MaterialPoint::setMaterialColorFrom(double minimum, double scale, const Mat
     const Material *material = doc.materialAt(m_material);
     if (material && material->color()) {
         const MaterialColor &c = *material->color();
-        m_color = QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+        *m_plot.color = QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
         return;
     }
     setColorFrom(minimum, scale);

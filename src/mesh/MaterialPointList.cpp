@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -22,6 +23,25 @@ constexpr qsizetype kParticlesPerThread = 65536;
 constexpr qsizetype kChunk = 16384;
 
 constexpr std::align_val_t kPointAlignment{alignof(MaterialPoint)};
+/// The plot arrays start on a cache line each.
+constexpr size_t kLine = 64;
+
+size_t lineRounded(size_t bytes)
+{
+    return (bytes + kLine - 1) / kLine * kLine;
+}
+
+/// Allocates the plot value, colour and outline arrays for `capacity` particles in one block.
+void allocatePlotArrays(MaterialPointList::Storage &storage, size_t capacity)
+{
+    const size_t valueBytes = lineRounded(sizeof(double) * capacity);
+    const size_t colorBytes = lineRounded(sizeof(QColor) * capacity);
+    std::byte *block = static_cast<std::byte *>(
+        ::operator new(valueBytes + colorBytes + sizeof(ParticleOutline) * capacity, std::align_val_t{kLine}));
+    storage.plotValues = reinterpret_cast<double *>(block);
+    storage.colors = reinterpret_cast<QColor *>(block + valueBytes);
+    storage.outlines = reinterpret_cast<ParticleOutline *>(block + valueBytes + colorBytes);
+}
 
 /// The thread that lets the last large list go, and the storage it keeps for a while.
 struct Releaser
@@ -109,6 +129,7 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
         try {
             m_storage.points =
                 static_cast<MaterialPoint *>(::operator new(sizeof(MaterialPoint) * size_t(count), kPointAlignment));
+            allocatePlotArrays(m_storage, size_t(count));
         } catch (...) {
             m_storage.free();
             throw;
@@ -116,13 +137,16 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
         m_storage.pointCapacity = size_t(count);
     }
     m_points = m_storage.points;
+    m_layout = layout;
     double *values = valueCount > 0 ? m_storage.values : nullptr;
+    const Storage &storage = m_storage;
 
     const auto makeAndFill = [&](qsizetype begin, qsizetype end) {
         for (qsizetype first = begin; first < end; first += kSlice) {
             const qsizetype last = std::min(end, first + kSlice);
             for (qsizetype i = first; i < last; ++i)
-                new (m_points + i) MaterialPoint(i + 1, layout, values ? values + i * layout.doubles : nullptr);
+                new (m_points + i) MaterialPoint(i + 1, layout, values ? values + i * layout.doubles : nullptr,
+                                                 {storage.plotValues + i, storage.colors + i, storage.outlines + i});
             if (fill)
                 fill(m_points + first, first, last - first);
         }
@@ -151,6 +175,7 @@ MaterialPointList::MaterialPointList(MaterialPointList &&other) noexcept
     : m_points(std::exchange(other.m_points, nullptr)),
       m_size(std::exchange(other.m_size, 0)),
       m_storage(std::exchange(other.m_storage, Storage())),
+      m_layout(std::exchange(other.m_layout, MaterialPoint::ValueLayout())),
       m_outlineRecord(std::exchange(other.m_outlineRecord, std::nullopt))
 {
 }
@@ -162,6 +187,7 @@ MaterialPointList &MaterialPointList::operator=(MaterialPointList &&other) noexc
         m_points = std::exchange(other.m_points, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_storage = std::exchange(other.m_storage, Storage());
+        m_layout = std::exchange(other.m_layout, MaterialPoint::ValueLayout());
         m_outlineRecord = std::exchange(other.m_outlineRecord, std::nullopt);
     }
     return *this;
@@ -220,6 +246,8 @@ void MaterialPointList::Storage::free()
 {
     ::operator delete(points, kPointAlignment);
     ::operator delete(values);
+    if (plotValues)
+        ::operator delete(static_cast<void *>(plotValues), std::align_val_t{kLine});
     *this = Storage();
 }
 

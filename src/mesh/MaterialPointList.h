@@ -43,6 +43,20 @@ public:
     const MaterialPoint *begin() const { return m_points; }
     const MaterialPoint *end() const { return m_points + m_size; }
 
+    /// The particles' plot values, colours and outlines, side by side: entry i is particle i's
+    /// (what its plotValue(), color() and baseParticlePath() give), so a pass over millions
+    /// reads and writes only these.
+    double *plotValues() { return m_storage.plotValues; }
+    const double *plotValues() const { return m_storage.plotValues; }
+    QColor *colors() { return m_storage.colors; }
+    const QColor *colors() const { return m_storage.colors; }
+    ParticleOutline *outlines() { return m_storage.outlines; }
+    const ParticleOutline *outlines() const { return m_storage.outlines; }
+    /// The optional values of all particles: particle i's block of valueLayout().doubles starts
+    /// at i times that (null when the format has none).
+    const double *valueBlock() const { return m_layout.doubles > 0 ? m_storage.values : nullptr; }
+    const MaterialPoint::ValueLayout &valueLayout() const { return m_layout; }
+
     /// Keeps the first n particles (n at most size()).
     void truncate(qsizetype n);
 
@@ -77,6 +91,10 @@ public:
         size_t pointCapacity = 0;
         double *values = nullptr;
         size_t valueCapacity = 0;
+        /// pointCapacity entries each, in one allocation starting at plotValues.
+        double *plotValues = nullptr;
+        QColor *colors = nullptr;
+        ParticleOutline *outlines = nullptr;
         void free();
     };
 
@@ -89,5 +107,6 @@ private:
     MaterialPoint *m_points = nullptr;
     qsizetype m_size = 0;
     Storage m_storage;
+    MaterialPoint::ValueLayout m_layout;
     std::optional<OutlineRecord> m_outlineRecord;
 };

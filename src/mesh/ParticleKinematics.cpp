@@ -41,14 +41,17 @@ bool MaterialPoint::isRigid(const MaterialPointDocument &doc) const
 
 Point3 MaterialPoint::particleRadius(const MaterialPointDocument &doc) const
 {
-    const std::span<const double> sizes = m_index > 0 ? doc.pointDimsOf(m_index) : std::span<const double>();
+    return radiusFrom(m_index > 0 ? doc.pointDimsOf(m_index) : std::span<const double>(), doc.currentStep());
+}
+
+Point3 MaterialPoint::radiusFrom(std::span<const double> sizes, int step)
+{
     // The lists come from a side file: one without three numbers gives the default size
     // rather than being read past its end.
     if (sizes.size() < 3)
         return Point3FromXYZ(1.0, 1.0, 1.0);
     // Groups of (rx, ry, rz, until step): a group applies up to its step limit, after which
     // the next group takes over. A trailing group too short to hold three sizes never does.
-    const int step = doc.currentStep();
     size_t group = 0;
     while (group + 3 < sizes.size() && group + 6 < sizes.size() && std::trunc(sizes[group + 3]) <= step)
         group += 4;

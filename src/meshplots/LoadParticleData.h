@@ -1,6 +1,6 @@
 // One slice of the parallel particle value load: it computes the plot value of each particle of
 // its slice, rebuilds the particle's outline and keeps the slice's value range and outline
-// extent. Each task writes only its own particles and fields.
+// extent. Each task writes only its own particles' entries of the step list's arrays.
 #pragma once
 
 #include "mesh/MaterialPoint.h"
@@ -46,6 +46,10 @@ public:
 
 private:
     void main();
+    /// The values into the list's value array, and their range.
+    void loadValues();
+    /// The outlines into the list's outline array, and their extent.
+    void buildOutlines();
 
     qsizetype m_imin;
     qsizetype m_imax;

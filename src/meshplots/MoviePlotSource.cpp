@@ -1,5 +1,6 @@
 #include "meshplots/MoviePlotSource.h"
 
+#include "mesh/SpectrumColor.h"
 #include "meshplots/ParticleSlices.h"
 #include "platform/MainThread.h"
 #include "results/ResultsDocument.h"
@@ -51,16 +52,18 @@ void MoviePlotSource::setSpectrum(ResultsDocument *document)
             element->setColorsFrom(minimum, scale);
         return;
     }
-    // Millions of particles are coloured in the loader's slices: each touches only its own.
+    // Millions of particles are coloured in the loader's slices: each touches only its own
+    // entries of the list's value and colour arrays.
     MaterialPointList &points = document->plotPoints();
     const bool byMaterial = m_plotComp == 28;
     runParticleSlices(points.size(), m_threads, [&, minimum = minimum, scale = scale](qsizetype start, qsizetype end) {
+        if (!byMaterial) {
+            SpectrumColors(points.plotValues() + start, end - start, minimum, scale, points.colors() + start);
+            return;
+        }
         for (qsizetype i = start; i < end; ++i) {
             MaterialPoint &p = points[i];
-            if (byMaterial)
-                p.setMaterialColorFrom(minimum, scale, *document);
-            else
-                p.setColorFrom(minimum, scale);
+            p.setMaterialColorFrom(minimum, scale, *document);
             // Kept as red, green and blue, so that drawing never converts a colour again.
             if (p.color().spec() != QColor::Rgb)
                 p.setColor(p.color().toRgb());

@@ -6,8 +6,11 @@
 
 QRectF particleBox(const MaterialPoint &point, double factor)
 {
-    const ParticleOutline &o = point.baseParticlePath();
-    const double cx = point.pt().x, cy = point.pt().y;
+    return particleBox(point.baseParticlePath(), point.pt().x, point.pt().y, factor);
+}
+
+QRectF particleBox(const ParticleOutline &o, double cx, double cy, double factor)
+{
     if (o.shape == ParticleOutline::None)
         return QRectF(cx, cy, 0.0, 0.0);
     // Ovals and rectangles keep their lower left in corner 0 and upper right in corner 2.

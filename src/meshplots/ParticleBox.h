@@ -5,7 +5,10 @@
 #include <QRectF>
 
 class MaterialPoint;
+struct ParticleOutline;
 
 /// The box of the outline at `factor` times its size; a particle without an outline gives the
 /// empty box at its position.
 QRectF particleBox(const MaterialPoint &point, double factor = 1.0);
+/// The same for an outline `outline` of a particle at (cx, cy).
+QRectF particleBox(const ParticleOutline &outline, double cx, double cy, double factor = 1.0);

@@ -387,6 +387,11 @@ public:
     // ---- what the material points ask
 
     std::span<const double> pointDimsOf(qint64 index) const override { return m_pointDims.entry(index); }
+    void pointDimsOfMany(const qint64 *indices, qsizetype count, std::span<const double> *lists) const override
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            lists[i] = m_pointDims.entry(indices[i]);
+    }
     const Material *materialAt(int material) const override;
     bool newUnitsVersion() const override { return m_units.newUnitsVersion(); }
     double strainScale() const override { return m_units.strainScale(); }

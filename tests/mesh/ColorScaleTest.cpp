@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,6 +200,51 @@ TEST_F(Spectrum, contoursGiveDiscreteLevels)
     // Inversion comes after the contour step.
     use(-4, 0.8f, 5);
     expectColor(SpectrumColor(0.39), 0.75, 0.75, 0.75, "inverted contours");
+}
+
+TEST_F(Spectrum, aPassOverManyValuesColoursEachAsSpectrumColorDoes)
+{
+    // Values over the whole range and beyond it, values whose hue falls within a few steps of
+    // where the rainbow's kept hue moves to its next level, and values that are no number.
+    constexpr double minimum = -0.5, scale = 0.5;
+    std::vector<double> values;
+    for (int i = 0; i <= 20000; ++i)
+        values.push_back(minimum + (-0.2 + 1.4 * i / 20000.0) / scale);
+    for (int level = 1; level < 36000; level += 7) {
+        const double f = 1.0 - ((level - 0.5) / 36000.0) / 0.67;
+        double v = minimum + f / scale;
+        for (int step = 0; step < 3; ++step)
+            v = std::nextafter(v, -1e9);
+        for (int step = 0; step < 7; ++step, v = std::nextafter(v, 1e9))
+            values.push_back(v);
+    }
+    values.insert(values.end(), {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()});
+    struct Case
+    {
+        int scheme;
+        float brightness;
+        int contours;
+        size_t count;
+    };
+    const Case cases[] = {
+        {2, 0.8f, 0, values.size()}, {1, 0.37f, 0, values.size()}, {3, 1.5f, 0, values.size()},
+        {-2, 0.8f, 7, values.size()}, {2, 0.8f, 0, 500},         {4, 0.8f, 0, values.size()},
+        {5, 0.8f, 3, values.size()}, {7, 0.8f, 0, values.size()}, {10, 0.8f, 0, values.size()},
+        {0, 0.8f, 0, values.size()},
+    };
+    for (const Case &c : cases) {
+        use(c.scheme, c.brightness, c.contours);
+        std::vector<QColor> colours(c.count);
+        SpectrumColors(values.data(), qsizetype(c.count), minimum, scale, colours.data());
+        for (size_t i = 0; i < c.count; ++i) {
+            QColor expected = SpectrumColor((values[i] - minimum) * scale);
+            if (expected.spec() != QColor::Rgb)
+                expected = expected.toRgb();
+            ASSERT_EQ(colours[i].spec(), QColor::Rgb) << "scheme " << c.scheme << " value " << i;
+            ASSERT_EQ(colours[i].rgba64(), expected.rgba64()) << "scheme " << c.scheme << " value " << i;
+        }
+    }
 }
 
 TEST(PlotColorOptions, stylesByPosition)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -201,6 +203,20 @@ struct Rainbow
     }
 };
 
+ParticleShapeOptions squareShape()
+{
+    ParticleShapeOptions square;
+    square.mpmOptions = ParticleShapeOptions::DrawParticles | ParticleShapeOptions::SquareShape;
+    return square;
+}
+
+ParticleShapeOptions deformedShape()
+{
+    ParticleShapeOptions deformed = squareShape();
+    deformed.mpmOptions |= ParticleShapeOptions::DeformedShape;
+    return deformed;
+}
+
 /// What a load leaves on the particles and in its result, to compare two roads by.
 struct LoadedState
 {
@@ -239,10 +255,7 @@ struct LoadedState
 TEST_F(ParticleValueLoaderTest, ReloadsThatKeepTheOutlinesLeaveWhatAFreshLoadLeaves)
 {
     const Rainbow rainbow;
-    ParticleShapeOptions square;
-    square.mpmOptions = ParticleShapeOptions::DrawParticles | ParticleShapeOptions::SquareShape;
-    ParticleShapeOptions deformed = square;
-    deformed.mpmOptions |= ParticleShapeOptions::DeformedShape;
+    const ParticleShapeOptions square = squareShape(), deformed = deformedShape();
     struct Load
     {
         int component;
@@ -314,6 +327,80 @@ TEST_F(ParticleValueLoaderTest, ColoursAreTheSameOnOneThreadAndOnMany)
             ++visits[size_t(i)];
     });
     EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), qsizetype(visits.size()));
+}
+
+TEST_F(ParticleValueLoaderTest, LoadsWhatOneParticleAtATimeGives)
+{
+    const Rainbow rainbow;
+    const ParticleShapeOptions square = squareShape(), deformed = deformedShape();
+    struct Case
+    {
+        int component;
+        double angle;
+        ParticleShapeOptions shape;
+        int threads;
+    };
+    const Case cases[] = {
+        {1, 0.0, ParticleShapeOptions(), 1}, {1, 0.0, ParticleShapeOptions(), 4}, {3, 30.0, square, 4},
+        {83, 0.0, ParticleShapeOptions(), 3}, {105, 0.0, deformed, 1},          {29, 15.0, deformed, 4},
+        {28, 0.0, square, 4},                 {90, 0.0, ParticleShapeOptions(), 1},
+    };
+    for (const Case &c : cases) {
+        const std::string what = "component " + std::to_string(c.component) + " on " + std::to_string(c.threads);
+        std::unique_ptr<ResultsDocument> reference = parseResults(*s_path);
+        ASSERT_TRUE(reference->readArchive(int(reference->archives().size()) - 1));
+        MoviePlotSource source(PlotMPMParticles2D);
+        source.setPlotComp(c.component);
+        source.setStressAngle(c.angle);
+        source.setGlobalRanges(false);
+        source.setThreads(c.threads);
+        const ParticleLoadResult result = loadMPMDataParallel(*doc, source, c.shape, c.threads);
+
+        // One particle after another, as a single caller computes them.
+        const double time = reference->archives()[size_t(reference->currentLoaded())]->time();
+        MaterialPointList &points = reference->plotPoints();
+        double lo = 0.0, hi = 0.0, xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            MaterialPoint &p = points[i];
+            p.loadForPlot(c.component, c.angle, reference->arch(), reference->np(), time, nullptr, *reference);
+            p.setBaseParticlePath(c.shape, *reference);
+            const QRectF box = p.baseParticlePath().bounds();
+            lo = i == 0 ? p.plotValue() : std::min(lo, p.plotValue());
+            hi = i == 0 ? p.plotValue() : std::max(hi, p.plotValue());
+            xmin = i == 0 ? box.left() : std::min(xmin, box.left());
+            xmax = i == 0 ? box.right() : std::max(xmax, box.right());
+            ymin = i == 0 ? box.top() : std::min(ymin, box.top());
+            ymax = i == 0 ? box.bottom() : std::max(ymax, box.bottom());
+        }
+        if (c.component == 28) {
+            lo = 0.0;
+            hi = std::max(hi, 1.0);
+        }
+        EXPECT_EQ(result.minimum, lo) << what;
+        EXPECT_EQ(result.maximum, hi) << what;
+        QPainterPath clip;
+        clip.addRect(QRectF(xmin, ymin, xmax - xmin, ymax - ymin));
+        EXPECT_EQ(result.clip.boundingRect(), clip.boundingRect()) << what;
+        const auto [minimum, scale] = MoviePlotSource::colourScale(lo, hi);
+        const MaterialPointList &loaded = doc->mpmPoints();
+        ASSERT_EQ(loaded.size(), points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            MaterialPoint &p = points[i];
+            if (c.component == 28)
+                p.setMaterialColorFrom(minimum, scale, *reference);
+            else
+                p.setColorFrom(minimum, scale);
+            const QColor colour = p.color().toRgb();
+            ASSERT_EQ(loaded[i].plotValue(), p.plotValue()) << what << " particle " << i;
+            ASSERT_EQ(loaded[i].color().spec(), QColor::Rgb) << what << " particle " << i;
+            ASSERT_EQ(loaded[i].color().rgba64(), colour.rgba64()) << what << " particle " << i;
+            const ParticleOutline &a = loaded[i].baseParticlePath(), &b = p.baseParticlePath();
+            ASSERT_EQ(a.shape, b.shape) << what << " particle " << i;
+            ASSERT_EQ(a.roundJoins, b.roundJoins) << what << " particle " << i;
+            ASSERT_EQ(std::memcmp(a.x, b.x, sizeof a.x), 0) << what << " particle " << i;
+            ASSERT_EQ(std::memcmp(a.y, b.y, sizeof a.y), 0) << what << " particle " << i;
+        }
+    }
 }
 
 TEST(MoviePlotSource, ANarrowRangeColoursAsIfOneWiderOnEachSide)
