@@ -291,9 +291,11 @@ public:
     void setBaseParticlePath(const ParticleShapeOptions &options, const MaterialPointDocument &doc);
     /// Whether setBaseParticlePath deforms the outlines of particles of `layout` under `options`.
     static bool deformsOutline(const ParticleShapeOptions &options, const ValueLayout &layout);
-    /// The outline setBaseParticlePath builds, when it does not deform it, for a particle at
-    /// `pt` with half sizes `r`.
-    static ParticleOutline undeformedOutline(const Point3 &pt, const Point3 &r, const ParticleShapeOptions &options);
+    /// The outlines setBaseParticlePath builds, when it does not deform them, for `count`
+    /// particles from `points` whose size lists are `sizes`, at `step`: outline i into
+    /// outlines[i].
+    static void undeformedOutlines(const MaterialPoint *points, const std::span<const double> *sizes, int step,
+                                   qsizetype count, const ParticleShapeOptions &options, ParticleOutline *outlines);
     /// The cached outline; None until built.
     const ParticleOutline &baseParticlePath() const { return *m_plot.outline; }
     /// The outline at `diameter` percent as a path: the cached one scaled about the particle,

@@ -160,9 +160,11 @@ bool MaterialPoint::deformsOutline(const ParticleShapeOptions &options, const Va
     return deformedShape(options, layout.offset[Eps] >= 0);
 }
 
-ParticleOutline MaterialPoint::undeformedOutline(const Point3 &pt, const Point3 &r, const ParticleShapeOptions &options)
+void MaterialPoint::undeformedOutlines(const MaterialPoint *points, const std::span<const double> *sizes, int step,
+                                       qsizetype count, const ParticleShapeOptions &options, ParticleOutline *outlines)
 {
-    return makeOutline(pt, r, options, nullptr);
+    for (qsizetype i = 0; i < count; ++i)
+        outlines[i] = makeOutline(points[i].m_pt, radiusFrom(sizes[i], step), options, nullptr);
 }
 
 void MaterialPoint::setBaseParticlePath(const ParticleShapeOptions &options, const MaterialPointDocument &doc)

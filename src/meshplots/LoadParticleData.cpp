@@ -11,6 +11,8 @@ namespace {
 
 /// Particles whose size lists are asked for at a time.
 constexpr qsizetype kSizeBatch = 256;
+/// Particles ahead whose number and position are asked into the cache.
+constexpr qsizetype kPointsAhead = 16;
 /// Particles whose values are loaded at a time.
 constexpr qsizetype kValueChunk = 2048;
 
@@ -96,19 +98,23 @@ void LoadParticleData::buildOutlines()
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
     for (qsizetype first = m_imin; first < m_imax; first += kSizeBatch) {
         const qsizetype count = std::min(kSizeBatch, m_imax - first);
-        if (!deforms) {
-            for (qsizetype k = 0; k < count; ++k)
+        if (deforms) {
+            for (qsizetype i = first; i < first + count; ++i)
+                points[i].setBaseParticlePath(m_shape, *m_doc);
+        } else {
+            for (qsizetype k = 0; k < count; ++k) {
+                // The particles lie far apart: their numbers and positions are asked into
+                // the cache ahead.
+                if (first + k + kPointsAhead < m_imax)
+                    __builtin_prefetch(&points[first + k + kPointsAhead].pt());
                 indices[k] = points[first + k].index();
+            }
             m_doc->pointDimsOfMany(indices, count, sizes);
+            MaterialPoint::undeformedOutlines(&points[first], sizes, step, count, m_shape, outlines + first);
         }
-        for (qsizetype k = 0; k < count; ++k) {
-            const qsizetype i = first + k;
-            MaterialPoint &p = points[i];
-            if (deforms)
-                p.setBaseParticlePath(m_shape, *m_doc);
-            else
-                outlines[i] = MaterialPoint::undeformedOutline(p.pt(), MaterialPoint::radiusFrom(sizes[k], step), m_shape);
-            const QRectF box = particleBox(outlines[i], p.pt().x, p.pt().y);
+        for (qsizetype i = first; i < first + count; ++i) {
+            const Point3 &at = points[i].pt();
+            const QRectF box = particleBox(outlines[i], at.x, at.y);
             const double x0 = box.left(), x1 = box.right(), y0 = box.top(), y1 = box.bottom();
             if (i == m_imin) {
                 xmin = x0, xmax = x1, ymin = y0, ymax = y1;
