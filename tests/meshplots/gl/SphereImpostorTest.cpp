@@ -181,6 +181,25 @@ TEST_F(SphereImpostorTest, ABlockDrawsOnlyTheParticlesThatShowAndThePictureTheSh
     EXPECT_LT(window->glPlotView()->impostorsDrawn(), 1100);
 }
 
+TEST_F(SphereImpostorTest, TranslucentParticlesHideNothingBehindThem)
+{
+    MPM3DParticleMovie *window = openWindow(*s_block, 1728);
+    ASSERT_TRUE(window);
+    MyOpenGLView *view = window->glPlotView();
+    view->captureFrame();
+    const qsizetype opaque = view->impostorsDrawn();
+    // Every other particle half seen through: the ones behind them show, blended as the
+    // shapes blend them.
+    for (qsizetype i = 0; i < doc->mpmPoints().size(); i += 2) {
+        QColor c = doc->mpmPoints()[i].color();
+        c.setAlphaF(0.5f);
+        const_cast<MaterialPoint &>(doc->mpmPoints()[i]).setColor(c);
+    }
+    view->particlesChanged();
+    expectSamePictures(window, {{225.0, 0.0}, {100.0, 30.0}}, "translucent");
+    EXPECT_GT(view->impostorsDrawn(), opaque);
+}
+
 TEST_F(SphereImpostorTest, TurningTheCameraKeepsTheParticleBufferAndAChangeFillsItAgain)
 {
     MPM3DParticleMovie *window = openEight();
