@@ -239,6 +239,15 @@ QChar PieceText::at(qsizetype position) const
     return piece.at(position - piece.start);
 }
 
+QString PieceText::toString() const
+{
+    // A text of one string of its own (a run's output, appended piece by piece) is that string,
+    // shared: the output of a large run is saved from it without a copy of a hundred megabytes.
+    if (m_pieces.size() == 1 && m_size > 0 && !m_pieces.front().kept.isNull())
+        return m_pieces.front().kept;
+    return text(0, m_size);
+}
+
 QString PieceText::text(qsizetype from, qsizetype to) const
 {
     from = std::clamp<qsizetype>(from, 0, m_size);

@@ -69,7 +69,7 @@ public:
     QChar at(qsizetype position) const;
     /// The text of a range, clipped to the text.
     QString text(qsizetype from, qsizetype to) const;
-    QString toString() const { return text(0, m_size); }
+    QString toString() const;
     /// The contents of a line from `from` to `to` (clipped to the line): a view of a piece when
     /// the part lies in one, else joined in `scratch`.
     QStringView lineView(qsizetype line, QString &scratch, qsizetype from = 0, qsizetype to = -1) const;
