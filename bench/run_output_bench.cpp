@@ -7,7 +7,7 @@
 // Counters (seconds, means over the iterations): "standin_s" the stand-in alone; "output_s"
 // from the launch until the whole output is in the view (the solver's last line shown);
 // "total_s" until the results are saved and parsed; "output_vs_standin" and
-// "total_vs_standin" the ratios. Runs offscreen; the archives (about 340 MB a run) go to the
+// "total_vs_standin" the ratios; "draws" how often the output view was painted during a run. Runs offscreen; the archives (about 340 MB a run) go to the
 // temporary folder (TMPDIR).
 #include "BenchmarkMain.h"
 
@@ -110,6 +110,20 @@ struct WindowRun
     double output = -1; ///< until the solver's last line is in the view
     double total = -1;  ///< until the results are saved and parsed
     qsizetype characters = 0;
+    int draws = 0;
+};
+
+/// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 /// A results window saved beside the input runs the stand-in as the commands window starts it.
@@ -126,6 +140,8 @@ WindowRun runInWindow()
         return run;
     window->setInputFileDelay(0.0);
     QApplication::processEvents();
+    PaintCounter draws;
+    window->outputText()->viewport()->installEventFilter(&draws);
 
     QElapsedTimer clock;
     clock.start();
@@ -144,6 +160,8 @@ WindowRun runInWindow()
     if (window->lastline() != completed.toLower())
         run.total = -1;
     run.characters = window->outputText()->text().size();
+    window->outputText()->viewport()->removeEventFilter(&draws);
+    run.draws = draws.paints;
     DocumentController::shared().closeDocument(document);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -160,6 +178,7 @@ void BM_LargeRunOutputSideBySideWithStandin(benchmark::State &state)
     double output = 0;
     double total = 0;
     qsizetype characters = 0;
+    double draws = 0;
     for (auto _ : state) {
         const double alone = standinAlone();
         const WindowRun run = runInWindow();
@@ -171,6 +190,7 @@ void BM_LargeRunOutputSideBySideWithStandin(benchmark::State &state)
         output += run.output;
         total += run.total;
         characters = run.characters;
+        draws += run.draws;
         state.SetIterationTime(alone + run.total);
     }
     const double runs = double(state.iterations());
@@ -180,6 +200,7 @@ void BM_LargeRunOutputSideBySideWithStandin(benchmark::State &state)
     state.counters["output_vs_standin"] = output / standin;
     state.counters["total_vs_standin"] = total / standin;
     state.counters["output_MB"] = double(characters) / 1e6;
+    state.counters["draws"] = draws / runs;
 }
 BENCHMARK(BM_LargeRunOutputSideBySideWithStandin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
