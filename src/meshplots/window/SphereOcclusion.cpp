@@ -100,26 +100,44 @@ const std::vector<GLuint> &SphereOcclusion::visible(const std::vector<SphereImpo
     // The covered discs go into the depth picture band by band, each band on a thread of its
     // own with the spheres that reach it.
     const int bands = (height + BandRows - 1) / BandRows;
+    const int chunks = chunksOf(count);
+    // The bands each covered disc reaches, counted chunk by chunk, then the spheres filed
+    // band by band in their order, each chunk into its own places.
+    auto eachBand = [&](const OnScreen &o, auto &&take) {
+        if (o.coverDepth < 0.0f || o.cover < 0.5f)
+            return;
+        const auto [top, bottom] = pixelSpan(o.y, o.cover, height);
+        if (top <= bottom) {
+            for (int b = top / BandRows; b <= bottom / BandRows; ++b)
+                take(b);
+        }
+    };
+    m_bandFill.assign(size_t(chunks) * size_t(bands), 0);
+    ParallelParts::run(chunks, threads, [&](int c) {
+        size_t *counts = m_bandFill.data() + size_t(c) * size_t(bands);
+        const qsizetype end = std::min(count, qsizetype(c + 1) * ChunkSpheres);
+        for (qsizetype k = qsizetype(c) * ChunkSpheres; k < end; ++k)
+            eachBand(m_onScreen[size_t(k)], [counts](int b) { ++counts[b]; });
+    });
     m_bandStart.assign(size_t(bands) + 1, 0);
-    for (const OnScreen &o : m_onScreen) {
-        if (o.coverDepth < 0.0f || o.cover < 0.5f)
-            continue;
-        const auto [top, bottom] = pixelSpan(o.y, o.cover, height);
-        for (int b = top / BandRows; b <= bottom / BandRows && top <= bottom; ++b)
-            ++m_bandStart[size_t(b) + 1];
+    size_t filed = 0;
+    for (int b = 0; b < bands; ++b) {
+        m_bandStart[size_t(b)] = filed;
+        for (int c = 0; c < chunks; ++c) {
+            size_t &place = m_bandFill[size_t(c) * size_t(bands) + size_t(b)];
+            const size_t n = place;
+            place = filed;
+            filed += n;
+        }
     }
-    for (int b = 0; b < bands; ++b)
-        m_bandStart[size_t(b) + 1] += m_bandStart[size_t(b)];
-    m_bandSpheres.resize(m_bandStart.back());
-    m_bandFill.assign(m_bandStart.begin(), m_bandStart.end() - 1);
-    for (qsizetype k = 0; k < count; ++k) {
-        const OnScreen &o = m_onScreen[size_t(k)];
-        if (o.coverDepth < 0.0f || o.cover < 0.5f)
-            continue;
-        const auto [top, bottom] = pixelSpan(o.y, o.cover, height);
-        for (int b = top / BandRows; b <= bottom / BandRows && top <= bottom; ++b)
-            m_bandSpheres[m_bandFill[size_t(b)]++] = quint32(k);
-    }
+    m_bandStart[size_t(bands)] = filed;
+    m_bandSpheres.resize(filed);
+    ParallelParts::run(chunks, threads, [&](int c) {
+        size_t *places = m_bandFill.data() + size_t(c) * size_t(bands);
+        const qsizetype end = std::min(count, qsizetype(c + 1) * ChunkSpheres);
+        for (qsizetype k = qsizetype(c) * ChunkSpheres; k < end; ++k)
+            eachBand(m_onScreen[size_t(k)], [&, k](int b) { m_bandSpheres[places[b]++] = quint32(k); });
+    });
     m_depth.resize(size_t(width) * size_t(height));
     ParallelParts::run(bands, threads, [&](int b) {
         const int first = b * BandRows, last = std::min(height, first + BandRows) - 1;

@@ -47,7 +47,8 @@ private:
     /// At each pixel the least, over the spheres surely covering it, of the deepest point of
     /// their covered disc.
     std::vector<float> m_depth;
-    /// The spheres whose covered disc reaches each band of rows, band after band.
+    /// The spheres whose covered disc reaches each band of rows, band after band, and where
+    /// each chunk of spheres files its own in each band.
     std::vector<size_t> m_bandStart, m_bandFill;
     std::vector<quint32> m_bandSpheres;
     std::vector<quint8> m_shows;
