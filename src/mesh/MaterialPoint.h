@@ -402,7 +402,7 @@ private:
     qint32 m_material = 0;
 
     // Second line: the number and the position (what the outlines are built from).
-    qint64 m_index = 0;
+    alignas(64) qint64 m_index = 0;
     Point3 m_pt;
     qint32 m_elementCrossings = 0;
 
