@@ -198,7 +198,7 @@ struct LineCount
 };
 
 /// The bytes one load of BM_LoadParticleValues touches: every line of memory it must read or
-/// write, each counted once. The values read (stress xx, yy and xy of each particle's block
+/// write, each counted once. The value read (stress xx, unturned, from each particle's block
 /// of optional values), the plot value and colour written; with the outlines the particle's
 /// number and position read (one line), its size list read and its outline written.
 qint64 loaderBytes(bool outlines)
@@ -214,7 +214,7 @@ qint64 loaderBytes(bool outlines)
     LineCount block, values, colours, particles, sizes, outlineLines;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const MaterialPoint &p = points[i];
-        block.add(p.values(MaterialPoint::Sigma), 4 * sizeof(double));
+        block.add(p.values(MaterialPoint::Sigma), sizeof(double));
         values.add(points.plotValues() + i, sizeof(double));
         colours.add(points.colors() + i, sizeof(QColor));
         if (!outlines)

@@ -47,7 +47,9 @@ private:
 /// colour (and a table index) instead of leaving the range.
 inline double ClampToUnit(double x)
 {
-    return std::fmin(std::fmax(x, 0.0), 1.0);
+    // Comparisons rather than fmin and fmax, which are calls: colouring millions of values
+    // clamps each twice.
+    return x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0;
 }
 
 /// The colour of red, green and blue (alpha 1), each channel first clamped to 0 to 1 so that a
