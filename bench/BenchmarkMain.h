@@ -3,8 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
+/// `atEnd` runs after the benchmarks, while the application object still exists (windows
+/// close there).
 template <class Application>
-int runBenchmarksWith(int argc, char **argv)
+int runBenchmarksWith(int argc, char **argv, const std::function<void()> &atEnd = {})
 {
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -12,5 +16,7 @@ int runBenchmarksWith(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (atEnd)
+        atEnd();
     return 0;
 }

@@ -203,7 +203,46 @@ void MaterialPointList::truncate(qsizetype n)
         m_points[--m_size].~MaterialPoint();
 }
 
+namespace {
+
+/// Makes `storage` the spare, giving back an older one, and answers the spare's stamp.
+quint64 keepAsSpare(Releaser &r, MaterialPointList::Storage storage)
+{
+    std::unique_lock<std::mutex> lock(r.mutex);
+    MaterialPointList::Storage older = std::exchange(r.spare, storage);
+    const quint64 stamp = ++r.spareStamp;
+    lock.unlock();
+    older.free();
+    return stamp;
+}
+
+/// On the releaser's thread: the spare of `stamp` is kept until a list takes it, a newer one
+/// replaces it, or the time is up.
+void waitWithSpare(Releaser &r, quint64 stamp)
+{
+    std::unique_lock<std::mutex> lock(r.mutex);
+    if (r.wake.wait_for(lock, std::chrono::milliseconds(MaterialPointList::kSpareMilliseconds),
+                        [&] { return r.stop || r.spareStamp != stamp; }))
+        return;
+    MaterialPointList::Storage idle = std::exchange(r.spare, MaterialPointList::Storage());
+    ++r.spareStamp;
+    lock.unlock();
+    idle.free();
+}
+
+} // namespace
+
 void MaterialPointList::releaseInBackground(MaterialPointList &&list)
+{
+    letGo(std::move(list), false);
+}
+
+void MaterialPointList::releaseForReuse(MaterialPointList &&list)
+{
+    letGo(std::move(list), true);
+}
+
+void MaterialPointList::letGo(MaterialPointList &&list, bool destroyHere)
 {
     if (list.m_size < kParticlesPerThread) {
         list.release();
@@ -212,26 +251,16 @@ void MaterialPointList::releaseInBackground(MaterialPointList &&list)
     Releaser &r = releaser();
     const std::lock_guard<std::mutex> serial(r.starting);
     r.stopWaiting();
+    // Destroyed here, the memory is the spare before this returns.
+    const quint64 stamp = destroyHere ? keepAsSpare(r, list.takeStorage()) : 0;
     try {
-        r.thread = std::thread([&r, doomed = std::move(list)]() mutable {
-            Storage storage = doomed.takeStorage();
-            std::unique_lock<std::mutex> lock(r.mutex);
-            Storage older = std::exchange(r.spare, storage);
-            const quint64 stamp = ++r.spareStamp;
-            lock.unlock();
-            older.free();
-            lock.lock();
-            // Kept until a list takes it, a newer one replaces it, or the time is up.
-            if (r.wake.wait_for(lock, std::chrono::milliseconds(kSpareMilliseconds),
-                                [&] { return r.stop || r.spareStamp != stamp; }))
-                return;
-            Storage idle = std::exchange(r.spare, Storage());
-            ++r.spareStamp;
-            lock.unlock();
-            idle.free();
+        r.thread = std::thread([&r, stamp, doomed = std::move(list)]() mutable {
+            waitWithSpare(r, doomed.m_storage.points ? keepAsSpare(r, doomed.takeStorage()) : stamp);
         });
     } catch (const std::system_error &) {
-        // No thread to be had: the list went with the task that could not start.
+        // No thread to be had: a list not yet destroyed went with the task that could not
+        // start; memory already kept waits until a list takes it, another replaces it or the
+        // application ends.
     }
 }
 

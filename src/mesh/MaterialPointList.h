@@ -79,6 +79,10 @@ public:
     /// movie stepping through millions of particles then reuses the memory of the step before
     /// last instead of the system handing out and clearing new pages for every step.
     static void releaseInBackground(MaterialPointList &&list);
+    /// releaseInBackground for a caller about to make a list of about the same size on its own
+    /// thread: the particles go on the calling thread, and their memory then waits for the next
+    /// list as a released list's does, so that the caller's list is made in it.
+    static void releaseForReuse(MaterialPointList &&list);
     /// How long the memory of a released list waits for a next list.
     static constexpr int kSpareMilliseconds = 5000;
     /// Whether memory of a released list is waiting now (for tests).
@@ -99,6 +103,8 @@ public:
     };
 
 private:
+    /// releaseInBackground, or releaseForReuse with `destroyHere`.
+    static void letGo(MaterialPointList &&list, bool destroyHere);
     void release();
     /// Destroys the particles and hands over the storage, leaving the list empty.
     Storage takeStorage();

@@ -8,6 +8,8 @@
 #include "meshplots/LiveDrawStep.h"
 #include "meshplots/ParticleBox.h"
 #include "meshplots/MovieComponents.h"
+#include "mesh/PhysicalCoreCount.h"
+#include "platform/ParallelParts.h"
 #include "platform/UserDefaults.h"
 #include "results/ResultsDocument.h"
 
@@ -17,6 +19,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -30,11 +33,13 @@ QColor defaultColor(const QString &key, const QColor &fallback)
 constexpr quint32 MeshLines = 1, ElementNumbers = 2, DisplacedMesh = 4, GridBCs = 8, ClipToParticles = 16;
 constexpr quint32 CrackBits = 8 | 16 | 128, ParticleBCs = 32;
 
+} // namespace
+
 /// Squares of a few pixels written straight into the image a painter draws on, when it draws
 /// on an image of 32-bit pixels without rotation: what filling them through the painter gives,
 /// at a fraction of its cost. Anything else (PDF, widgets, translucent colours) is left to the
 /// painter.
-class PixelSquares
+class MeshPlotCanvas::PixelSquares
 {
 public:
     explicit PixelSquares(QPainter &painter)
@@ -59,9 +64,14 @@ public:
         m_stride = image->bytesPerLine();
     }
 
-    /// Fills the device pixels of a model box (at least its centre pixel); false when this
-    /// painter is not one to write into or the colour is translucent.
-    bool fill(const QRectF &box, const QColor &color)
+    bool active() const { return m_image != nullptr; }
+    /// The image rows squares may be written in.
+    int top() const { return m_bounds.top(); }
+    int bottom() const { return m_bounds.bottom() + 1; }
+
+    /// The device pixels of a model box (at least its centre pixel) within the bounds; false
+    /// when this painter is not one to write into or the colour is translucent.
+    bool square(const QRectF &box, const QColor &color, PixelSquare &out) const
     {
         if (!m_image || color.alpha() != 255)
             return false;
@@ -69,14 +79,32 @@ public:
         const int x0 = int(std::floor(d.left() + 0.5)), y0 = int(std::floor(d.top() + 0.5));
         const int x1 = std::max(x0 + 1, int(std::floor(d.right() + 0.5)));
         const int y1 = std::max(y0 + 1, int(std::floor(d.bottom() + 0.5)));
-        const int left = std::max(x0, m_bounds.left()), right = std::min(x1, m_bounds.right() + 1);
-        const int top = std::max(y0, m_bounds.top()), bottom = std::min(y1, m_bounds.bottom() + 1);
-        const QRgb rgb = color.rgba();
+        out.left = std::max(x0, m_bounds.left());
+        out.right = std::min(x1, m_bounds.right() + 1);
+        out.top = std::max(y0, m_bounds.top());
+        out.bottom = std::min(y1, m_bounds.bottom() + 1);
+        out.rgb = color.rgba();
+        return true;
+    }
+
+    /// Writes the rows from `firstRow` to before `endRow` of a square.
+    void fill(const PixelSquare &q, int firstRow, int endRow) const
+    {
+        const int top = std::max(q.top, firstRow), bottom = std::min(q.bottom, endRow);
         for (int y = top; y < bottom; ++y) {
             auto *row = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride);
-            for (int x = left; x < right; ++x)
-                row[x] = rgb;
+            for (int x = q.left; x < q.right; ++x)
+                row[x] = q.rgb;
         }
+    }
+
+    /// Fills the device pixels of a model box; false as square() answers.
+    bool fill(const QRectF &box, const QColor &color) const
+    {
+        PixelSquare q;
+        if (!square(box, color, q))
+            return false;
+        fill(q, q.top, q.bottom);
         return true;
     }
 
@@ -87,6 +115,13 @@ private:
     uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
 };
+
+namespace {
+
+/// Below this many particles one thread paints them sooner than several.
+constexpr qsizetype kBandedParticles = 32768;
+/// Particles of one slice of the first pass.
+constexpr qsizetype kBandSlice = 32768;
 
 } // namespace
 
@@ -287,6 +322,66 @@ void MeshPlotCanvas::paintLabel(const QString &text, double angle, double x, dou
     p.restore();
 }
 
+bool MeshPlotCanvas::paintSquaresInBands(const PixelSquares &pixels, const QRectF &rect, int step, double factor,
+                                         double tiny, int threads)
+{
+    // What the one-thread loop writes, pixel for pixel: a first pass over slices of the
+    // particles makes each one's square and sorts it into the bands of image rows it touches,
+    // in particle order; then each band is written by one thread, slice after slice, so that
+    // where squares overlap the later particle still wins. A particle that needs its outline
+    // drawn, or a translucent colour, leaves the whole layer to the one-thread loop.
+    const ResultsDocument &doc = *m_document;
+    const MaterialPointList &points = doc.mpmPoints();
+    const qsizetype n = points.size();
+    const int bands = threads;
+    const int top = pixels.top(), rows = pixels.bottom() - top;
+    if (rows <= 0)
+        return true;
+    const qsizetype perSlice = (kBandSlice + step - 1) / step * step;
+    const int slices = int((n + perSlice - 1) / perSlice);
+    // The squares' storage stays from frame to frame: a movie fills it again without allocating.
+    if (m_bandSquares.size() < size_t(slices) * size_t(bands))
+        m_bandSquares.resize(size_t(slices) * size_t(bands));
+    std::atomic<bool> oneThread = false;
+    ParallelParts::run(slices, threads, [&](int s) {
+        std::vector<PixelSquare> *own = m_bandSquares.data() + size_t(s) * size_t(bands);
+        for (int b = 0; b < bands; ++b)
+            own[b].clear();
+        const qsizetype end = std::min(n, qsizetype(s + 1) * perSlice);
+        for (qsizetype i = qsizetype(s) * perSlice; i < end && !oneThread.load(std::memory_order_relaxed); i += step) {
+            const MaterialPoint &p = points[i];
+            if (p.inReservoir() || !doc.drawMaterial(p.material()))
+                continue;
+            const QRectF box = particleBox(p, factor);
+            if (box.right() < rect.left() || box.left() > rect.right() || box.bottom() < rect.top()
+                || box.top() > rect.bottom())
+                continue;
+            PixelSquare q;
+            if (box.width() >= tiny || box.height() >= tiny || !pixels.square(box, p.color(), q)) {
+                oneThread = true;
+                break;
+            }
+            if (q.left >= q.right || q.top >= q.bottom)
+                continue;
+            const int first = int(qint64(q.top - top) * bands / rows);
+            const int last = int(qint64(q.bottom - 1 - top) * bands / rows);
+            for (int b = first; b <= last; ++b)
+                own[b].push_back(q);
+        }
+    });
+    if (oneThread)
+        return false;
+    ParallelParts::run(bands, threads, [&](int b) {
+        const int firstRow = top + int((qint64(rows) * b + bands - 1) / bands);
+        const int endRow = top + int((qint64(rows) * (b + 1) + bands - 1) / bands);
+        for (int s = 0; s < slices; ++s) {
+            for (const PixelSquare &q : m_bandSquares[size_t(s) * size_t(bands) + size_t(b)])
+                pixels.fill(q, firstRow, endRow);
+        }
+    });
+    return true;
+}
+
 bool MeshPlotCanvas::elementVisible(const Element &element, const QRectF &rect) const
 {
     const Rect3 &e = element.extent();
@@ -303,6 +398,7 @@ void MeshPlotCanvas::paintView(QPainter &painter, const QRectF &dirty)
     if (m_inLiveResize)
         m_currentStepSize = adjustLiveDrawStepSize();
     m_layersDrawn.clear();
+    m_paintedInBands = false;
     const QTransform toModel = modelTransform();
     m_pixel = float(std::max(m_bounds.width() / m_frame.width(), m_bounds.height() / m_frame.height()));
     m_capHeight = float(QFontMetricsF(m_font).capHeight());
@@ -420,7 +516,11 @@ void MeshPlotCanvas::drawLayers(const QRectF &rect)
             const double tiny = 2.0 * double(m_pixel);
             const double factor = m_diameter * 0.01;
             PixelSquares pixels(painter);
-            for (qsizetype i = 0; i < n; i += step) {
+            const int threads = m_paintThreads > 0 ? m_paintThreads : std::max(1, PhysicalCoreCount.load());
+            const bool banded = squares && pixels.active() && threads > 1 && n / step >= kBandedParticles &&
+                                paintSquaresInBands(pixels, rect, step, factor, tiny, threads);
+            m_paintedInBands = banded;
+            for (qsizetype i = banded ? n : 0; i < n; i += step) {
                 const MaterialPoint &p = points[i];
                 if (p.inReservoir() || !doc->drawMaterial(p.material()))
                     continue;

@@ -9,6 +9,7 @@
 #include "meshplots/CropMarker.h"
 
 #include <QColor>
+#include <QRgb>
 #include <QFont>
 #include <QPainterPath>
 #include <QRectF>
@@ -133,8 +134,25 @@ public:
     void setDrawTime(double seconds) { m_drawTime = seconds; }
     /// The layers of the last drawing, in order.
     const std::vector<Layer> &layersDrawn() const { return m_layersDrawn; }
+    /// The threads that paint particles of a pixel or two into an image; 0 (the default) takes
+    /// the physical core count, 1 paints them all on the calling thread.
+    void setPaintThreads(int threads) { m_paintThreads = threads; }
+    /// Whether the last drawing painted its particles in bands on several threads (for tests).
+    bool paintedInBands() const { return m_paintedInBands; }
 
 private:
+    /// A particle's square in device pixels: columns left to before right, rows top to before
+    /// bottom, and its colour.
+    struct PixelSquare
+    {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        QRgb rgb = 0;
+    };
+    class PixelSquares;
+    /// Paints the tiny particles of the step as squares, in bands of image rows on `threads`
+    /// threads; false, having painted nothing, when a particle must be painted otherwise.
+    bool paintSquaresInBands(const PixelSquares &pixels, const QRectF &rect, int step, double factor, double tiny,
+                             int threads);
     void drawLayers(const QRectF &rect);
     bool elementVisible(const Element &element, const QRectF &rect) const;
 
@@ -168,4 +186,8 @@ private:
     QRectF m_bounds = QRectF(0, 0, 1, 1);
     QSizeF m_frame = QSizeF(1100, 700);
     std::vector<Layer> m_layersDrawn;
+    int m_paintThreads = 0;
+    bool m_paintedInBands = false;
+    /// The squares of each slice of particles for each band, kept from frame to frame.
+    std::vector<std::vector<PixelSquare>> m_bandSquares;
 };

@@ -5,6 +5,7 @@
 #include "mesh/PhysicalCoreCount.h"
 #include "platform/UndoManager.h"
 #include "platform/WholeFileRead.h"
+#include "results/ArchivePrefetch.h"
 #include "results/Utf8Bytes.h"
 
 #include <QFile>
@@ -238,6 +239,8 @@ void ResultsDocument::removeResultsReader(const QObject *owner)
 
 void ResultsDocument::clearResults()
 {
+    // An archive read ahead ends before the archive list and units it was read by go.
+    dropPrefetch();
     // A reader's stop may serve main-thread calls that unregister readers: run a copy.
     const auto readers = m_readers;
     for (const auto &reader : readers) {

@@ -41,6 +41,7 @@ using BCList = std::vector<std::unique_ptr<BoundaryCondition>>;
 /// The materials of a results set; 0-based material numbers index it.
 using MaterialList = std::vector<std::unique_ptr<Material>>;
 
+class ArchivePrefetch;
 class InterpretController;
 
 class ResultsDocument : public Document, public MeshPlotDocument, public ScriptObject
@@ -306,8 +307,23 @@ public:
     const PointDimensions &pointDims() const { return m_pointDims; }
 
     /// Loads archive `index` (0-based, results order) as the current step; false, with the
-    /// previous step still loaded, when it cannot be read.
-    bool readArchive(int index);
+    /// previous step still loaded, when it cannot be read. On the main thread a prefetch of
+    /// the archive is waited for and taken instead of reading it again, and once it loaded,
+    /// `readAhead` (when it names an archive) is prefetched in the memory of the step it
+    /// replaced.
+    bool readArchive(int index, int readAhead = -1);
+    /// Starts reading archive `index` on a thread of its own for a readArchive of it soon after
+    /// (the next frame of a playing movie), dropping a prefetch of another archive. The
+    /// thread touches nothing of the document: readArchive of that archive takes its step over
+    /// on the main thread, and a read of any other archive, clearing the results or the
+    /// document's end drop it, waiting for the thread. Nothing starts for an archive out of
+    /// range, for 3D crack surfaces (their read notes side files in the document) or while a
+    /// frame export has the document. Main thread.
+    void prefetchArchive(int index) { prefetchArchive(index, MaterialPointList()); }
+    /// Drops the prefetch, if any, once its thread ended. Main thread.
+    void dropPrefetch();
+    /// The archive a prefetch reads or has read; -1 without one.
+    int prefetchedArchive() const;
     /// Once for each archive found cut short by readArchive: an alert on `window` that names
     /// it and how many of the particles it holds (main thread, after the load).
     void showArchiveNote(QObject *window);
@@ -481,6 +497,16 @@ private:
     QString m_archPath;
     std::vector<std::shared_ptr<MPMArchive>> m_archives;
     PointDimensions m_pointDims;
+    /// Makes `step`, read from archive `index`, the loaded step. Answers the particles of the
+    /// step it replaced when nothing else holds that step; the caller lets them go.
+    MaterialPointList installStep(int index, std::shared_ptr<LoadedArchiveStep> step, bool cutShort);
+    /// After a load on the main thread: prefetches `readAhead` (when it names an archive) in
+    /// the memory of `retired`, else lets `retired` go.
+    void afterLoad(MaterialPointList retired, int readAhead);
+    /// prefetchArchive, the particles of `retired` going on its thread before the read.
+    void prefetchArchive(int index, MaterialPointList retired);
+    /// The next archive read ahead on its own thread; main thread only.
+    std::unique_ptr<ArchivePrefetch> m_prefetch;
     /// Never null; replaced as a whole by each load.
     std::shared_ptr<LoadedArchiveStep> m_step = std::make_shared<LoadedArchiveStep>();
     qint32 m_currentLoaded = -1;

@@ -395,3 +395,61 @@ TEST(ArchiveStepLoad, StepsMadeInTheMemoryOfAReleasedStepLoadAsFreshOnes)
     // Memory nothing takes goes back after a while.
     EXPECT_TRUE(waitForSpare(false, MaterialPointList::kSpareMilliseconds + 5000));
 }
+
+TEST(ArchiveStepLoad, AnArchiveReadAheadLoadsAsOneReadThenAndGoesWhenNotAskedFor)
+{
+    MPMResultsFolder results;
+    results.steps = {numberedStep(0, 140'003), numberedStep(10, 140'003), numberedStep(20, 300)};
+    for (standin::ParticleRecord &p : results.steps[1].particles) {
+        p.position[0] += 3.0;
+        p.velocity[0] = -p.velocity[0] - 1.0;
+    }
+    results.writeArchives();
+    const std::vector<double> expected[3] = {loaded(results, 0), loaded(results, 1), loaded(results, 2)};
+    ASSERT_NE(expected[0], expected[1]);
+
+    ResultsDocument document;
+    ASSERT_TRUE(results.parse(document).isNull());
+    ASSERT_TRUE(document.readArchive(0, 1));
+    EXPECT_EQ(document.prefetchedArchive(), 1);
+    bool ok = document.readArchive(1);
+    EXPECT_EQ(document.prefetchedArchive(), -1);
+    EXPECT_EQ(document.currentLoaded(), 1);
+    EXPECT_EQ(document.currentStep(), 10);
+    EXPECT_TRUE(loadedValues(document, ok) == expected[1]);
+
+    // Read ahead in the memory of the step the load replaced.
+    const MaterialPoint *replaced = &document.mpmPoints()[0];
+    ASSERT_TRUE(document.readArchive(1, 0));
+    ok = document.readArchive(0);
+    EXPECT_TRUE(loadedValues(document, ok) == expected[0]);
+    EXPECT_EQ(&document.mpmPoints()[0], replaced);
+
+    // Another archive asked for, or the results cleared or gone, drop it.
+    document.prefetchArchive(1);
+    ok = document.readArchive(2);
+    EXPECT_EQ(document.prefetchedArchive(), -1);
+    EXPECT_TRUE(loadedValues(document, ok) == expected[2]);
+    document.prefetchArchive(0);
+    ASSERT_TRUE(results.parse(document).isNull());
+    EXPECT_EQ(document.prefetchedArchive(), -1);
+    EXPECT_EQ(document.currentLoaded(), -1);
+    {
+        ResultsDocument gone;
+        ASSERT_TRUE(results.parse(gone).isNull());
+        gone.prefetchArchive(1);
+    }
+
+    // An archive that cannot be read ahead fails as a load of it does, the step shown staying.
+    ASSERT_TRUE(document.readArchive(2));
+    QFile file(results.archivePath(10));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bad = file.readAll();
+    file.close();
+    bad.replace(0, 8, QByteArray(8, 'x'));
+    overwrite(results.archivePath(10), bad);
+    document.prefetchArchive(1);
+    EXPECT_FALSE(document.readArchive(1));
+    EXPECT_EQ(document.currentLoaded(), 2);
+    EXPECT_TRUE(loadedValues(document, true) == expected[2]);
+}

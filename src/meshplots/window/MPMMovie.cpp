@@ -58,6 +58,7 @@ MPMMovie::MPMMovie(ResultsDocument *document, PlotType type)
 
 MPMMovie::~MPMMovie()
 {
+    dropPlayPrefetch();
     m_movieRunning = false;
     // Closing waits for the worker; a window deleted without closing still must not leave it
     // running: its last main-thread steps run here until it ends.
@@ -155,7 +156,8 @@ void MPMMovie::selectTime()
         timeCell()->setText(QString::asprintf("t: %g", doc->archives()[size_t(i)]->time()));
     // Carrying the range over from archive to archive follows the preference as it is now.
     setGlobalRanges(UserDefaults::standard().boolForKey(QStringLiteral("Global Ranges in Movies")));
-    if (doc->readArchive(i)) {
+    // While playing, the next archive is read while this one's values load and draw.
+    if (doc->readArchive(i, m_movieRunning && !exporting() ? i + 1 : -1)) {
         NotificationCenter::defaultCenter().post(QString::fromLatin1(ChangePlotDataNotification), doc);
         doc->showArchiveNote(this);
         return;
@@ -215,6 +217,7 @@ void MPMMovie::startMovie()
     m_rewindMovie->setEnabled(false);
     m_runMovie->setText(tr("Pause"));
     m_movieRunning = true;
+    resultsDocument()->prefetchArchive(resultsDocument()->currentLoaded() + 1);
     m_movieTimer.start();
 }
 
@@ -235,6 +238,7 @@ void MPMMovie::timeMovie()
 
 void MPMMovie::stopMovie()
 {
+    dropPlayPrefetch();
     m_movieRunning = false;
     m_movieTimer.stop();
     m_timeSelector->setEnabled(true);
@@ -244,8 +248,17 @@ void MPMMovie::stopMovie()
     trackingView()->setDisableMoves(false);
 }
 
+void MPMMovie::dropPlayPrefetch()
+{
+    // Play read the next archive ahead; no one asks for it now.
+    ResultsDocument *doc = resultsDocument();
+    if (doc && m_movieRunning && !exporting())
+        doc->dropPrefetch();
+}
+
 bool MPMMovie::windowShouldClose()
 {
+    dropPlayPrefetch();
     m_movieRunning = false;
     m_movieTimer.stop();
     m_pendingSelect.stop();
@@ -318,6 +331,8 @@ bool MPMMovie::startFrameExport(const QString &path)
     trackingView()->setDisableMoves(true);
     // The worker reads the quantity, angle and limits of the window: they stay as they are.
     optionsPane()->setEnabled(false);
+    // The export reads every archive itself, on its worker.
+    doc->dropPrefetch();
     m_movieRunning = true;
     // The export has the document until it ends: no window loads another archive under it,
     // and none draws a step the worker is replacing.

@@ -84,6 +84,8 @@ protected:
 
 private:
     void timeMovie();
+    /// Drops the archive play read ahead, when this window plays.
+    void dropPlayPrefetch();
     void exportWorker(QString base, QString extension);
     void endExport();
 

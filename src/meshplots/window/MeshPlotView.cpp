@@ -65,19 +65,23 @@ void MeshPlotView::paintEvent(QPaintEvent *event)
         return;
     // The picture is painted into an image first: particles a pixel or two across are then
     // written straight into its pixels (see paintView), which a widget painter cannot do.
+    // The image stays from paint to paint: a playing movie paints every frame into the same one.
     const QRect dirty = event->rect();
     const qreal ratio = devicePixelRatioF();
-    QImage image(dirty.size() * ratio, QImage::Format_RGB32);
-    if (image.isNull())
-        return;
-    image.setDevicePixelRatio(ratio);
+    const QSize pixels = dirty.size() * ratio;
+    if (m_paintImage.size() != pixels || m_paintImage.devicePixelRatio() != ratio) {
+        m_paintImage = QImage(pixels, QImage::Format_RGB32);
+        if (m_paintImage.isNull())
+            return;
+        m_paintImage.setDevicePixelRatio(ratio);
+    }
     {
-        QPainter painter(&image);
+        QPainter painter(&m_paintImage);
         painter.translate(-QPointF(dirty.topLeft()));
         paintView(painter, QRectF(dirty));
     }
     QPainter painter(this);
-    painter.drawImage(dirty.topLeft(), image);
+    painter.drawImage(dirty.topLeft(), m_paintImage);
     if (currentStepSize() == liveDrawStepSize()) {
         // A slow view stops dynamic scrolling, so scrolling does not wait for full drawings.
         if (ZoomScrollView *scroll = scrollView())

@@ -5,6 +5,7 @@
 
 #include "meshplots/MeshPlotCanvas.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +31,8 @@ public:
     void selectionChanged() { update(); }
     /// Counts a resize of the window: the drawing thins until 200 ms pass without another.
     void noteLiveResize();
+    /// The picture the last paint drew (its part of the view), for tests.
+    const QImage &lastPaint() const { return m_paintImage; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,4 +41,6 @@ protected:
 private:
     MovieController *m_movieCtrl = nullptr;
     QTimer m_liveResizeEnd;
+    /// What the last paint drew into, kept for the next one of its size.
+    QImage m_paintImage;
 };
