@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -108,9 +109,10 @@ Movie &movie()
         m->window->resetMovie();
         QCoreApplication::processEvents();
         const QRect shown = m->window->trackingView()->plotVisibleRect();
-        std::printf("particles: %lld, archives: %d, view %d x %d\n",
-                    static_cast<long long>(m->made.document->mpmPoints().size()), kArchives, shown.width(),
-                    shown.height());
+        std::printf("particles: %lld, archives: %d of %lld bytes, view %d x %d\n",
+                    static_cast<long long>(m->made.document->mpmPoints().size()), kArchives,
+                    static_cast<long long>(QFileInfo(m->made.document->archives()[0]->filename()).size()),
+                    shown.width(), shown.height());
         g_movie = m;
         return m;
     }();
