@@ -199,8 +199,10 @@ void MaterialPointList::truncate(qsizetype n)
         n = 0;
     if (n < m_size)
         m_outlineRecord.reset();
-    while (m_size > n)
-        m_points[--m_size].~MaterialPoint();
+    // A list's particles own nothing (their values and plot slots are the list's storage), so
+    // ending them is only forgetting them: no call for each of millions.
+    if (m_size > n)
+        m_size = n;
 }
 
 namespace {
