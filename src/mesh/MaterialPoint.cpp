@@ -165,11 +165,6 @@ MaterialPoint::MaterialPoint(qint64 index, const ValueLayout &layout, double *va
 {
     if (values)
         std::fill(values, values + layout.doubles, 0.0);
-    // The slots are the list's raw storage: each is made here, once.
-    new (plot.value) double(0.0);
-    // Black, made at compile time: QColor(Qt::black) is a call for each of millions.
-    new (plot.color) QColor(0, 0, 0);
-    new (plot.outline) ParticleOutline();
 }
 
 MaterialPoint::~MaterialPoint() = default;

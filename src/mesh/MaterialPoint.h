@@ -94,7 +94,7 @@ public:
     MaterialPoint(qint64 index, const ArchiveFormat &format);
     /// A particle of a step list: its optional values live in `values` (layout.doubles of
     /// them, owned by the list), which it zeroes, and its plot value, colour and outline in
-    /// `plot` (owned by the list), which it sets to 0, black and none.
+    /// `plot` (owned by the list, which makes them: 0, black and none).
     MaterialPoint(qint64 index, const ValueLayout &layout, double *values, const PlotSlots &plot);
     ~MaterialPoint();
     MaterialPoint(const MaterialPoint &) = delete;
@@ -336,6 +336,9 @@ public:
     void setMaterialColorFrom(double minimum, double scale, const MaterialPointDocument &doc);
 
 private:
+    /// A list makes its particles elsewhere and moves their bytes into place.
+    friend class MaterialPointList;
+
     /// The outline particlePath builds when none is cached.
     ParticleOutline uncachedOutline(const ParticleShapeOptions &options, const MaterialPointDocument &doc) const;
     double *array(OptionalArray array)

@@ -1,5 +1,6 @@
 #include "mesh/MaterialPointList.h"
 
+#include "mesh/StreamingCopy.h"
 #include "platform/ParallelParts.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 namespace {
 
 /// Particles made and filled at a time: small enough to stay in the cache between the two.
-constexpr qsizetype kSlice = 2048;
+constexpr qsizetype kSlice = 512;
 /// Below this a second thread costs more than it saves.
 constexpr qsizetype kParticlesPerThread = 65536;
 /// Particles a thread takes at a time.
@@ -42,6 +43,51 @@ void allocatePlotArrays(MaterialPointList::Storage &storage, size_t capacity)
     storage.colors = reinterpret_cast<QColor *>(block + valueBytes);
     storage.outlines = reinterpret_cast<ParticleOutline *>(block + valueBytes + colorBytes);
 }
+
+/// Where a thread makes and fills a slice of particles, in its cache, before the slice is
+/// streamed to its place in the list: the list's memory is then written once, without being
+/// read first. Also holds the made plot slots of a slice (0, black, no outline).
+class SliceScratch
+{
+public:
+    SliceScratch(qsizetype count, int doubles)
+        : m_count(count)
+    {
+        const size_t pointBytes = sizeof(MaterialPoint) * size_t(count);
+        const size_t valueBytes = lineRounded(sizeof(double) * size_t(count * doubles));
+        const size_t plotBytes = lineRounded(sizeof(double) * size_t(count));
+        const size_t colorBytes = lineRounded(sizeof(QColor) * size_t(count));
+        m_block = static_cast<std::byte *>(::operator new(
+            pointBytes + valueBytes + plotBytes + colorBytes + sizeof(ParticleOutline) * size_t(count),
+            std::align_val_t{kLine}));
+        points = reinterpret_cast<MaterialPoint *>(m_block);
+        values = reinterpret_cast<double *>(m_block + pointBytes);
+        plotValues = reinterpret_cast<double *>(m_block + pointBytes + valueBytes);
+        colors = reinterpret_cast<QColor *>(m_block + pointBytes + valueBytes + plotBytes);
+        outlines = reinterpret_cast<ParticleOutline *>(m_block + pointBytes + valueBytes + plotBytes + colorBytes);
+        for (qsizetype i = 0; i < count; ++i) {
+            new (plotValues + i) double(0.0);
+            // Black, made at compile time: QColor(Qt::black) is a call for each of millions.
+            new (colors + i) QColor(0, 0, 0);
+            new (outlines + i) ParticleOutline();
+        }
+    }
+    ~SliceScratch() { ::operator delete(m_block, std::align_val_t{kLine}); }
+    SliceScratch(const SliceScratch &) = delete;
+    SliceScratch &operator=(const SliceScratch &) = delete;
+
+    qsizetype count() const { return m_count; }
+
+    MaterialPoint *points = nullptr;
+    double *values = nullptr;
+    double *plotValues = nullptr;
+    QColor *colors = nullptr;
+    ParticleOutline *outlines = nullptr;
+
+private:
+    qsizetype m_count = 0;
+    std::byte *m_block = nullptr;
+};
 
 /// The thread that lets the last large list go, and the storage it keeps for a while.
 struct Releaser
@@ -142,14 +188,30 @@ MaterialPointList::MaterialPointList(qsizetype count, const ArchiveFormat &forma
     const Storage &storage = m_storage;
 
     const auto makeAndFill = [&](qsizetype begin, qsizetype end) {
+        SliceScratch scratch(std::min(kSlice, end - begin), layout.doubles);
         for (qsizetype first = begin; first < end; first += kSlice) {
-            const qsizetype last = std::min(end, first + kSlice);
-            for (qsizetype i = first; i < last; ++i)
-                new (m_points + i) MaterialPoint(i + 1, layout, values ? values + i * layout.doubles : nullptr,
-                                                 {storage.plotValues + i, storage.colors + i, storage.outlines + i});
+            const qsizetype n = std::min(end, first + kSlice) - first;
+            double *made = values ? scratch.values : nullptr;
+            for (qsizetype i = 0; i < n; ++i) {
+                const qsizetype k = first + i;
+                new (scratch.points + i) MaterialPoint(k + 1, layout, made ? made + i * layout.doubles : nullptr,
+                                                       {storage.plotValues + k, storage.colors + k, storage.outlines + k});
+            }
             if (fill)
-                fill(m_points + first, first, last - first);
+                fill(scratch.points, first, n);
+            // A particle of a list owns nothing (its values and plot slots are the list's), so
+            // its bytes may move: each goes to its place pointing at its values there.
+            for (qsizetype i = 0; i < n; ++i)
+                scratch.points[i].m_values = values ? values + (first + i) * layout.doubles : nullptr;
+            StreamingCopy::copy(m_points + first, scratch.points, sizeof(MaterialPoint) * size_t(n));
+            if (values)
+                StreamingCopy::copy(values + first * layout.doubles, made, sizeof(double) * size_t(n * layout.doubles));
+            StreamingCopy::copy(storage.plotValues + first, scratch.plotValues, sizeof(double) * size_t(n));
+            StreamingCopy::copy(storage.colors + first, scratch.colors, sizeof(QColor) * size_t(n));
+            StreamingCopy::copy(storage.outlines + first, scratch.outlines, sizeof(ParticleOutline) * size_t(n));
         }
+        // Before the join that hands the particles over.
+        StreamingCopy::fence();
     };
     const qsizetype workers = std::clamp<qsizetype>(count / kParticlesPerThread, 1, std::max(threads, 1));
     if (workers == 1) {

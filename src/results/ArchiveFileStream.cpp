@@ -16,7 +16,36 @@ constexpr int kBuffers = 6;
 /// than one core.
 constexpr int kReaders = 3;
 
+/// The buffers of the streams that ended, for the next stream whose buffers are as large.
+struct SpareBuffers
+{
+    std::mutex mutex;
+    size_t bytes = 0;
+    std::vector<std::unique_ptr<char[]>> buffers;
+};
+
+SpareBuffers &spares()
+{
+    static SpareBuffers instance;
+    return instance;
+}
+
 } // namespace
+
+void ArchiveFileStream::freeSpareBuffers()
+{
+    std::vector<std::unique_ptr<char[]>> gone;
+    SpareBuffers &s = spares();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    gone.swap(s.buffers);
+}
+
+int ArchiveFileStream::spareBufferCount()
+{
+    SpareBuffers &s = spares();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return int(s.buffers.size());
+}
 
 qint64 ArchiveFileStream::blockBytes()
 {
@@ -35,8 +64,17 @@ ArchiveFileStream::ArchiveFileStream(QFile &file, qint64 count, qint64 recordByt
     , m_blocks((count + m_blockRecords - 1) / m_blockRecords)
 {
     const int buffers = int(std::min<qint64>(kBuffers, std::max<qint64>(m_blocks, 1)));
-    for (int k = 0; k < buffers; ++k)
-        m_buffers.emplace_back(new char[size_t(m_blockRecords * recordBytes)]);
+    const size_t bufferBytes = size_t(m_blockRecords * recordBytes);
+    {
+        SpareBuffers &s = spares();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        while (s.bytes == bufferBytes && !s.buffers.empty() && m_buffers.size() < size_t(buffers)) {
+            m_buffers.push_back(std::move(s.buffers.back()));
+            s.buffers.pop_back();
+        }
+    }
+    while (m_buffers.size() < size_t(buffers))
+        m_buffers.emplace_back(new char[bufferBytes]);
     m_held.assign(size_t(buffers), -1);
     m_needed.assign(size_t(buffers), 0);
     // Each reader reads its blocks at their place in the file, without moving the file's
@@ -68,6 +106,19 @@ ArchiveFileStream::~ArchiveFileStream()
     }
     m_changed.notify_all();
     joinReaders();
+    // Kept for the next stream; spares of another size, or beyond one stream's worth, go.
+    std::vector<std::unique_ptr<char[]>> gone;
+    SpareBuffers &s = spares();
+    const size_t bufferBytes = size_t(m_blockRecords * m_recordBytes);
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.bytes != bufferBytes) {
+        gone.swap(s.buffers);
+        s.bytes = bufferBytes;
+    }
+    for (std::unique_ptr<char[]> &buffer : m_buffers) {
+        if (s.buffers.size() < size_t(kBuffers))
+            s.buffers.push_back(std::move(buffer));
+    }
 }
 
 void ArchiveFileStream::joinReaders()

@@ -41,6 +41,14 @@ public:
     static qint64 blockBytes();
     static void setBlockBytes(qint64 bytes);
 
+    /// A stream's buffers are kept when it ends, for the next stream of the same block size: a
+    /// movie reads one archive after the other, and buffers made anew for each are pages the
+    /// system hands out, clears and takes back for every frame. This gives them back (held
+    /// for the next read otherwise; at most one stream's worth).
+    static void freeSpareBuffers();
+    /// How many buffers wait for the next stream (for tests).
+    static int spareBufferCount();
+
 private:
     /// Reader `reader` of `readers` reads blocks reader, reader + readers, ... of the records
     /// from byte `start` on, through `fd` (or, without one, through the file in order).

@@ -1,9 +1,11 @@
 #include "results/ArchivePrefetch.h"
 
+#include "mesh/PhysicalCoreCount.h"
 #include "results/MPMArchive.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <utility>
 
 ArchivePrefetch::ArchivePrefetch(int index, std::shared_ptr<const MPMArchive> archive, const ArchiveFormat &format,
@@ -21,7 +23,9 @@ ArchivePrefetch::ArchivePrefetch(int index, std::shared_ptr<const MPMArchive> ar
         // A step read into the memory of the one before last: no fresh pages to clear.
         MaterialPointList::releaseForReuse(std::move(retired));
         auto step = std::make_shared<LoadedArchiveStep>();
-        if (archive->readThisArchive(step->points, step->cracks, m_read.format, &m_read.cutShort))
+        // Half the cores: the others draw the frame shown meanwhile.
+        const int threads = std::max(1, PhysicalCoreCount.load() / 2);
+        if (archive->readThisArchive(step->points, step->cracks, m_read.format, &m_read.cutShort, threads))
             m_read.step = std::move(step);
         m_read.seconds = double(timer.nsecsElapsed()) / 1e9;
     });

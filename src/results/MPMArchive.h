@@ -43,8 +43,9 @@ public:
     /// `cracks` replaced; false, leaving both as they were, when the file cannot be read, is no
     /// archive of the format, or holds no particle.
     /// `cutShort`, when given, tells whether the file ends inside a record (written only part way).
+    /// The records are decoded on `threads` threads (0: one for each physical core).
     bool readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format,
-                         bool *cutShort = nullptr) const;
+                         bool *cutShort = nullptr, int threads = 0) const;
     /// The number of particle records of this entry's file for `format`; 0 when it cannot be read.
     qint64 particleCount(ArchiveFormat format) const;
     /// Removes the facets of the cracks from position `from` to the end.

@@ -80,7 +80,7 @@ bool readThenDecode(const QString &path, ParticleRead &read, ArchiveFormat &form
 /// The same for a large file: the blocks already read are decoded, on several threads, while
 /// the next block is read, and the file is never held whole. Small files and files that are no
 /// regular files go the plain way.
-bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &format)
+bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &format, int threads)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -111,7 +111,7 @@ bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &
         ArchiveFileStream stream(file, records, step);
         const qint64 perBlock = stream.blockRecords();
         read.points = MaterialPointList(
-            records, format, PhysicalCoreCount.load(), [&](MaterialPoint *points, qsizetype from, qsizetype n) {
+            records, format, threads > 0 ? threads : PhysicalCoreCount.load(), [&](MaterialPoint *points, qsizetype from, qsizetype n) {
                 // A slice may reach into the next block: each part is decoded from its own.
                 for (qint64 k = from; k < from + n;) {
                     const qint64 part = std::min<qint64>(from + n, (k / perBlock + 1) * perBlock) - k;
@@ -164,11 +164,11 @@ qint64 MPMArchive::particleCount(ArchiveFormat format) const
 }
 
 bool MPMArchive::readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format,
-                                 bool *cutShort) const
+                                 bool *cutShort, int threads) const
 {
     try {
         ParticleRead read;
-        if (!decodeWhileReading(m_filename, read, format))
+        if (!decodeWhileReading(m_filename, read, format, threads))
             return false;
         if (cutShort)
             *cutShort = read.cutShort;

@@ -94,3 +94,32 @@ TEST(ArchiveFileStream, RecordsBeyondTheEndOfTheFileFailTheStream)
     }
     ArchiveFileStream::setBlockBytes(qint64(8) << 20);
 }
+
+TEST(ArchiveFileStream, BuffersKeptFromTheStreamBeforeHoldNothingOfItsFile)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath("run.1"), second = folder.filePath("run.2");
+    writeRecords(first, 4000);
+    // Another file of other bytes and fewer records, its last block part full.
+    QByteArray bytes("header");
+    for (qint64 i = 0; i < 2501 * kRecord; ++i)
+        bytes.append(char(255 - (i % 251)));
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ArchiveFileStream::setBlockBytes(100 * kRecord);
+    ArchiveFileStream::freeSpareBuffers();
+    bool finished = false;
+    streamed(first, 4000, 3, finished);
+    EXPECT_TRUE(finished);
+    EXPECT_GT(ArchiveFileStream::spareBufferCount(), 0);
+    // After a stream that failed part way, too.
+    streamed(first, 6000, 2, finished);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(streamed(second, 2501, 4, finished) == bytes.mid(6));
+    EXPECT_TRUE(finished);
+    ArchiveFileStream::freeSpareBuffers();
+    EXPECT_EQ(ArchiveFileStream::spareBufferCount(), 0);
+    ArchiveFileStream::setBlockBytes(qint64(8) << 20);
+}

@@ -231,6 +231,10 @@ void MPMMovie::timeMovie()
             m_timeSelector->setValue(next + 1);
         }
         selectTime();
+        // Each frame is drawn before the next tick: a step read ahead is at hand at once, and
+        // the view's own update could come after the tick that replaces it.
+        if (m_movieRunning)
+            trackingView()->repaint();
     } else {
         stopMovie();
     }
