@@ -493,6 +493,11 @@ TEST(MPMArchive, bulkDecodingOnSeveralThreadsKeepsEveryRecordInPlace)
         const MaterialPoint &p = points[i];
         if (p.index() != i + 1 || p.inElem() != i || p.pt().x != i || p.values(MaterialPoint::Vel)[1] != -i * units.velocityScale())
             ++wrong;
+        // Each particle's plot slots are its own entries of the list's arrays, made empty.
+        if (p.plotValue() != 0.0 || points.plotValues()[i] != 0.0 || &p.color() != points.colors() + i
+            || p.color() != QColor(Qt::black) || &p.baseParticlePath() != points.outlines() + i
+            || p.baseParticlePath().shape != ParticleOutline::None)
+            ++wrong;
     }
     EXPECT_EQ(wrong, 0);
 }
