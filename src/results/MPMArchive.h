@@ -46,6 +46,11 @@ public:
     /// The records are decoded on `threads` threads (0: one for each physical core).
     bool readThisArchive(MaterialPointList &points, CrackList &cracks, ArchiveFormat &format,
                          bool *cutShort = nullptr, int threads = 0) const;
+    /// Files from this size on (16 MiB unless set) are decoded while they are read, each
+    /// decoding thread reading the records it decodes; smaller ones are read whole first.
+    /// Tests set it to take either way.
+    static qint64 wholeReadLimit();
+    static void setWholeReadLimit(qint64 bytes);
     /// The number of particle records of this entry's file for `format`; 0 when it cannot be read.
     qint64 particleCount(ArchiveFormat format) const;
     /// Removes the facets of the cracks from position `from` to the end.

@@ -7,7 +7,7 @@
 #include "language/LocalizedMessage.h"
 #include "mesh/MaterialPointList.h"
 #include "mesh/PhysicalCoreCount.h"
-#include "results/ArchiveFileStream.h"
+#include "platform/WholeFileRead.h"
 #include "results/ArchiveFormat.h"
 #include "results/CrackSurfaceFile.h"
 #include "results/ResultsDocument.h"
@@ -17,11 +17,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <utility>
 
 namespace {
+
+std::atomic<qint64> g_wholeReadLimit = qint64(16) << 20;
 
 /// The whole file, or null when it cannot be read.
 QByteArray readWhole(const QString &path)
@@ -77,16 +80,18 @@ bool readThenDecode(const QString &path, ParticleRead &read, ArchiveFormat &form
     return true;
 }
 
-/// The same for a large file: the blocks already read are decoded, on several threads, while
-/// the next block is read, and the file is never held whole. Small files and files that are no
-/// regular files go the plain way.
+/// The same for a large file: each decoding thread reads the records of its slice into a
+/// buffer of its own, where they are in its cache, and decodes them from there, so that the
+/// file's bytes are copied once and the file is never held whole. Small files and files that
+/// are no regular files go the plain way.
 bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &format, int threads)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
-    if (file.isSequential() || size < std::max<qint64>(64, 2 * ArchiveFileStream::blockBytes()))
+    const int fd = file.handle();
+    if (file.isSequential() || fd < 0 || size < std::max<qint64>(64, MPMArchive::wholeReadLimit()))
         return readThenDecode(path, read, format);
 
     // The header tells the version and where the records start; the size tells their count.
@@ -102,42 +107,37 @@ bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &
     read.cutShort = std::max<qint64>(0, size - start) % step != 0;
     if (records == 0)
         return noParticles();
-    if (!file.seek(start))
-        return false;
 
     // The first record that is no particle record: the lowest any slice met.
     std::atomic<qint64> firstOther = records;
-    {
-        ArchiveFileStream stream(file, records, step);
-        const qint64 perBlock = stream.blockRecords();
-        read.points = MaterialPointList(
-            records, format, threads > 0 ? threads : PhysicalCoreCount.load(), [&](MaterialPoint *points, qsizetype from, qsizetype n) {
-                // A slice may reach into the next block: each part is decoded from its own.
-                for (qint64 k = from; k < from + n;) {
-                    const qint64 part = std::min<qint64>(from + n, (k / perBlock + 1) * perBlock) - k;
-                    // Every block is waited for, also one after the particle records: the
-                    // reader gives a buffer to a later block once each record of it was done.
-                    const char *bytes = stream.records(k);
-                    if (bytes && k < firstOther.load()) {
-                        const qsizetype decoded = MPMArchive::decodeParticleRun(bytes, points + (k - from), part, format);
-                        if (decoded < part) {
-                            qint64 seen = firstOther.load();
-                            while (k + decoded < seen && !firstOther.compare_exchange_weak(seen, k + decoded)) {
-                            }
-                        }
-                    }
-                    stream.done(k, part);
-                    k += part;
+    std::atomic<bool> failed = false;
+    read.points = MaterialPointList(
+        records, format, threads > 0 ? threads : PhysicalCoreCount.load(),
+        [&](MaterialPoint *points, qsizetype from, qsizetype n) {
+            // Beyond the particle records nothing more is read here.
+            if (failed.load(std::memory_order_relaxed) || from >= firstOther.load())
+                return;
+            const qint64 bytes = n * step;
+            const std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(bytes)]);
+            if (!buffer || WholeFileRead::readAt(fd, buffer.get(), bytes, start + from * step) != bytes) {
+                // Unreadable, or shorter than when its size was taken.
+                failed = true;
+                return;
+            }
+            const qsizetype decoded = MPMArchive::decodeParticleRun(buffer.get(), points, n, format);
+            if (decoded < n) {
+                qint64 seen = firstOther.load();
+                while (from + decoded < seen && !firstOther.compare_exchange_weak(seen, from + decoded)) {
                 }
-            });
-        if (!stream.finish())
-            return false;
-    }
+            }
+        });
+    if (failed)
+        return false;
     read.particles = firstOther.load();
     if (read.particles == 0)
         return noParticles();
     read.points.truncate(read.particles);
-    // The crack records are read again from the file: they are few, and their blocks are gone.
+    // The crack records, which follow the particle records.
     const qint64 crackBytes = (records - read.particles) * step;
     if (crackBytes > 0) {
         if (!file.seek(start + read.particles * step))
@@ -150,6 +150,16 @@ bool decodeWhileReading(const QString &path, ParticleRead &read, ArchiveFormat &
 }
 
 } // namespace
+
+qint64 MPMArchive::wholeReadLimit()
+{
+    return g_wholeReadLimit.load();
+}
+
+void MPMArchive::setWholeReadLimit(qint64 bytes)
+{
+    g_wholeReadLimit = bytes;
+}
 
 qint64 MPMArchive::particleCount(ArchiveFormat format) const
 {

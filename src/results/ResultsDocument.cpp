@@ -5,7 +5,6 @@
 #include "mesh/PhysicalCoreCount.h"
 #include "platform/UndoManager.h"
 #include "platform/WholeFileRead.h"
-#include "results/ArchiveFileStream.h"
 #include "results/ArchivePrefetch.h"
 #include "results/Utf8Bytes.h"
 
@@ -34,8 +33,6 @@ ResultsDocument::ResultsDocument(QObject *parent)
 ResultsDocument::~ResultsDocument()
 {
     clearResults();
-    // The archive read buffers kept from step to step go with the results they served.
-    ArchiveFileStream::freeSpareBuffers();
 }
 
 // ---- reading

@@ -5,8 +5,8 @@
 #include "mesh/MaterialPoint.h"
 #include "mesh/MaterialPointList.h"
 #include "mesh/PhysicalCoreCount.h"
-#include "results/ArchiveFileStream.h"
 #include "platform/TestAlertResponder.h"
+#include "results/MPMArchive.h"
 #include "results/ResultsDocument.h"
 #include "support/TestEnvironment.h"
 #include "standins/writer/ArchiveLayout.h"
@@ -281,12 +281,11 @@ TEST(ArchiveStepLoad, StepsReadWhileDecodedLoadAsReadWhole)
     results.steps = {numberedStep(0, 300), numberedStep(10, 140'003)};
     results.writeArchives();
     const int cores = PhysicalCoreCount.exchange(4);
-    // Whole, then read in blocks of a few records each (so that every buffer is used again
-    // many times), one load after the other on the same files.
+    // Whole, then read by the decoding threads, one load after the other on the same files.
     auto bothWays = [&](int index) {
-        ArchiveFileStream::setBlockBytes(qint64(1) << 40);
+        MPMArchive::setWholeReadLimit(qint64(1) << 40);
         const std::vector<double> whole = loaded(results, index);
-        ArchiveFileStream::setBlockBytes(index == 0 ? 200 : 100'000);
+        MPMArchive::setWholeReadLimit(0);
         const std::vector<double> streamed = loaded(results, index);
         return std::make_pair(whole, streamed);
     };
@@ -323,7 +322,7 @@ TEST(ArchiveStepLoad, StepsReadWhileDecodedLoadAsReadWhole)
         const auto [whole, streamed] = bothWays(0);
         ASSERT_TRUE(whole == streamed) << bytes.size();
     }
-    ArchiveFileStream::setBlockBytes(qint64(8) << 20);
+    MPMArchive::setWholeReadLimit(qint64(16) << 20);
     PhysicalCoreCount = cores;
 }
 
