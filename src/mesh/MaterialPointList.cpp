@@ -269,15 +269,12 @@ void MaterialPointList::truncate(qsizetype n)
 
 namespace {
 
-/// Makes `storage` the spare, giving back an older one, and answers the spare's stamp.
-quint64 keepAsSpare(Releaser &r, MaterialPointList::Storage storage)
+/// Makes `storage` the spare and answers the spare's stamp; `older` gets the spare it replaced.
+quint64 keepAsSpare(Releaser &r, MaterialPointList::Storage storage, MaterialPointList::Storage &older)
 {
-    std::unique_lock<std::mutex> lock(r.mutex);
-    MaterialPointList::Storage older = std::exchange(r.spare, storage);
-    const quint64 stamp = ++r.spareStamp;
-    lock.unlock();
-    older.free();
-    return stamp;
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    older = std::exchange(r.spare, storage);
+    return ++r.spareStamp;
 }
 
 /// On the releaser's thread: the spare of `stamp` is kept until a list takes it, a newer one
@@ -298,16 +295,6 @@ void waitWithSpare(Releaser &r, quint64 stamp)
 
 void MaterialPointList::releaseInBackground(MaterialPointList &&list)
 {
-    letGo(std::move(list), false);
-}
-
-void MaterialPointList::releaseForReuse(MaterialPointList &&list)
-{
-    letGo(std::move(list), true);
-}
-
-void MaterialPointList::letGo(MaterialPointList &&list, bool destroyHere)
-{
     if (list.m_size < kParticlesPerThread) {
         list.release();
         return;
@@ -315,16 +302,20 @@ void MaterialPointList::letGo(MaterialPointList &&list, bool destroyHere)
     Releaser &r = releaser();
     const std::lock_guard<std::mutex> serial(r.starting);
     r.stopWaiting();
-    // Destroyed here, the memory is the spare before this returns.
-    const quint64 stamp = destroyHere ? keepAsSpare(r, list.takeStorage()) : 0;
+    // The particles own nothing, so the list is let go at once and its memory is the spare
+    // before this returns, for a list made right after; giving back an older spare nobody took
+    // is what takes the system a while, and that is done on the thread.
+    MaterialPointList::Storage older;
+    const quint64 stamp = keepAsSpare(r, list.takeStorage(), older);
     try {
-        r.thread = std::thread([&r, stamp, doomed = std::move(list)]() mutable {
-            waitWithSpare(r, doomed.m_storage.points ? keepAsSpare(r, doomed.takeStorage()) : stamp);
+        r.thread = std::thread([&r, stamp, older]() mutable {
+            older.free();
+            waitWithSpare(r, stamp);
         });
     } catch (const std::system_error &) {
-        // No thread to be had: a list not yet destroyed went with the task that could not
-        // start; memory already kept waits until a list takes it, another replaces it or the
-        // application ends.
+        // No thread to be had: the spare waits until a list takes it, another replaces it or
+        // the application ends.
+        older.free();
     }
 }
 

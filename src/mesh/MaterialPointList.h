@@ -72,17 +72,13 @@ public:
     };
     const std::optional<OutlineRecord> &outlineRecord() const { return m_outlineRecord; }
     void setOutlineRecord(const std::optional<OutlineRecord> &record) { m_outlineRecord = record; }
-    /// Lets a large list go on a thread of its own: giving back the memory of millions of
-    /// particles takes the system a while, and a step replaced by the next need not wait for
-    /// it. One list goes at a time; the last is waited for when the application ends. Its
-    /// memory is kept for a few seconds, for a next list of about its size to be made in: a
-    /// movie stepping through millions of particles then reuses the memory of the step before
-    /// last instead of the system handing out and clearing new pages for every step.
+    /// Lets a large list go: its memory is kept for a few seconds, for a next list of about its
+    /// size to be made in (from the moment this returns), so that a movie stepping through
+    /// millions of particles reuses the memory of the step before last instead of the system
+    /// handing out and clearing new pages for every step. Memory no list took is given back on
+    /// a thread of its own, which takes the system a while; one list goes at a time, and the
+    /// last is waited for when the application ends.
     static void releaseInBackground(MaterialPointList &&list);
-    /// releaseInBackground for a caller about to make a list of about the same size on its own
-    /// thread: the particles go on the calling thread, and their memory then waits for the next
-    /// list as a released list's does, so that the caller's list is made in it.
-    static void releaseForReuse(MaterialPointList &&list);
     /// How long the memory of a released list waits for a next list.
     static constexpr int kSpareMilliseconds = 5000;
     /// Whether memory of a released list is waiting now (for tests).
@@ -103,8 +99,6 @@ public:
     };
 
 private:
-    /// releaseInBackground, or releaseForReuse with `destroyHere`.
-    static void letGo(MaterialPointList &&list, bool destroyHere);
     void release();
     /// Destroys the particles and hands over the storage, leaving the list empty.
     Storage takeStorage();

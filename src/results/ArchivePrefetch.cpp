@@ -21,7 +21,7 @@ ArchivePrefetch::ArchivePrefetch(int index, std::shared_ptr<const MPMArchive> ar
         QElapsedTimer timer;
         timer.start();
         // A step read into the memory of the one before last: no fresh pages to clear.
-        MaterialPointList::releaseForReuse(std::move(retired));
+        MaterialPointList::releaseInBackground(std::move(retired));
         auto step = std::make_shared<LoadedArchiveStep>();
         // Half the cores: the others draw the frame shown meanwhile.
         const int threads = std::max(1, PhysicalCoreCount.load() / 2);

@@ -366,14 +366,14 @@ TEST(ArchiveStepLoad, StepsMadeInTheMemoryOfAReleasedStepLoadAsFreshOnes)
     const MaterialPoint *first[2] = {&document.mpmPoints()[0], nullptr};
     ASSERT_TRUE(document.readArchive(1));
     first[1] = &document.mpmPoints()[0];
-    ASSERT_TRUE(waitForSpare(true, 5000));
-    // Back and forth, each step made where the step before last was.
+    // Back and forth, one load right after the other, each step made where the step before
+    // last was: the replaced step's memory waits for the next as soon as a load returns.
     for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(MaterialPointList::hasSpareMemory()) << round;
         const int index = round % 2;
         const bool ok = document.readArchive(index);
         EXPECT_EQ(&document.mpmPoints()[0], first[index]) << round;
         EXPECT_TRUE(loadedValues(document, ok) == expected[index]) << round;
-        ASSERT_TRUE(waitForSpare(true, 5000));
     }
 
     // A load that fails after taking the kept memory leaves the step shown as it was, and the
