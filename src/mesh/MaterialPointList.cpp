@@ -51,7 +51,6 @@ class SliceScratch
 {
 public:
     SliceScratch(qsizetype count, int doubles)
-        : m_count(count)
     {
         const size_t pointBytes = sizeof(MaterialPoint) * size_t(count);
         const size_t valueBytes = lineRounded(sizeof(double) * size_t(count * doubles));
@@ -76,8 +75,6 @@ public:
     SliceScratch(const SliceScratch &) = delete;
     SliceScratch &operator=(const SliceScratch &) = delete;
 
-    qsizetype count() const { return m_count; }
-
     MaterialPoint *points = nullptr;
     double *values = nullptr;
     double *plotValues = nullptr;
@@ -85,7 +82,6 @@ public:
     ParticleOutline *outlines = nullptr;
 
 private:
-    qsizetype m_count = 0;
     std::byte *m_block = nullptr;
 };
 
